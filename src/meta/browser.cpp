@@ -1,0 +1,3 @@
+#include "meta/meta.h"
+int metabrowser() { return 1; }
+int verifierlist(ScreenImage *) { return 1; }

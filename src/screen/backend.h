@@ -1,0 +1,18 @@
+// backend.h - what the console model needs from the world outside it.
+//
+// One backend is linked into each program: the real terminal (tty.cpp) for
+// vsketch, the stream writer for vshow, a scripted key queue for the tests.
+#pragma once
+
+// A whole key: 1-255 an ordinary key's byte, KEY_EXTENDED + scan code an
+// extended key, -1 when no key can ever come (input ended, hang-up, SIGTERM).
+// The backend shows the screen (con) before it waits.
+constexpr int KEY_EXTENDED = 0x100;
+int term_key();
+
+// Sounds the bell.
+void term_bell();
+
+// Shows the screen one last time, gives the terminal back and ends the
+// process with the status.
+[[noreturn]] void term_exit(int status);

@@ -1,0 +1,124 @@
+// console.h - the text screen of 80x25 Cells and the keyboard.
+//
+// The screen array below is the drawing: the editor keeps no other copy.
+// Every operation acts on it; a backend (backend.h) shows it on a real
+// terminal when the program waits for a key, or a test reads it back.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+// ---------------------------------------------------------------- model ---
+
+constexpr int SCREEN_W = 80;
+constexpr int SCREEN_H = 25;
+
+struct Cell {
+    uint8_t ch;    // CP437 character code; every value 0-255 has a glyph
+    uint8_t attr;  // bits 0-3 foreground, 4-6 background, 7 blink
+    bool operator==(const Cell &) const = default;
+};
+static_assert(sizeof(Cell) == 2, "a Cell is its two bytes, character first");
+
+// A rectangle's Cells, row by row, two bytes a Cell (character, attribute).
+// Callers own the buffer; the whole screen takes 4000 bytes.
+using ScreenImage = uint8_t;
+constexpr int SCREEN_BYTES = SCREEN_W * SCREEN_H * 2;
+constexpr int CANVAS_BYTES = SCREEN_W * (SCREEN_H - 1) * 2;
+
+struct Window {
+    int left, top, right, bottom;  // screen coordinates, inclusive
+};
+
+enum class CursorShape : uint8_t { Hidden = 0, Block = 1, Underline = 2 };
+
+// The whole console state; one instance per program.
+struct Console {
+    std::array<Cell, SCREEN_W * SCREEN_H> cells;  // row-major, (1,1) first
+    Window win;          // output, clearing and relative positions refer to it
+    uint8_t attr;        // given to every character written and Cell blanked
+    int x, y;            // the one cursor, screen coordinates, 1-based
+    CursorShape shape;   // as last set with setcursorshape
+    bool pending;        // second half of an extended key still to deliver
+    uint8_t pending_scan;  // ... and its scan code
+};
+
+extern Console con;
+extern int _wscroll;  // 1: output past the window's right edge goes to the next row
+
+// Resets the console to its start state: whole-screen window, blank Cells,
+// cursor at (1,1), `_wscroll` 1, the given attribute (bit 7 cleared).
+void console_init(uint8_t attr = 7);
+
+inline Cell &cell_at(int x, int y) { return con.cells[(y - 1) * SCREEN_W + (x - 1)]; }
+
+// --------------------------------------------------------- operations ---
+
+void textcolor(int c);
+void textbackground(int c);
+void textattr(int a);
+
+void setwindow(int left, int top, int right, int bottom);
+void cursorto(int x, int y);  // window-relative; a target outside is ignored
+int wherex();
+int wherey();
+
+int cprintf(const char *format, ...) __attribute__((format(printf, 1, 2)));
+int putch(int c);
+int outchr(int c);
+
+void clearwindow();
+void cleartoeol();
+void insertline();
+void deleteline();
+
+int readrect(int left, int top, int right, int bottom, ScreenImage *image);
+int writerect(int left, int top, int right, int bottom, const ScreenImage *image);
+int moverect(int left, int top, int right, int bottom, int destleft, int desttop);
+
+void setcursorshape(int n);
+
+// One byte per call: an ordinary key's code, or 0 and then the scan code of
+// an extended key on the next call; -1 when the keyboard cannot be read
+// (input ended, the terminal hung up, the program was told to stop).
+int readkey();
+
+// ---------------------------------------------------- standard output ---
+// The teletype road: writes at the same cursor, ignores the window and
+// `_wscroll`. 13 goes to column 1, 8 one column left without erasing, 10 is
+// sent as 13 10, on row 25 a line feed scrolls the whole screen; any other
+// byte is shown in the current attribute and the cursor moves right.
+void stdout_putc(int c);
+void stdout_puts(const char *s);
+
+// -------------------------------------------------------- stream echo ---
+// The viewer streams what the console does rather than painting a screen:
+// when set, this hook hears every event of both output roads, in order.
+enum class Echo : uint8_t {
+    Glyph,      // ch written at the cursor in attr, cursor one column right
+    Return,     // cursor to the window's left edge (column 1 on screen)
+    LineFeed,   // cursor one row down (the screen may scroll)
+    Backspace,  // cursor one column left, nothing erased
+    Wrap,       // cursor past column 80 went on at the start of the next row
+    Bell,
+};
+extern void (*console_echo)(Echo e, uint8_t ch, uint8_t attr);
+
+// -------------------------------------------------------------- keys ---
+// Scan codes of the extended keys the programs act on (0 comes first).
+namespace scan {
+constexpr int AltY = 21, AltU = 22, AltI = 23, AltA = 30, AltS = 31, AltF = 33,
+              AltG = 34, AltL = 38, AltZ = 44, AltX = 45, AltC = 46, AltB = 48;
+constexpr int F1 = 59, F10 = 68;
+constexpr int Home = 71, Up = 72, PgUp = 73, Left = 75, Right = 77, End = 79,
+              Down = 80, PgDn = 81, Ins = 82, Del = 83;
+constexpr int AltF1 = 104, AltF10 = 113;
+constexpr int CtrlLeft = 115, CtrlRight = 116;
+constexpr int Alt1 = 120, Alt5 = 124;
+constexpr int CtrlUp = 141, CtrlDown = 145;
+constexpr int AltLeft = 155, AltRight = 157;
+}  // namespace scan
+
+namespace keych {
+constexpr int Backspace = 8, Tab = 9, Enter = 13, CtrlN = 14, CtrlX = 24, Esc = 27;
+}

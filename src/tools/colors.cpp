@@ -1,0 +1,4 @@
+#include "tools/colors.h"
+void colordialog() {}
+void colorunder() {}
+void globalcolor(ScreenImage *) {}

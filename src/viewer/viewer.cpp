@@ -1,0 +1,2 @@
+#include "viewer/viewer.h"
+int vshow_main(int, char **) { return 1; }

@@ -1,0 +1,40 @@
+// script.h - the headless backend: keys from a queue, the screen read back.
+//
+// Tests and benchmarks link this instead of the terminal. The real program
+// code runs unchanged; when it ends (term_exit) the run unwinds back to
+// script_run with the exit status.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "screen/console.h"
+
+// Puts the console in its start state (the given attribute under the cursor)
+// and empties the key queue and the bell count.
+void script_reset(uint8_t attr = 7);
+
+// Appends keys in the notation of keynames.h; a bad notation aborts the test
+// process with a message, since the script itself is wrong.
+void script_keys(std::string_view notation);
+
+// Keys still queued, and bells sounded since the reset.
+size_t script_left();
+int script_bells();
+
+// Runs a program's entry with argv[0] and the arguments until it ends, and
+// returns its exit status. When the queue runs dry term_key reports -1.
+int script_run(int (*entry)(int, char **), const std::vector<std::string> &args);
+
+// A row's characters from x1 to x2 as UTF-8 (the glyphs a user sees), and
+// the same as raw CP437 bytes.
+std::string row_text(int y, int x1 = 1, int x2 = SCREEN_W);
+std::string row_bytes(int y, int x1 = 1, int x2 = SCREEN_W);
+
+// The attribute of one Cell.
+inline uint8_t attr_at(int x, int y) { return cell_at(x, y).attr; }
+
+// Whole-screen snapshot for "nothing changed" checks.
+std::vector<Cell> screen_snapshot();
