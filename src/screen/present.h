@@ -1,0 +1,29 @@
+// present.h - paints the console's Cells onto a terminal.
+//
+// A pure function of what the terminal shows now and what the Cell array
+// holds: it yields the bytes (CSI/SGR sequences and UTF-8) that bring the
+// terminal up to date, and remembers what it sent. Only the backend writes
+// them, in one write().
+#pragma once
+
+#include <array>
+#include <string>
+
+#include "screen/console.h"
+
+struct Painter {
+    std::array<Cell, SCREEN_W * SCREEN_H> shown;  // what the terminal shows
+    bool valid;          // false: the terminal's content is unknown, paint all
+    bool truecolor;      // use the exact VGA palette as 24-bit colour
+    int cur_x, cur_y;    // where the terminal's cursor stands, 1-based; 0 unknown
+    int attr;            // the terminal's SGR state as an attribute; -1 unknown
+    CursorShape shape;   // the cursor shape last sent
+    bool shape_known;    // false until a shape has been sent
+};
+
+// Starts a painter for a terminal whose content is unknown.
+void painter_reset(Painter &p, bool truecolor);
+
+// Appends to out the bytes that make the terminal show con (Cells, cursor
+// position, cursor shape) and updates p to match.
+void paint(Painter &p, const Console &c, std::string &out);

@@ -1,0 +1,10 @@
+#include <gtest/gtest.h>
+
+#include "tmux.h"
+
+TEST(Tmux, ReadsAProgramsScreenAndExitStatus)
+{
+    TmuxSession t("printf 'hello'; sleep 0.3; exit 3");
+    EXPECT_TRUE(t.wait_for("hello"));
+    EXPECT_EQ(t.wait_exit(), 3);
+}
