@@ -2,6 +2,7 @@
 #include "tmux.h"
 
 #include <atomic>
+#include <cctype>
 #include <chrono>
 #include <cstdio>
 #include <thread>
@@ -76,10 +77,13 @@ bool TmuxSession::wait_for(const std::string &text, int timeout_ms)
 
 int TmuxSession::wait_exit(int timeout_ms)
 {
+    // The pane is marked dead when its terminal closes, a moment before tmux
+    // has collected the exit status: wait for both.
     for (int t = 0; t < timeout_ms; t += 20) {
         std::string s = shell("tmux -L " + name + " display -p -t " + name +
                               " '#{pane_dead} #{pane_dead_status}'");
-        if (s.rfind("1 ", 0) == 0) return std::stoi(s.substr(2));
+        if (s.size() > 2 && s.rfind("1 ", 0) == 0 && std::isdigit(static_cast<unsigned char>(s[2])))
+            return std::stoi(s.substr(2));
         sleep_ms(20);
     }
     return -1;
