@@ -2,7 +2,6 @@
 #include "tmux.h"
 
 #include <atomic>
-#include <cctype>
 #include <chrono>
 #include <cstdio>
 #include <thread>
@@ -36,18 +35,27 @@ std::string shell(const std::string &cmd)
 }
 
 TmuxSession::TmuxSession(const std::string &cmd, const std::string &env)
-    : name("vs" + std::to_string(getpid()) + "_" + std::to_string(counter++))
+    : name("vs" + std::to_string(getpid()) + "_" + std::to_string(counter++)),
+      status_file("/tmp/" + name + ".status")
 {
+    // tmux does not always learn a pane's exit status (its server may start
+    // with SIGCHLD blocked), so the shell around the program records it.
+    std::remove(status_file.c_str());
     // The options go first, in the same call, so that they hold before the
     // program can end.
     shell("tmux -L " + name + " -f /dev/null start-server \\; set-option -g remain-on-exit on"
           " \\; set-option -g status off \\; set-option -g escape-time 0"
           " \\; new-session -d -x 80 -y 25 -s " + name + " " +
-          quote("env LANG=C.UTF-8 LC_ALL=C.UTF-8 TERM=tmux-256color " + env + " " + cmd) + " 2>&1");
+          quote("(env LANG=C.UTF-8 LC_ALL=C.UTF-8 TERM=tmux-256color " + env + " " + cmd +
+                "); echo $? > " + status_file) + " 2>&1");
     sleep_ms(100);
 }
 
-TmuxSession::~TmuxSession() { shell("tmux -L " + name + " kill-server 2>/dev/null"); }
+TmuxSession::~TmuxSession()
+{
+    shell("tmux -L " + name + " kill-server 2>/dev/null");
+    std::remove(status_file.c_str());
+}
 
 void TmuxSession::keys(const std::string &names)
 {
@@ -77,13 +85,9 @@ bool TmuxSession::wait_for(const std::string &text, int timeout_ms)
 
 int TmuxSession::wait_exit(int timeout_ms)
 {
-    // The pane is marked dead when its terminal closes, a moment before tmux
-    // has collected the exit status: wait for both.
     for (int t = 0; t < timeout_ms; t += 20) {
-        std::string s = shell("tmux -L " + name + " display -p -t " + name +
-                              " '#{pane_dead} #{pane_dead_status}'");
-        if (s.size() > 2 && s.rfind("1 ", 0) == 0 && std::isdigit(static_cast<unsigned char>(s[2])))
-            return std::stoi(s.substr(2));
+        std::string s = shell("cat " + status_file + " 2>/dev/null");
+        if (!s.empty()) return std::stoi(s);
         sleep_ms(20);
     }
     return -1;

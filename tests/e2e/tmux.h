@@ -5,7 +5,8 @@
 #include <string>
 
 struct TmuxSession {
-    std::string name;  // unique per test process
+    std::string name;         // unique per test process
+    std::string status_file;  // where the program's exit status is written
 
     // Starts cmd (a shell command line) in a new 80x25 session; the pane stays
     // after the program ends so that its last screen and status can be read.
