@@ -16,3 +16,7 @@ void term_bell();
 // Shows the screen one last time, gives the terminal back and ends the
 // process with the status.
 [[noreturn]] void term_exit(int status);
+
+// A line for the user, printed on standard error once the terminal has been
+// given back at exit (where an unsaved drawing was kept, for instance).
+void term_note(const char *msg);

@@ -13,6 +13,7 @@ namespace {
 
 std::deque<int> queue;  // whole keys still to deliver
 int bells;              // bells sounded since the reset
+std::string notes;      // what term_note was given since the reset
 
 struct ScriptExit {
     int status;
@@ -30,6 +31,8 @@ int term_key()
 
 void term_bell() { bells++; }
 
+void term_note(const char *msg) { notes += std::string(msg) + "\n"; }
+
 [[noreturn]] void term_exit(int status) { throw ScriptExit{status}; }
 
 void script_reset(uint8_t attr)
@@ -37,6 +40,7 @@ void script_reset(uint8_t attr)
     console_init(attr);
     queue.clear();
     bells = 0;
+    notes.clear();
 }
 
 void script_keys(std::string_view notation)
@@ -52,6 +56,7 @@ void script_keys(std::string_view notation)
 
 size_t script_left() { return queue.size(); }
 int script_bells() { return bells; }
+const std::string &script_notes() { return notes; }
 
 int script_run(int (*entry)(int, char **), const std::vector<std::string> &args)
 {

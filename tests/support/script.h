@@ -23,6 +23,8 @@ void script_keys(std::string_view notation);
 // Keys still queued, and bells sounded since the reset.
 size_t script_left();
 int script_bells();
+// The lines given to term_note since the reset, each ending in a newline.
+const std::string &script_notes();
 
 // Runs a program's entry with argv[0] and the arguments until it ends, and
 // returns its exit status. When the queue runs dry term_key reports -1.
