@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cstdio>
 #include <thread>
+#include <cstdlib>
 #include <unistd.h>
 
 namespace {
@@ -41,6 +42,9 @@ TmuxSession::TmuxSession(const std::string &cmd, const std::string &env)
     // tmux does not always learn a pane's exit status (its server may start
     // with SIGCHLD blocked), so the shell around the program records it.
     std::remove(status_file.c_str());
+    // tmux and the programs in it read and write UTF-8 whatever the caller's
+    // locale is.
+    setenv("LC_ALL", "C.UTF-8", 1);
     // The options go first, in the same call, so that they hold before the
     // program can end.
     shell("tmux -L " + name + " -f /dev/null start-server \\; set-option -g remain-on-exit on"
