@@ -1,5 +1,233 @@
+// block.cpp - marking a rectangle of the canvas to move, copy, stamp or blank.
+//
+// Everything happens on the screen itself: the block, the background it
+// slides over and the state to go back to on Esc are images copied from the
+// canvas, and the canvas changes only by copying them back. Row 1 serves as
+// the command's prompt line; the dispatcher puts it back afterwards.
 #include "tools/block.h"
-void blockedit() {}
-void blockmove(int, int, int, int, ScreenImage *) {}
-void blockcopy(int, int, int, int, ScreenImage *) {}
-void blockdelete(int, int, int, int) {}
+
+#include <algorithm>
+#include <array>
+#include <string_view>
+
+#include "editor/editor.h"
+#include "screen/backend.h"
+
+namespace {
+
+using CanvasImage = std::array<uint8_t, CANVAS_BYTES>;
+
+constexpr int CANVAS_TOP = 2;
+constexpr int BLACK = 0, RED = 4, LIGHT_BLUE = 9, WHITE = 15;
+
+// Block rectangle, screen coordinates, inclusive.
+struct Rect {
+    int top, left, bottom, right;
+};
+
+// ------------------------------------------------------- status texts ---
+// Keys are named in brackets; the brackets take the phase's colour and
+// everything else is white on black.
+
+constexpr std::string_view MARK_TEXT = "MARK: Move to Lower-Right corner and press [SPACE]. [ESC] Aborts";
+constexpr std::string_view CHOOSE_TEXT = "BLOCK: [M]ove, [C]opy, [D]elete, [Q]uit. ";
+constexpr std::string_view MOVE_TEXT = "MOVE BLOCK: [ENTER], [ESC]. ";
+constexpr std::string_view COPY_TEXT = "COPY BLOCK: [S]tamp, [ENTER], [ESC]. ";
+
+void status(std::string_view text, int bracket_colour)
+{
+    cursorto(1, 1);
+    textcolor(WHITE);
+    textbackground(BLACK);
+    cleartoeol();
+    for (size_t i = 0, n; i < text.size(); i += n) {
+        bool bracket = text[i] == '[' || text[i] == ']';
+        n = bracket ? 1 : std::min(text.find_first_of("[]", i), text.size()) - i;
+        textcolor(bracket ? bracket_colour : WHITE);
+        cprintf("%.*s", static_cast<int>(n), text.data() + i);
+    }
+}
+
+// -------------------------------------------------------------- keys ---
+
+// A whole key: its byte, or KEY_EXTENDED + scan code, so that an arrow is
+// never mistaken for the letter of its scan code (Right is 77, "M").
+// -1 when no key can come any more.
+int wholekey()
+{
+    int c = readkey();
+    if (c != 0) return c;
+    int s = readkey();
+    return s < 0 ? -1 : KEY_EXTENDED + s;
+}
+
+constexpr int ext(int scancode) { return KEY_EXTENDED + scancode; }
+
+// ----------------------------------------------------------- marking ---
+
+// Moves the cursor for a movement key, keeping it on the canvas; cursorto
+// itself refuses the steps off the screen's other three edges.
+void markstep(int key)
+{
+    int x = wherex(), y = wherey();
+    switch (key) {
+    case ext(scan::Up): if (y > CANVAS_TOP) cursorto(x, y - 1); break;
+    case ext(scan::Down): cursorto(x, y + 1); break;
+    case ext(scan::Left): cursorto(x - 1, y); break;
+    case ext(scan::Right): cursorto(x + 1, y); break;
+    case ext(scan::PgUp): cursorto(x, CANVAS_TOP); break;
+    case ext(scan::PgDn): cursorto(x, SCREEN_H); break;
+    case ext(scan::Home): cursorto(1, y); break;
+    case ext(scan::End): cursorto(SCREEN_W, y); break;
+    }
+}
+
+// Lets the user walk to the corner; true once Space fixes it there, false
+// on Esc. cursor_x, cursor_y follow the cursor, so they hold the corner, or
+// the last position on Esc.
+bool markcorner()
+{
+    for (;;) {
+        cursor_x = wherex();
+        cursor_y = wherey();
+        int key = wholekey();
+        if (key == keych::Esc || key < 0) return false;
+        if (key == ' ') return true;
+        markstep(key);
+    }
+}
+
+// ------------------------------------------------------------ moving ---
+
+// Slides r for a movement key. Arrows stop at the canvas edges without a
+// redraw; the jumps to an edge always redraw. False for any other key.
+bool slide(Rect &r, int key)
+{
+    int w = r.right - r.left, h = r.bottom - r.top;
+    switch (key) {
+    case ext(scan::Up):
+        if (r.top == CANVAS_TOP) return false;
+        r.top--, r.bottom--;
+        return true;
+    case ext(scan::Down):
+        if (r.bottom == SCREEN_H) return false;
+        r.top++, r.bottom++;
+        return true;
+    case ext(scan::Left):
+        if (r.left == 1) return false;
+        r.left--, r.right--;
+        return true;
+    case ext(scan::Right):
+        if (r.right == SCREEN_W) return false;
+        r.left++, r.right++;
+        return true;
+    case ext(scan::Home): r.left = 1, r.right = 1 + w; return true;
+    case ext(scan::End): r.right = SCREEN_W, r.left = SCREEN_W - w; return true;
+    case ext(scan::PgUp): r.top = CANVAS_TOP, r.bottom = CANVAS_TOP + h; return true;
+    case ext(scan::PgDn): r.bottom = SCREEN_H, r.top = SCREEN_H - h; return true;
+    }
+    return false;
+}
+
+void putblock(const Rect &r, const uint8_t *block) { writerect(r.left, r.top, r.right, r.bottom, block); }
+
+// Lets the user slide the block over the background until Enter or Esc,
+// which it returns (-1 when input ended). When copying, S stamps the block
+// into the background so that it stays behind as the copy moves on.
+int drag(Rect r, ScreenImage *background, const uint8_t *block, bool copying)
+{
+    for (;;) {
+        int key = wholekey();
+        if (key == keych::Enter || key == keych::Esc || key < 0) return key;
+        if (copying && (key == 'S' || key == 's')) {
+            putblock(r, block);
+            readrect(1, CANVAS_TOP, SCREEN_W, SCREEN_H, background);
+        } else if (slide(r, key)) {
+            writerect(1, CANVAS_TOP, SCREEN_W, SCREEN_H, background);
+            putblock(r, block);
+        }
+    }
+}
+
+void restorecanvas(const uint8_t *image) { writerect(1, CANVAS_TOP, SCREEN_W, SCREEN_H, image); }
+
+}  // namespace
+
+// ---------------------------------------------------------- commands ---
+
+void blockedit()
+{
+    CanvasImage canvas;
+    readrect(1, CANVAS_TOP, SCREEN_W, SCREEN_H, canvas.data());
+    int x = wherex(), y = wherey();
+    status(MARK_TEXT, LIGHT_BLUE);
+    cursorto(x, y);
+    if (!markcorner()) return;
+
+    setcursorshape(0);
+    status(CHOOSE_TEXT, RED);
+    cursorto(cursor_x, cursor_y);
+    // A corner left of or above the start still means the rectangle between
+    // the two: the prompt asks for the lower right, but a user who walked the
+    // other way wants the same block, not an empty one.
+    Rect r{std::min(y, cursor_y), std::min(x, cursor_x), std::max(y, cursor_y), std::max(x, cursor_x)};
+    for (bool chosen = false; !chosen;) {
+        chosen = true;
+        switch (wholekey()) {
+        case 'M': case 'm': blockmove(r.top, r.left, r.bottom, r.right, canvas.data()); break;
+        case 'C': case 'c': blockcopy(r.top, r.left, r.bottom, r.right, canvas.data()); break;
+        case 'D': case 'd': blockdelete(r.top, r.left, r.bottom, r.right); break;
+        case 'Q': case 'q': case -1: break;
+        default: chosen = false;
+        }
+    }
+    modecursor();
+    cursorto(cursor_x, cursor_y);
+}
+
+void blockmove(int top, int left, int bottom, int right, ScreenImage *canvas)
+{
+    CanvasImage undo, block;
+    readrect(1, CANVAS_TOP, SCREEN_W, SCREEN_H, undo.data());
+    readrect(left, top, right, bottom, block.data());
+    blockdelete(top, left, bottom, right);
+    readrect(1, CANVAS_TOP, SCREEN_W, SCREEN_H, canvas);
+    writerect(left, top, right, bottom, block.data());
+
+    setcursorshape(0);
+    status(MOVE_TEXT, RED);
+    cursorto(right, bottom);
+    // Only Enter keeps a move; a lost keyboard undoes it like Esc.
+    if (drag({top, left, bottom, right}, canvas, block.data(), false) != keych::Enter)
+        restorecanvas(undo.data());
+    modecursor();
+}
+
+void blockcopy(int top, int left, int bottom, int right, ScreenImage *canvas)
+{
+    CanvasImage undo, block;
+    readrect(1, CANVAS_TOP, SCREEN_W, SCREEN_H, undo.data());
+    readrect(left, top, right, bottom, block.data());
+
+    setcursorshape(0);
+    status(COPY_TEXT, LIGHT_BLUE);
+    cursorto(right, bottom);
+    int key = drag({top, left, bottom, right}, canvas, block.data(), true);
+    if (key == keych::Esc)
+        restorecanvas(undo.data());
+    else if (key < 0)
+        restorecanvas(canvas);  // keyboard lost: keep the stamps, drop the copy in flight
+    modecursor();
+}
+
+void blockdelete(int top, int left, int bottom, int right)
+{
+    textcolor(WHITE);
+    textbackground(BLACK);
+    setcursorshape(0);
+    for (int y = top; y <= bottom; y++) {
+        cursorto(left, y);
+        cprintf("%*s", right - left + 1, "");
+    }
+    modecursor();
+}

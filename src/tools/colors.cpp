@@ -1,4 +1,133 @@
+// colors.cpp - the colour dialog, colour under the cursor, global recolouring.
+//
+// The drawing colours live in the editor (fg_color, bg_color); these commands
+// change them or the canvas as a whole and always leave the status line's
+// colour sample showing what is current.
 #include "tools/colors.h"
-void colordialog() {}
-void colorunder() {}
-void globalcolor(ScreenImage *) {}
+
+#include <array>
+#include <cstdlib>
+
+#include "editor/editor.h"
+#include "screen/prompts.h"
+
+namespace {
+
+// -------------------------------------------------------------- palette ---
+
+constexpr int BLACK = 0, CYAN = 3, LIGHT_GREY = 7, WHITE = 15;
+constexpr int FG_COUNT = 16, BG_COUNT = 8;
+
+constexpr uint8_t attribute(int fg, int bg) { return static_cast<uint8_t>(bg << 4 | fg); }
+
+// ------------------------------------------------------- colour dialog ---
+
+// Writes the numbers 0..count-1 from (15,row), each in its own colours and
+// followed by a blank on black. Zero is drawn inverted since black on black
+// could not be seen.
+void samplerow(int row, int count, uint8_t (*colours)(int))
+{
+    cursorto(15, row);
+    for (int i = 0; i < count; i++) {
+        textattr(colours(i));
+        cprintf("%d", i);
+        textbackground(BLACK);
+        putch(' ');
+    }
+}
+
+uint8_t fgsample(int i) { return i == 0 ? attribute(BLACK, LIGHT_GREY) : attribute(i, BLACK); }
+uint8_t bgsample(int i) { return i == 0 ? attribute(WHITE, BLACK) : attribute(BLACK, i); }
+
+// Asks at (20,row) and stores the answer in *colour if it names one of
+// count colours. The answer is read like C's atoi: blanks, a sign, digits up
+// to the first other character, and no digits at all meaning 0 (so a letter
+// picks black). An empty answer means the user kept the colour.
+void askcolour(int row, const char *question, int maxlen, int count, int *colour)
+{
+    char answer[4];
+    cursorto(20, row);
+    cprintf("%s", question);
+    inputupper(answer, maxlen);
+    if (answer[0] == '\0') return;
+    long value = std::strtol(answer, nullptr, 10);
+    if (value >= 0 && value < count) *colour = static_cast<int>(value);
+}
+
+// -------------------------------------------------------- global colour ---
+
+// Writes the canvas back from the image through the console writer, with
+// every Cell whose whole attribute byte is `from` given `to` instead. Runs of
+// one attribute are written without switching. With `_wscroll` 0 a row's
+// 80th Cell leaves the cursor at column 1 of its own row, so the line feeds
+// go through standard output between rows only: none after row 25, which
+// would scroll the drawing away.
+void rewritecanvas(const ScreenImage *canvas, uint8_t from, uint8_t to)
+{
+    cursorto(1, 2);
+    int current = -1;
+    for (int y = 2; y <= SCREEN_H; y++) {
+        for (int x = 1; x <= SCREEN_W; x++, canvas += 2) {
+            uint8_t a = canvas[1] == from ? to : canvas[1];
+            if (a != current) textattr(current = a);
+            putch(canvas[0]);
+        }
+        if (y < SCREEN_H) stdout_putc('\n');
+    }
+}
+
+}  // namespace
+
+// ---------------------------------------------------------- commands ---
+
+void colordialog()
+{
+    cursor_x = wherex();
+    cursor_y = wherey();
+    std::array<uint8_t, SCREEN_BYTES> screen;
+    readrect(1, 1, SCREEN_W, SCREEN_H, screen.data());
+
+    textbackground(BLACK);
+    clearwindow();
+    samplerow(5, FG_COUNT, fgsample);
+    samplerow(7, BG_COUNT, bgsample);
+    textattr(attribute(CYAN, BLACK));
+    askcolour(10, "Foreground: ", 2, FG_COUNT, &fg_color);
+    askcolour(12, "Background: ", 1, BG_COUNT, &bg_color);
+
+    clearwindow();
+    writerect(1, 1, SCREEN_W, SCREEN_H, screen.data());
+    cursorto(cursor_x, cursor_y);
+    showcolor();
+}
+
+void colorunder()
+{
+    std::array<uint8_t, 2> cell;
+    readrect(cursor_x, cursor_y, cursor_x, cursor_y, cell.data());
+    bg_color = cell[1] >> 4 & 7;  // blink is not a colour: bit 7 is dropped
+    fg_color = cell[1] & 15;
+    textbackground(bg_color);
+    textcolor(fg_color);
+    showcolor();
+}
+
+void globalcolor(ScreenImage *canvas)
+{
+    setcursorshape(0);
+    int x = wherex(), y = wherey();
+    int keep_fg = fg_color, keep_bg = bg_color;
+    uint8_t to = attribute(fg_color, bg_color);
+
+    colorunder();
+    uint8_t from = attribute(fg_color, bg_color);
+    rewritecanvas(canvas, from, to);
+    modecursor();
+
+    // Back to the drawing colours, so that the Ctrl-arrow cycling goes on
+    // from them; the cursor goes home first so showcolor records it there.
+    fg_color = keep_fg;
+    bg_color = keep_bg;
+    cursorto(x, y);
+    showcolor();
+}
