@@ -4,6 +4,9 @@
 // holds: it yields the bytes (CSI/SGR sequences and UTF-8) that bring the
 // terminal up to date, and remembers what it sent. Only the backend writes
 // them, in one write().
+//
+// The bytes assume a terminal in raw mode (a line feed moves straight down)
+// at least 80x25 in size, with the screen at its top-left corner.
 #pragma once
 
 #include <array>
@@ -21,9 +24,14 @@ struct Painter {
     bool shape_known;    // false until a shape has been sent
 };
 
-// Starts a painter for a terminal whose content is unknown.
+// Starts a painter for a terminal whose content is unknown: the next paint
+// clears the terminal and sends every Cell.
 void painter_reset(Painter &p, bool truecolor);
 
 // Appends to out the bytes that make the terminal show con (Cells, cursor
 // position, cursor shape) and updates p to match.
 void paint(Painter &p, const Console &c, std::string &out);
+
+// The SGR parameters that select attribute a from scratch ("0;5;31;44"), for
+// backends that colour text without a painter.
+std::string attr_sgr_params(uint8_t a, bool truecolor);

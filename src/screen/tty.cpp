@@ -1,10 +1,438 @@
-// Placeholder backend until the terminal presenter lands.
+// tty.cpp - the real terminal: raw keys, the painter's bytes, and giving the
+// terminal back on every way out.
+//
+// The program owns the terminal from tty_open until it ends. Signals that
+// must change the terminal (resize, stop, continue, terminate) only set
+// flags; they are blocked except while term_key sleeps in ppoll, so they
+// are acted on at one safe place. Fatal signals cannot wait: their handler
+// writes a prepared byte string and the saved modes, both async-signal-safe.
 #include "screen/tty.h"
+
+#include <cerrno>
+#include <csignal>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <string>
+#include <vector>
+
+#include <poll.h>
+#include <sys/ioctl.h>
+#include <termios.h>
 #include <unistd.h>
+
 #include "screen/backend.h"
-void tty_open(TtyMode) {}
-int term_key() { unsigned char b; return read(0, &b, 1) == 1 ? b : -1; }
-void term_bell() {}
-void term_exit(int status) { std::exit(status); }
-void term_note(const char *) {}
+#include "screen/console.h"
+#include "screen/keydecode.h"
+#include "screen/present.h"
+
+// --------------------------------------------------------------- state ---
+
+namespace {
+
+constexpr int IN_FD = 0, OUT_FD = 1;
+
+struct Tty {
+    termios saved;           // the user's modes, given back on every way out
+    sigset_t wait_mask;      // the signal mask while sleeping for input
+    Painter painter;         // what the terminal shows
+    bool truecolor;          // COLORTERM announces 24-bit colour
+    bool kitty;              // the kitty keyboard flags were pushed
+    bool bell;               // a bell waits for the next paint
+    bool too_small;          // the terminal shows the "enlarge" notice
+    bool ended;              // input ended or the program was told to stop
+    int esc_ms;              // how long an Esc may wait for the rest of a sequence
+    std::vector<std::string> notes;  // lines for stderr once the terminal is back
+    KeyDecoder decoder;      // state across calls (inside a paste)
+    uint8_t in[4096];        // input bytes not yet decoded
+    size_t in_len;           // ... how many
+    long in_since;           // ms clock when the first of them arrived
+};
+Tty tty;
+
+// Touched by signal handlers, hence sig_atomic_t.
+volatile sig_atomic_t active;     // the terminal is in our modes
+volatile sig_atomic_t hung_up;    // the terminal is gone: write nothing more
+volatile sig_atomic_t sig_stop;   // SIGTERM, SIGHUP or SIGINT arrived
+volatile sig_atomic_t sig_winch;  // the terminal was resized
+volatile sig_atomic_t sig_tstp;   // asked to suspend
+volatile sig_atomic_t sig_cont;   // continued after a stop
+
+// The bytes that undo our modes, prepared ahead for the fatal-signal handler.
+char leave_seq[128];
+size_t leave_len;
+
+long now_ms()
+{
+    timespec ts;
+    clock_gettime(CLOCK_MONOTONIC, &ts);
+    return ts.tv_sec * 1000L + ts.tv_nsec / 1000000L;
+}
+
+// Writes everything unless the terminal is gone; a failure means it is.
+// Async-signal-safe.
+void write_all(const char *s, size_t n)
+{
+    while (n > 0 && !hung_up) {
+        ssize_t w = write(OUT_FD, s, n);
+        if (w > 0) {
+            s += w;
+            n -= static_cast<size_t>(w);
+        } else if (w < 0 && errno != EINTR && errno != EAGAIN) {
+            hung_up = 1;
+        }
+    }
+}
+
+void write_str(const std::string &s) { write_all(s.data(), s.size()); }
+
+}  // namespace
+
+// --------------------------------------------------------------- modes ---
+
+namespace {
+
+// Alternate screen; xterm's Alt as Esc (its old value saved first);
+// bracketed paste. The kitty flags are pushed later, on this screen's stack.
+constexpr char enter_seq[] = "\x1b[?1049h\x1b[?1036s\x1b[?1036h\x1b[?2004h";
+
+void prepare_leave_seq()
+{
+    std::string s = "\x1b[0m\x1b[?25h\x1b[0 q";
+    if (tty.kitty) s += "\x1b[<u";  // before leaving: each screen has its own stack
+    s += "\x1b[?2004l\x1b[?1036r\x1b[?1049l";
+    std::memcpy(leave_seq, s.data(), s.size());
+    leave_len = s.size();
+}
+
+void raw_modes()
+{
+    termios t = tty.saved;
+    t.c_iflag &= ~(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR | ICRNL | IXON | IXOFF);
+    t.c_oflag &= ~OPOST;
+    t.c_lflag &= ~(ECHO | ECHONL | ICANON | ISIG | IEXTEN);
+    t.c_cflag &= ~(CSIZE | PARENB);
+    t.c_cflag |= CS8;
+    t.c_cc[VMIN] = 1;
+    t.c_cc[VTIME] = 0;
+    tcsetattr(IN_FD, TCSANOW, &t);
+}
+
+// Gives the terminal back as the user had it. Async-signal-safe.
+void give_back()
+{
+    if (!active) return;
+    active = 0;
+    write_all(leave_seq, leave_len);
+    tcsetattr(IN_FD, TCSANOW, &tty.saved);
+}
+
+// The last way out of every exit: the terminal back, then the notes below
+// the user's own screen.
+void close_tty()
+{
+    give_back();
+    for (const std::string &n : tty.notes) std::fprintf(stderr, "%s\n", n.c_str());
+    tty.notes.clear();
+}
+
+// Takes the terminal into our modes again after a stop.
+void retake(bool resend_modes)
+{
+    raw_modes();
+    if (resend_modes) {
+        write_all(enter_seq, sizeof enter_seq - 1);
+        if (tty.kitty) write_all("\x1b[>1u", 5);
+    }
+    active = 1;
+    sig_winch = 1;  // measure again and repaint everything
+}
+
+}  // namespace
+
+// ------------------------------------------------------------ painting ---
+
+namespace {
+
+void check_size()
+{
+    winsize ws{};
+    int cols = SCREEN_W, rows = SCREEN_H;
+    if (ioctl(OUT_FD, TIOCGWINSZ, &ws) == 0 && ws.ws_col > 0 && ws.ws_row > 0) {
+        cols = ws.ws_col;
+        rows = ws.ws_row;
+    }
+    tty.too_small = cols < SCREEN_W || rows < SCREEN_H;
+    painter_reset(tty.painter, tty.truecolor);
+    if (!tty.too_small) return;
+    std::string s = "\x1b[0m\x1b[?25l\x1b[H\x1b[2J";
+    s += "Please enlarge the terminal to 80x25 (now " + std::to_string(cols) + "x" +
+         std::to_string(rows) + ").";
+    write_str(s);
+}
+
+// Brings the terminal up to date: one write with the bell and the changes.
+void flush_screen()
+{
+    if (!active || hung_up) return;
+    std::string out;
+    if (tty.bell) out += '\a';
+    tty.bell = false;
+    if (!tty.too_small) paint(tty.painter, con, out);
+    write_str(out);
+}
+
+}  // namespace
+
+// ------------------------------------------------------------- signals ---
+
+namespace {
+
+void on_flag_signal(int sig)
+{
+    switch (sig) {
+    case SIGWINCH: sig_winch = 1; break;
+    case SIGTSTP: sig_tstp = 1; break;
+    case SIGCONT: sig_cont = 1; break;
+    default: sig_stop = sig;
+    }
+}
+
+// The program dies: give the terminal back, then die of the same signal.
+void on_fatal_signal(int sig)
+{
+    int saved_errno = errno;
+    give_back();
+    errno = saved_errno;
+    raise(sig);  // delivered with the default action once the handler returns
+}
+
+constexpr int flag_signals[] = {SIGTERM, SIGHUP, SIGINT, SIGWINCH, SIGTSTP, SIGCONT};
+constexpr int fatal_signals[] = {SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL, SIGQUIT};
+
+void set_handler(int sig, void (*fn)(int), int flags)
+{
+    struct sigaction sa{};
+    sa.sa_handler = fn;
+    sa.sa_flags = flags;
+    sigemptyset(&sa.sa_mask);
+    sigaction(sig, &sa, nullptr);
+}
+
+void install_handlers()
+{
+    // A stack overflow must still be able to run the fatal handler.
+    static char alt_stack[64 * 1024];
+    stack_t ss{};
+    ss.ss_sp = alt_stack;
+    ss.ss_size = sizeof alt_stack;
+    sigaltstack(&ss, nullptr);
+
+    sigset_t block;
+    sigemptyset(&block);
+    for (int sig : flag_signals) sigaddset(&block, sig);
+    sigprocmask(SIG_BLOCK, &block, &tty.wait_mask);
+    for (int sig : flag_signals) sigdelset(&tty.wait_mask, sig);
+    for (int sig : flag_signals) set_handler(sig, on_flag_signal, 0);
+    for (int sig : fatal_signals) set_handler(sig, on_fatal_signal, SA_RESETHAND | SA_ONSTACK);
+}
+
+// Stops the process as SIGTSTP would, with the terminal given back meanwhile.
+void suspend()
+{
+    flush_screen();
+    give_back();
+    sigset_t stop_cont;
+    sigemptyset(&stop_cont);
+    sigaddset(&stop_cont, SIGTSTP);
+    sigaddset(&stop_cont, SIGCONT);
+    set_handler(SIGTSTP, SIG_DFL, 0);
+    raise(SIGTSTP);
+    sigprocmask(SIG_UNBLOCK, &stop_cont, nullptr);  // stops here until SIGCONT
+    sigprocmask(SIG_BLOCK, &stop_cont, nullptr);
+    set_handler(SIGTSTP, on_flag_signal, 0);
+    sig_cont = 0;  // that SIGCONT is this resume
+    retake(true);
+}
+
+// Acts on the signals that arrived; false once the program must stop.
+bool handle_signals()
+{
+    if (sig_tstp) {
+        sig_tstp = 0;
+        suspend();
+    }
+    if (sig_cont) {
+        // Stopped by a signal we never saw: the shell may have reset the modes.
+        sig_cont = 0;
+        retake(false);
+    }
+    if (sig_winch) {
+        sig_winch = 0;
+        check_size();
+    }
+    if (sig_stop) tty.ended = true;
+    return !tty.ended;
+}
+
+}  // namespace
+
+// ------------------------------------------------------------ opening ---
+
+namespace {
+
+bool env_set(const char *name)
+{
+    const char *v = getenv(name);
+    return v && *v;
+}
+
+// Removes the reply "ESC [ ? params final" at the start of the buffer if it
+// is complete; returns its final byte, 0 if none is there yet.
+char take_reply(size_t at)
+{
+    const uint8_t *p = tty.in + at;
+    size_t n = tty.in_len - at;
+    if (n < 3 || p[0] != 0x1b || p[1] != '[' || p[2] != '?') return 0;
+    size_t i = 3;
+    while (i < n && ((p[i] >= '0' && p[i] <= '9') || p[i] == ';')) i++;
+    if (i == n) return 0;
+    char final = static_cast<char>(p[i]);
+    std::memmove(tty.in + at, p + i + 1, n - i - 1);
+    tty.in_len -= i + 1;
+    return final;
+}
+
+// Reads what arrives within ms into the input buffer; false on nothing.
+bool read_input(int timeout_ms);
+
+// Asks whether the terminal speaks the kitty keyboard protocol. Every
+// terminal answers the device attributes query that follows it, so its
+// answer ends the wait early; keys typed meanwhile stay buffered.
+bool query_kitty()
+{
+    write_all("\x1b[?u\x1b[c", 7);
+    bool kitty = false;
+    long until = now_ms() + (tty.esc_ms > 50 ? 400 : 150);
+    for (;;) {
+        for (size_t at = 0; at < tty.in_len;) {
+            char final = take_reply(at);
+            if (final == 'u') kitty = true;
+            if (final == 'c') return kitty;
+            if (!final) at++;
+        }
+        long left = until - now_ms();
+        if (left <= 0 || !read_input(static_cast<int>(left))) return kitty;
+    }
+}
+
+}  // namespace
+
+void tty_open(TtyMode)
+{
+    if (!isatty(IN_FD) || !isatty(OUT_FD)) {
+        std::fprintf(stderr, "%s: standard input and output must be a terminal\n",
+                     program_invocation_short_name);
+        std::exit(1);
+    }
+    if (tcgetattr(IN_FD, &tty.saved) != 0) {
+        std::fprintf(stderr, "%s: cannot read the terminal's modes: %s\n",
+                     program_invocation_short_name, std::strerror(errno));
+        std::exit(1);
+    }
+    const char *ct = getenv("COLORTERM");
+    tty.truecolor = ct && (std::strcmp(ct, "truecolor") == 0 || std::strcmp(ct, "24bit") == 0);
+    tty.esc_ms = env_set("SSH_TTY") || env_set("SSH_CONNECTION") ? 150 : 50;
+    console_init(7);  // the terminal's cell under the cursor cannot be read
+
+    prepare_leave_seq();
+    install_handlers();
+    raw_modes();
+    active = 1;
+    std::atexit(close_tty);
+    write_all(enter_seq, sizeof enter_seq - 1);
+    if (query_kitty()) {
+        tty.kitty = true;
+        write_all("\x1b[>1u", 5);  // disambiguate: Esc and Alt-keys unmistakable
+        prepare_leave_seq();
+    }
+    check_size();
+}
+
+// ---------------------------------------------------------------- keys ---
+
+namespace {
+
+bool read_input(int timeout_ms)
+{
+    pollfd pfd{IN_FD, POLLIN, 0};
+    timespec ts{timeout_ms / 1000, (timeout_ms % 1000) * 1000000L};
+    int r = ppoll(&pfd, 1, timeout_ms < 0 ? nullptr : &ts, &tty.wait_mask);
+    if (r <= 0) return false;
+    if (!(pfd.revents & POLLIN)) {
+        // Hang-up or error without data.
+        hung_up = 1;
+        tty.ended = true;
+        return false;
+    }
+    if (tty.in_len == sizeof tty.in) return true;  // the decoder must decide first
+    ssize_t n = read(IN_FD, tty.in + tty.in_len, sizeof tty.in - tty.in_len);
+    if (n > 0) {
+        if (tty.in_len == 0) tty.in_since = now_ms();
+        tty.in_len += static_cast<size_t>(n);
+        return true;
+    }
+    if (n < 0 && (errno == EINTR || errno == EAGAIN)) return false;
+    if (n < 0) hung_up = 1;  // EIO: the terminal went away
+    tty.ended = true;
+    return false;
+}
+
+void consume(size_t n)
+{
+    if (n > tty.in_len) n = tty.in_len;
+    std::memmove(tty.in, tty.in + n, tty.in_len - n);
+    tty.in_len -= n;
+    // What stays arrived no later than now; timing it from now only ever
+    // gives it more time.
+    if (tty.in_len) tty.in_since = now_ms();
+}
+
+}  // namespace
+
+int term_key()
+{
+    for (;;) {
+        if (!handle_signals()) return -1;
+        long wait = -1;
+        if (tty.in_len > 0) {
+            long left = tty.in_since + tty.esc_ms - now_ms();
+            bool late = left <= 0 || tty.in_len == sizeof tty.in;
+            Decoded d = decode_key(tty.decoder, tty.in, tty.in_len, late);
+            if (d.result != Decode::NeedMore) {
+                consume(d.used > 0 ? d.used : 1);
+                // Keys typed blind, while the notice shows, are dropped.
+                if (d.result == Decode::Key && !tty.too_small) return d.key;
+                continue;
+            }
+            if (!late) wait = left;
+        }
+        if (read_input(0)) continue;
+        if (tty.ended) continue;
+        flush_screen();
+        read_input(static_cast<int>(wait));
+    }
+}
+
+// ----------------------------------------------------------- the rest ---
+
+void term_bell() { tty.bell = true; }
+
+void term_note(const char *msg) { tty.notes.emplace_back(msg); }
+
+void term_exit(int status)
+{
+    flush_screen();
+    std::exit(status);  // the exit hook gives the terminal back
+}

@@ -1,0 +1,241 @@
+// present.cpp - the painter: the fewest bytes that bring a terminal from what
+// it shows to what the Cell array holds.
+#include "screen/present.h"
+
+#include <string_view>
+
+#include "screen/cp437.h"
+
+// ------------------------------------------------------------- colours ---
+
+namespace {
+
+// The PC text palette, as the VGA shows it, for terminals with 24-bit colour.
+constexpr uint32_t vga_rgb[16] = {
+    0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA, 0xAA5500, 0xAAAAAA,
+    0x555555, 0x5555FF, 0x55FF55, 0x55FFFF, 0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF,
+};
+
+// The ANSI colour order is red-green-blue from bit 0; the PC's is blue first.
+constexpr int ansi_of_pc[8] = {0, 4, 2, 6, 1, 5, 3, 7};
+
+void append_num(std::string &out, unsigned n)
+{
+    char buf[12];
+    int len = 0;
+    do buf[len++] = static_cast<char>('0' + n % 10);
+    while ((n /= 10) != 0);
+    while (len) out += buf[--len];
+}
+
+// One colour parameter: fg selects 30-37/90-97 (or 38;2), else 40-47 (48;2).
+void append_colour(std::string &out, int colour, bool fg, bool truecolor)
+{
+    if (truecolor) {
+        uint32_t rgb = vga_rgb[colour];
+        out += fg ? "38;2;" : "48;2;";
+        append_num(out, rgb >> 16);
+        out += ';';
+        append_num(out, (rgb >> 8) & 0xFF);
+        out += ';';
+        append_num(out, rgb & 0xFF);
+        return;
+    }
+    int base = fg ? (colour & 8 ? 90 : 30) : 40;
+    append_num(out, base + ansi_of_pc[colour & 7]);
+}
+
+int fg_of(int a) { return a & 0x0F; }
+int bg_of(int a) { return (a >> 4) & 7; }
+bool blink_of(int a) { return a & 0x80; }
+
+// The parameters that take the terminal from attribute `from` (-1: unknown)
+// to `to`, each separated by ';'.
+void append_sgr_params(std::string &out, int from, uint8_t to, bool truecolor)
+{
+    bool first = true;
+    auto sep = [&] {
+        if (!first) out += ';';
+        first = false;
+    };
+    if (from < 0) {
+        sep();
+        out += '0';
+        if (blink_of(to)) sep(), out += '5';
+    } else if (blink_of(from) != blink_of(to)) {
+        sep();
+        out += blink_of(to) ? "5" : "25";
+    }
+    if (from < 0 || fg_of(from) != fg_of(to)) sep(), append_colour(out, fg_of(to), true, truecolor);
+    if (from < 0 || bg_of(from) != bg_of(to)) sep(), append_colour(out, bg_of(to), false, truecolor);
+}
+
+void set_attr(Painter &p, uint8_t a, std::string &out)
+{
+    if (p.attr == a) return;
+    out += "\x1b[";
+    append_sgr_params(out, p.attr, a, p.truecolor);
+    out += 'm';
+    p.attr = a;
+}
+
+}  // namespace
+
+std::string attr_sgr_params(uint8_t a, bool truecolor)
+{
+    std::string s;
+    append_sgr_params(s, -1, a, truecolor);
+    return s;
+}
+
+// -------------------------------------------------------- cursor moves ---
+
+namespace {
+
+// "ESC [ n F" with n left out when it is 1.
+void append_csi_count(std::string &out, int n, char final)
+{
+    out += "\x1b[";
+    if (n != 1) append_num(out, n);
+    out += final;
+}
+
+// Moves right from column x0 to x1 on row y by writing the Cells between
+// again, when the terminal already shows them in the current attribute;
+// else leaves out untouched and returns false.
+bool rewrite_gap(const Painter &p, const Console &c, int x0, int x1, int y, std::string &out)
+{
+    for (int x = x0; x < x1; x++) {
+        const Cell &cell = c.cells[(y - 1) * SCREEN_W + (x - 1)];
+        if (cell.attr != p.attr || p.shown[(y - 1) * SCREEN_W + (x - 1)] != cell) return false;
+    }
+    char buf[4];
+    for (int x = x0; x < x1; x++) out.append(buf, cp437_utf8(c.cells[(y - 1) * SCREEN_W + (x - 1)].ch, buf));
+    return true;
+}
+
+// The bytes that move the cursor along a row from column x0 (0: unknown)
+// to x1, the shortest of the forms that can do it.
+std::string horizontal_move(const Painter &p, const Console &c, int x0, int x1, int y)
+{
+    if (x0 == x1) return {};
+    std::string best = "\r";
+    if (x1 > 1) {
+        std::string fwd;
+        if (!rewrite_gap(p, c, 1, x1, y, fwd)) append_csi_count(fwd, x1 - 1, 'C');
+        best += fwd;
+    }
+    if (x0 == 0) return best;
+    std::string rel;
+    if (x1 > x0) {
+        if (!rewrite_gap(p, c, x0, x1, y, rel)) append_csi_count(rel, x1 - x0, 'C');
+    } else if (x0 - x1 <= 3) {
+        rel.assign(x0 - x1, '\b');
+    } else {
+        append_csi_count(rel, x0 - x1, 'D');
+    }
+    return rel.size() < best.size() ? rel : best;
+}
+
+std::string vertical_move(int y0, int y1)
+{
+    std::string s;
+    if (y1 > y0 && y1 - y0 <= 3) s.assign(y1 - y0, '\n');  // raw mode: straight down
+    else if (y1 > y0) append_csi_count(s, y1 - y0, 'B');
+    else if (y1 < y0) append_csi_count(s, y0 - y1, 'A');
+    return s;
+}
+
+std::string absolute_move(int x, int y)
+{
+    std::string s = "\x1b[";
+    if (y != 1 || x != 1) append_num(s, y);
+    if (x != 1) {
+        s += ';';
+        append_num(s, x);
+    }
+    return s + 'H';
+}
+
+void move_to(Painter &p, const Console &c, int x, int y, std::string &out)
+{
+    if (p.cur_x == x && p.cur_y == y) return;
+    std::string best = absolute_move(x, y);
+    if (p.cur_y != 0) {
+        // A vertical move keeps the column, except one pending a wrap after
+        // column 80, which differs between terminals: count it unknown.
+        std::string rel = vertical_move(p.cur_y, y) + horizontal_move(p, c, p.cur_x, x, y);
+        if (rel.size() < best.size()) best = rel;
+    }
+    out += best;
+    p.cur_x = x;
+    p.cur_y = y;
+}
+
+}  // namespace
+
+// -------------------------------------------------------------- paint ---
+
+void painter_reset(Painter &p, bool truecolor)
+{
+    p.valid = false;
+    p.truecolor = truecolor;
+    p.cur_x = p.cur_y = 0;
+    p.attr = -1;
+    p.shape = CursorShape::Underline;
+    p.shape_known = false;
+}
+
+namespace {
+
+void paint_cells(Painter &p, const Console &c, std::string &out)
+{
+    char buf[4];
+    for (int y = 1; y <= SCREEN_H; y++) {
+        for (int x = 1; x <= SCREEN_W; x++) {
+            const int i = (y - 1) * SCREEN_W + (x - 1);
+            const Cell cell = c.cells[i];
+            if (p.valid && p.shown[i] == cell) continue;
+            move_to(p, c, x, y, out);
+            set_attr(p, cell.attr, out);
+            out.append(buf, cp437_utf8(cell.ch, buf));
+            p.shown[i] = cell;
+            // After the last column the cursor waits to wrap; where it
+            // stands then depends on the terminal and its width.
+            p.cur_x = x < SCREEN_W ? x + 1 : 0;
+        }
+    }
+}
+
+void paint_cursor(Painter &p, const Console &c, std::string &out)
+{
+    int x = c.x < 1 ? 1 : c.x > SCREEN_W ? SCREEN_W : c.x;
+    int y = c.y < 1 ? 1 : c.y > SCREEN_H ? SCREEN_H : c.y;
+    move_to(p, c, x, y, out);
+    if (p.shape_known && p.shape == c.shape) return;
+    bool was_hidden = !p.shape_known || p.shape == CursorShape::Hidden;
+    if (c.shape == CursorShape::Hidden) {
+        out += "\x1b[?25l";
+    } else {
+        // DECSCUSR: 2 a steady block, 4 a steady underline.
+        out += c.shape == CursorShape::Block ? "\x1b[2 q" : "\x1b[4 q";
+        if (was_hidden) out += "\x1b[?25h";
+    }
+    p.shape = c.shape;
+    p.shape_known = true;
+}
+
+}  // namespace
+
+void paint(Painter &p, const Console &c, std::string &out)
+{
+    if (!p.valid) {
+        // Whatever the terminal showed goes, beyond 80x25 included.
+        out += "\x1b[0m\x1b[H\x1b[2J";
+        p.attr = -1;
+        p.cur_x = p.cur_y = 1;
+    }
+    paint_cells(p, c, out);
+    p.valid = true;
+    paint_cursor(p, c, out);
+}
