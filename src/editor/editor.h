@@ -6,6 +6,10 @@
 
 #include <string>
 
+#include "screen/console.h"
+
+// ---------------------------------------------------------------- state ---
+
 extern int fg_color;        // drawing foreground, 0-15
 extern int bg_color;        // drawing background, 0-7
 extern int overwrite_flag;  // 1 overwrite, 0 insert
@@ -14,10 +18,27 @@ extern int cursor_x;        // cursor column recorded after every key, 1-80
 extern int cursor_y;        // cursor row recorded after every key, 1-25
 extern std::string current_file;  // last loaded or named on the command line
 
-// The program: title box, command-line load, then the editor's loop.
+// The product's name and version as the title box shows it (CP437: the last
+// byte is ß); `vsketch --version` prints it too.
+constexpr const char VERSION_TEXT[] = "VorelSketch v1.02\xE1";
+
+// ------------------------------------------------------------- program ---
+
+// The program: title box, command-line load, then the editor's loop. Every
+// run starts from the same state whatever an earlier run in the same
+// process left behind.
 int vsketch_main(int argc, char **argv);
 
+// Runs editinit, then editstep forever.
 [[noreturn]] void editloop();
+// The loop's initialisation: status line, white on black, set 1, overwrite
+// mode, cursor at (1,2), `_wscroll` 0. Alt-C runs it again after clearing.
+void editinit();
+// One turn of the main loop: reads a key, runs it, then records the cursor,
+// rewrites the position field and makes the drawing colours and the cursor
+// shape current again.
+void editstep();
+
 void waitkey();
 void modecursor();
 void showcolor();
@@ -26,3 +47,42 @@ int getkey();
 void typekey(int c);
 void typechar(int c);
 void dispatchkey(int code);
+
+// ------------------------------------------------------- lost keyboard ---
+// When no key can ever come again (input ended, the terminal hung up, the
+// program was told to stop) readkey reports -1. The editor must neither
+// take that for a key (it would type byte 255 for ever) nor hang, and it
+// must not lose the drawing. So:
+//
+//  - every piece of editor code that waits for a key - the main loop, the
+//    prompts, the set chooser, the dialogs and browsers of every tool - reads
+//    it with editkey() (or waitkey()), never with readkey() itself;
+//  - editkey() hands a -1 to editor_abort(), which keeps the drawing with
+//    rescuedrawing() and ends the program with status 1 through term_exit,
+//    which gives the terminal back.
+//
+// A dialog draws over the canvas, so at that moment the screen is not the
+// drawing. A dialog that saved the whole screen before drawing declares the
+// image with a CoveredScreen for as long as it covers the canvas; the abort
+// puts that image back before the rescue, so what is kept is the drawing,
+// not the dialog.
+
+// readkey for editor code: a byte 0-255, never -1.
+int editkey();
+
+// Keeps the drawing and ends the program with status 1.
+[[noreturn]] void editor_abort();
+
+// Declares, for its lifetime, the whole-screen image (SCREEN_BYTES) that a
+// dialog saved before covering the canvas. Nested dialogs keep the outermost
+// image, which is the one that holds the drawing.
+class CoveredScreen {
+public:
+    explicit CoveredScreen(const ScreenImage *whole);
+    ~CoveredScreen();
+    CoveredScreen(const CoveredScreen &) = delete;
+    CoveredScreen &operator=(const CoveredScreen &) = delete;
+
+private:
+    bool outermost;  // this one registered the image and releases it
+};

@@ -1,0 +1,233 @@
+// dispatch.cpp - extended keys: cursor movement, the editing commands, the
+// colour and set keys, clear and exit, and the commands of the tools.
+#include "editor/editor.h"
+#include "files/load.h"
+#include "files/save.h"
+#include "screen/backend.h"
+#include "screen/console.h"
+#include "screen/prompts.h"
+#include "tools/block.h"
+#include "tools/charsets.h"
+#include "tools/colors.h"
+#include "tools/help.h"
+
+constexpr int LIGHTGREEN = 10;
+constexpr int LIGHTRED = 12;
+constexpr int WHITE = 15;
+constexpr int BLACK = 0;
+
+// ------------------------------------------------------------- helpers ---
+
+// Makes the drawing colours current.
+static void drawingcolors()
+{
+    textcolor(fg_color);
+    textbackground(bg_color);
+}
+
+// One blank at (x, y) in the current colours; the cursor is left wherever
+// the write put it.
+static void blankat(int x, int y)
+{
+    cursorto(x, y);
+    putch(' ');
+}
+
+// ---------------------------------------------------------- the edits ---
+
+static void cursormove(int code)
+{
+    int x = cursor_x, y = cursor_y;
+    switch (code) {
+    case scan::Up: if (y != 2) cursorto(x, y - 1); break;
+    case scan::Down: cursorto(x, y + 1); break;
+    case scan::Left: cursorto(x - 1, y); break;
+    case scan::Right: cursorto(x + 1, y); break;
+    case scan::Home: cursorto(1, y); break;
+    case scan::End: cursorto(SCREEN_W, y); break;
+    case scan::PgUp: cursorto(x, 2); break;
+    case scan::PgDn: cursorto(x, SCREEN_H); break;
+    }
+}
+
+static void togglemode()
+{
+    cursorto(20, 1);
+    textcolor(LIGHTGREEN);
+    textbackground(BLACK);
+    if (overwrite_flag) {
+        cprintf("Insert");
+        setcursorshape(2);
+    } else {
+        cprintf("      ");
+        setcursorshape(1);
+    }
+    overwrite_flag = !overwrite_flag;
+    cursorto(cursor_x, cursor_y);
+    drawingcolors();
+}
+
+// The row right of the cursor closes up; the freed column 80 is blanked in
+// the drawing foreground on black, on every row.
+static void deletechar()
+{
+    int x = cursor_x, y = cursor_y;
+    moverect(x + 1, y, SCREEN_W, y, x, y);
+    textbackground(BLACK);
+    blankat(SCREEN_W, y);
+    textbackground(bg_color);
+    cursorto(x, y);
+}
+
+static void cyclecolor(int code)
+{
+    switch (code) {
+    case scan::CtrlUp: fg_color = (fg_color + 1) % 16; break;
+    case scan::CtrlDown: fg_color = (fg_color + 15) % 16; break;
+    case scan::CtrlRight: bg_color = (bg_color + 1) % 8; break;
+    case scan::CtrlLeft: bg_color = (bg_color + 7) % 8; break;
+    }
+    showcolor();
+}
+
+static void selectset(int index)
+{
+    current_set = index;
+    showset(current_set + 1);
+}
+
+// Blanks column x of the canvas. A shift of the whole canvas uses the full
+// drawing colours; a shift of part of it the drawing foreground on black.
+static void blankcolumn(int x, bool whole)
+{
+    if (!whole) textbackground(BLACK);
+    for (int y = 2; y <= SCREEN_H; y++) blankat(x, y);
+    textbackground(bg_color);
+}
+
+// Alt-Left: the canvas left of the cursor, cursor column included, moves
+// one column left; at either edge the whole canvas does.
+static void shiftleft()
+{
+    int x = cursor_x;
+    bool whole = x == 1 || x == SCREEN_W;
+    int right = whole ? SCREEN_W : x;
+    setcursorshape(0);
+    moverect(2, 2, right, SCREEN_H, 1, 2);
+    blankcolumn(right, whole);
+    cursorto(cursor_x, cursor_y);
+    modecursor();
+}
+
+// Alt-Right: a blank column at the cursor; in column 80 the whole canvas
+// moves right and the blank column is column 1.
+static void shiftright()
+{
+    int x = cursor_x;
+    bool whole = x == SCREEN_W;
+    int left = whole ? 1 : x;
+    setcursorshape(0);
+    moverect(left, 2, SCREEN_W - 1, SCREEN_H, left + 1, 2);
+    blankcolumn(left, whole);
+    cursorto(cursor_x, cursor_y);
+    modecursor();
+}
+
+// ------------------------------------------------------- confirmations ---
+
+// Asks the question on rows 24-25 over the drawing. On no the screen and
+// the cursor are put back exactly; on yes the question stays, in light red
+// on black, for the caller to clear.
+static int confirm(const char *question)
+{
+    ScreenImage saved[SCREEN_BYTES];
+    readrect(1, 1, SCREEN_W, SCREEN_H, saved);
+    CoveredScreen cover(saved);
+    textcolor(LIGHTRED);
+    textbackground(BLACK);
+    cursorto(1, 24);
+    deleteline();
+    deleteline();
+    cprintf("%s", question);
+    if (askyesno()) return 1;
+    textcolor(WHITE);
+    textbackground(BLACK);
+    clearwindow();
+    writerect(1, 1, SCREEN_W, SCREEN_H, saved);
+    cursorto(cursor_x, cursor_y);
+    return 0;
+}
+
+static void clearscreen()
+{
+    if (!confirm("Clear Screen? ")) return;
+    clearwindow();
+    editinit();
+}
+
+static void exitprogram()
+{
+    if (!confirm("Exit VorelSketch? ")) return;
+    clearwindow();
+    setcursorshape(2);
+    term_exit(0);
+}
+
+// ------------------------------------------------- the tools' commands ---
+
+static void globalcolorcmd()
+{
+    ScreenImage canvas[CANVAS_BYTES];
+    readrect(1, 2, SCREEN_W, SCREEN_H, canvas);
+    globalcolor(canvas);
+}
+
+// The block editor draws its own status line; row 1 is put back after it.
+static void blockcmd()
+{
+    ScreenImage row[SCREEN_W * 2];
+    readrect(1, 1, SCREEN_W, 1, row);
+    blockedit();
+    writerect(1, 1, SCREEN_W, 1, row);
+    cursorto(cursor_x, cursor_y);
+}
+
+// The loader writes its messages and the drawing with wrapping on.
+static void loadcmd()
+{
+    _wscroll = 1;
+    loaddrawing();
+    _wscroll = 0;
+}
+
+// --------------------------------------------------------- dispatcher ---
+
+void dispatchkey(int code)
+{
+    cursor_x = wherex();
+    cursor_y = wherey();
+    if (code >= scan::F1 && code <= scan::F10) return typechar(char_sets[current_set][code - scan::F1]);
+    if (code >= scan::AltF1 && code <= scan::AltF10) return selectset(code - scan::AltF1);
+    if (code >= scan::Alt1 && code <= scan::Alt5) return selectset(10 + code - scan::Alt1);
+    switch (code) {
+    case scan::Up: case scan::Down: case scan::Left: case scan::Right:
+    case scan::Home: case scan::End: case scan::PgUp: case scan::PgDn: cursormove(code); break;
+    case scan::Ins: togglemode(); break;
+    case scan::Del: deletechar(); break;
+    case scan::CtrlUp: case scan::CtrlDown: case scan::CtrlLeft: case scan::CtrlRight: cyclecolor(code); break;
+    case scan::AltY: deleteline(); break;
+    case scan::AltI: insertline(); break;
+    case scan::AltLeft: shiftleft(); break;
+    case scan::AltRight: shiftright(); break;
+    case scan::AltC: clearscreen(); break;
+    case scan::AltX: exitprogram(); break;
+    case scan::AltA: colordialog(); break;
+    case scan::AltU: colorunder(); break;
+    case scan::AltG: globalcolorcmd(); break;
+    case scan::AltF: chooseset(); break;
+    case scan::AltB: blockcmd(); break;
+    case scan::AltZ: showhelp(); break;
+    case scan::AltS: savedrawing(); break;
+    case scan::AltL: loadcmd(); break;
+    }
+}
