@@ -101,17 +101,32 @@ void append_csi_count(std::string &out, int n, char final)
 }
 
 // Moves right from column x0 to x1 on row y by writing the Cells between
-// again, when the terminal already shows them in the current attribute;
-// else leaves out untouched and returns false.
-bool rewrite_gap(const Painter &p, const Console &c, int x0, int x1, int y, std::string &out)
+// again, when the terminal already shows them in the current attribute and
+// that takes fewer than limit bytes; else leaves out untouched.
+bool rewrite_gap(const Painter &p, const Console &c, int x0, int x1, int y, size_t limit,
+                 std::string &out)
 {
-    for (int x = x0; x < x1; x++) {
-        const Cell &cell = c.cells[(y - 1) * SCREEN_W + (x - 1)];
-        if (cell.attr != p.attr || p.shown[(y - 1) * SCREEN_W + (x - 1)] != cell) return false;
-    }
+    if (static_cast<size_t>(x1 - x0) >= limit) return false;  // a glyph takes a byte at least
+    std::string s;
     char buf[4];
-    for (int x = x0; x < x1; x++) out.append(buf, cp437_utf8(c.cells[(y - 1) * SCREEN_W + (x - 1)].ch, buf));
+    for (int x = x0; x < x1; x++) {
+        const int i = (y - 1) * SCREEN_W + (x - 1);
+        const Cell &cell = c.cells[i];
+        if (cell.attr != p.attr || p.shown[i] != cell) return false;
+        s.append(buf, cp437_utf8(cell.ch, buf));
+    }
+    if (s.size() >= limit) return false;
+    out += s;
     return true;
+}
+
+// Right from column x0 to x1: the Cells between again or a CUF.
+std::string forward_move(const Painter &p, const Console &c, int x0, int x1, int y)
+{
+    std::string cuf, again;
+    if (x1 <= x0) return cuf;
+    append_csi_count(cuf, x1 - x0, 'C');
+    return rewrite_gap(p, c, x0, x1, y, cuf.size(), again) ? again : cuf;
 }
 
 // The bytes that move the cursor along a row from column x0 (0: unknown)
@@ -119,16 +134,11 @@ bool rewrite_gap(const Painter &p, const Console &c, int x0, int x1, int y, std:
 std::string horizontal_move(const Painter &p, const Console &c, int x0, int x1, int y)
 {
     if (x0 == x1) return {};
-    std::string best = "\r";
-    if (x1 > 1) {
-        std::string fwd;
-        if (!rewrite_gap(p, c, 1, x1, y, fwd)) append_csi_count(fwd, x1 - 1, 'C');
-        best += fwd;
-    }
+    std::string best = "\r" + forward_move(p, c, 1, x1, y);
     if (x0 == 0) return best;
     std::string rel;
     if (x1 > x0) {
-        if (!rewrite_gap(p, c, x0, x1, y, rel)) append_csi_count(rel, x1 - x0, 'C');
+        rel = forward_move(p, c, x0, x1, y);
     } else if (x0 - x1 <= 3) {
         rel.assign(x0 - x1, '\b');
     } else {
