@@ -1,11 +1,32 @@
 // keydecode.h - terminal input bytes to whole keys.
 //
 // A pure decoder: given the bytes buffered so far, it answers "a key" (with
-// how many bytes it took), "need more bytes" (a sequence may be unfinished)
-// or "not a key" (bytes consumed and ignored: an unknown or truncated
-// sequence, a character without a CP437 form). Timing is the backend's: once
-// the deadline after an Esc has passed, it calls again with at_deadline set,
-// and an unfinished sequence is then decided as it stands.
+// how many bytes it took), "need more bytes" (a sequence or UTF-8 character
+// may be unfinished) or "not a key" (bytes consumed and ignored: an unknown
+// or truncated sequence, a character without a CP437 form, a terminal reply).
+// Timing is the backend's: once the deadline after the oldest undecided byte
+// has passed, it calls again with at_deadline set, and an unfinished sequence
+// is then decided as it stands (a lone Esc is the Esc key). After a Key or
+// NotKey the backend drops `used` bytes and decodes the rest at once, with
+// the same at_deadline.
+//
+// What arrives, in term_key()'s coding (byte 1-255, or KEY_EXTENDED + scan):
+// - the PC scan codes for F-keys, the cursor block and their Shift, Ctrl
+//   and Alt forms, from the xterm, VTE, kitty, alacritty, Windows Terminal,
+//   rxvt, Linux console and tmux/screen sequences, kitty's CSI u and
+//   xterm's CSI 27;m;k~ included. When several modifiers are held, Alt wins
+//   over Ctrl and Ctrl over Shift, as on the PC; Shift alone on a cursor key
+//   gives the plain key, as the PC does.
+// - Alt on a character (a leading Esc, or a modifier in CSI u) as the PC's
+//   Alt scan code; Alt with a character the PC has no Alt code for, and
+//   Ctrl+Alt on a character, are not keys.
+// - DEL and Ctrl-H as Backspace 8; CR as Enter 13; LF as 10 (Ctrl-J).
+// - typed UTF-8 as its CP437 byte. A character is never taken for a control
+//   key: one whose CP437 byte the programs act on as a key or the writer does
+//   not draw (7, 8, 9, 10, 13, 14, 24, 27), and alpha (224, which would read
+//   as an extended key), is not a key, nor is one without a CP437 form.
+// - inside a bracketed paste, characters as typed, CR, LF and CR LF as one
+//   Enter each, every other control byte and every sequence dropped.
 #pragma once
 
 #include <cstddef>
@@ -13,14 +34,31 @@
 
 enum class Decode : uint8_t { Key, NeedMore, NotKey };
 
+// Answers of the terminal to the backend's own queries. They come as NotKey
+// (never typed) with the kind and numbers filled in.
+enum class Reply : uint8_t {
+    None,
+    CursorPos,    // CSI ? r;c R always, CSI r;c R while expect_cpr: arg = row, column
+    DeviceAttrs,  // CSI ? ... c (primary device attributes): arg[0] = first number
+    KittyFlags,   // CSI ? n u (kitty keyboard protocol flags): arg[0] = flags
+};
+
 struct KeyDecoder {
-    bool in_paste;  // inside a bracketed paste: controls are dropped
+    bool in_paste = false;    // inside a bracketed paste: controls are dropped
+    bool paste_cr = false;    // the last pasted byte was CR, so a LF next ends the same line
+    bool skip_csi = false;    // throwing away the rest of an overlong control sequence
+    bool expect_cpr = false;  // set by the backend while it awaits a cursor position
+                              // report, which otherwise reads as Ctrl-F3 (CSI 1;5R)
 };
 
 struct Decoded {
     Decode result;
-    int key;      // as backend.h's term_key(): byte, KEY_EXTENDED + scan
-    size_t used;  // bytes consumed (Key and NotKey)
+    int key;                   // as backend.h's term_key(): byte, KEY_EXTENDED + scan
+    size_t used;               // bytes consumed (Key and NotKey)
+    Reply reply = Reply::None; // a terminal reply among the NotKey bytes
+    int arg[2] = {0, 0};       // its numbers
 };
 
+// Decodes the first key of buf[0..len). Never consumes more than len bytes;
+// Key and NotKey always consume at least one.
 Decoded decode_key(KeyDecoder &d, const uint8_t *buf, size_t len, bool at_deadline);
