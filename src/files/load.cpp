@@ -1,6 +1,196 @@
+// load.cpp - the start-up load, the load command and the file picker.
 #include "files/load.h"
-void loadfile(const char *) {}
-void loaddrawing() {}
-std::string pickfile(const char *) { return {}; }
-void showfiles(const char *) {}
-void showfile(const char *, int) {}
+
+#include <algorithm>
+#include <cinttypes>
+#include <cstdio>
+
+#include "editor/editor.h"
+#include "files/dialog.h"
+#include "files/vorel.h"
+#include "screen/prompts.h"
+#include "tools/charsets.h"
+
+using namespace dialogcolour;
+
+constexpr int NAME_MAX_TYPED = 64;
+constexpr int PICKER_MAX = 96;     // four columns of 24
+constexpr int PICKER_ROWS = 24;
+constexpr int PICKER_COLUMNS[] = {1, 20, 40, 60};  // where each column of entries starts
+constexpr int LightBlue = 9, Blue = 1;
+
+// ------------------------------------------------------ onto the canvas ---
+
+// Replaces the canvas with the open file and rebuilds the status line; the
+// cursor ends at (1,2) in overwrite mode with set 1.
+static void readcanvas(DrawingFile &f, const std::string &name)
+{
+    current_file = name;
+    int wrap = _wscroll;
+    _wscroll = 1;  // long lines go on in the next row, as at start-up
+    dialogcolours(White);
+    clearwindow();
+    cursorto(1, 2);
+    readdrawing(f, LastLineEnd::Held);
+    f.close();
+    _wscroll = wrap;
+
+    cursorto(1, 1);
+    dialogcolours(White);
+    cleartoeol();
+    cursorto(1, 2);
+    showcolor();
+    current_set = 0;
+    showset(1);
+    setcursorshape(1);
+    overwrite_flag = 1;
+    cursorto(1, 2);
+}
+
+// A message on row 24 in light red, held until a key, then the row is gone.
+static void holdmessage(const char *text)
+{
+    ScreenImage before[SCREEN_BYTES];
+    readrect(1, 1, SCREEN_W, SCREEN_H, before);
+    CoveredScreen cover(before);  // the message is no part of the drawing
+    cursorto(1, 24);
+    dialogcolours(LightRed);
+    cprintf("%s", text);
+    waitkey();
+    cursorto(1, 24);
+    deleteline();
+}
+
+void loadfile(const char *name)
+{
+    DrawingFile f;
+    if (f.open(name)) {
+        readcanvas(f, name);
+        return;
+    }
+    // The row must not wrap: what stayed on row 25 would be in the drawing.
+    std::string text = "Error Opening File " + fitted_name(name, 59) + "!";
+    holdmessage(text.c_str());
+    cursorto(1, 2);
+}
+
+// ------------------------------------------------------------- the grid ---
+
+// "%2ldk" as the grid shows sizes; beyond 99999k the unit grows, so that an
+// entry never runs into the next column.
+static std::string sizetext(int64_t bytes)
+{
+    int64_t n = bytes < 1024 ? 1 : bytes / 1024;
+    const char *unit = "kMGT";
+    while (n > 99999 && unit[1]) {
+        n /= 1024;
+        unit++;
+    }
+    char buf[24];
+    std::snprintf(buf, sizeof buf, "%2" PRId64 "%c", n, *unit);
+    return buf;
+}
+
+static void drawentry(const std::vector<FoundFile> &files, int entry, int fg, int bg)
+{
+    const FoundFile &f = files[entry - 1];
+    cursorto(PICKER_COLUMNS[(entry - 1) / PICKER_ROWS], (entry - 1) % PICKER_ROWS + 1);
+    textcolor(fg);
+    textbackground(bg);
+    cprintf("%-12.12s %s\r\n", screen_name(f.name).c_str(), sizetext(f.size).c_str());
+}
+
+void showfile(const std::vector<FoundFile> &files, int entry) { drawentry(files, entry, LightBlue, 0); }
+
+static int shown_entries(const std::vector<FoundFile> &files)
+{
+    return std::min(static_cast<int>(files.size()), PICKER_MAX);
+}
+
+void showfiles(const std::vector<FoundFile> &files)
+{
+    dialogcolours(LightBlue);
+    clearwindow();
+    for (int p = 1; p <= shown_entries(files); p++) showfile(files, p);
+}
+
+// ----------------------------------------------------------- the picker ---
+
+// The selection after an extended key; entries left by the highlight are
+// drawn normal again.
+static int movepick(const std::vector<FoundFile> &files, int n, int scan)
+{
+    int count = shown_entries(files);
+    switch (scan) {
+    case scan::Up: return n > 1 ? n - 1 : n;
+    case scan::Down: return n < count ? n + 1 : n;
+    case scan::Right:
+        if (n + PICKER_ROWS > count) return n;
+        showfile(files, n);
+        return n + PICKER_ROWS;
+    case scan::Left: showfile(files, n); return n > PICKER_ROWS ? n - PICKER_ROWS : n;
+    case scan::PgDn: showfile(files, n); return count;
+    case scan::PgUp: showfile(files, n); return 1;
+    default: return n;
+    }
+}
+
+std::string pickfile(const char *pattern)
+{
+    std::vector<FoundFile> files = findfiles(pattern, false);
+    if (files.empty()) return {};
+    int count = shown_entries(files);
+    setcursorshape(0);
+    showfiles(files);
+    std::string chosen;
+    for (int n = 1;;) {
+        if (n > 1) showfile(files, n - 1);
+        drawentry(files, n, White, Blue);
+        if (n < count) showfile(files, n + 1);
+        int k = editkey();
+        if (k == keych::Enter) chosen = dir_part(pattern) + files[n - 1].name;
+        if (k == keych::Enter || k == keych::Esc) break;
+        if (k == 0) n = movepick(files, n, editkey());
+    }
+    modecursor();
+    return chosen;
+}
+
+// ------------------------------------------------------- the load command ---
+
+// Opens the typed name, or the picker's choice for a pattern; 0 when
+// nothing is to be loaded (the user has been told if he should be).
+static int openchosen(DrawingFile &f, std::string &name)
+{
+    if (name.find('*') != std::string::npos) {
+        name = pickfile(name.c_str());
+        return !name.empty() && f.open(name.c_str());
+    }
+    if (f.open(name.c_str())) return 1;
+    holdmessage("File not found!");
+    return 0;
+}
+
+void loaddrawing()
+{
+    cursor_x = wherex();
+    cursor_y = wherey();
+    ScreenImage saved[SCREEN_BYTES];
+    readrect(1, 1, SCREEN_W, SCREEN_H, saved);
+    CoveredScreen cover(saved);
+
+    dialogcolours(LightRed);
+    clearbottom();
+    cprintf("Filename:\r\n:");
+    char typed[NAME_MAX_TYPED + 1] = "";
+    inputtext(typed, NAME_MAX_TYPED);
+    std::string name = typed[0] ? host_name(typed) : "*.*";
+    clearbottom();
+
+    DrawingFile f;
+    if (openchosen(f, name)) {
+        readcanvas(f, name);
+        return;
+    }
+    restorescreen(saved);
+}

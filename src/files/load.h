@@ -2,10 +2,22 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
+#include "files/hostfs.h"
+
+// Start-up: loads the named file onto the canvas, or says that it cannot.
 void loadfile(const char *name);
+
+// Alt-L: asks for a name; one with "*" opens the picker.
 void loaddrawing();
-// The chosen path, or an empty string when nothing was chosen.
+
+// The picker over the files that match pattern: the chosen path (the
+// pattern's directory part and the whole name), or an empty string when
+// nothing matches or the user gave up.
 std::string pickfile(const char *pattern);
-void showfiles(const char *pattern);
-void showfile(const char *pattern, int entry);
+
+// The picker's grid: all entries (at most 96) on a cleared screen, and one
+// entry in the normal colours. entry counts from 1.
+void showfiles(const std::vector<FoundFile> &files);
+void showfile(const std::vector<FoundFile> &files, int entry);

@@ -1,9 +1,16 @@
 // save.h - the save command.
 #pragma once
 
+// Alt-S: asks how many rows, the name and the format, and writes the canvas
+// rows down to the cursor's row. Returns 0.
 int savedrawing();
+
+// 1 when a regular file of that name exists, hidden or read-only files
+// included; a name with "*" or "?" exists when any file matches it.
 int fileexists(const char *name);
 
 // When the editor must end without Alt-X (hang-up, end of input, SIGTERM),
-// keeps the canvas in a file of its own so that no work is lost.
+// keeps the whole canvas in the Vorel format in a new file, vsketch.save in
+// the current directory or NAME.save beside the current file, and tells the
+// user where with term_note.
 void rescuedrawing();

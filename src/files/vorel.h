@@ -1,10 +1,76 @@
 // vorel.h - the Vorel drawing format and plain-text export.
+//
+// A drawing file is one text line per canvas row, CR LF after each, 79
+// columns; the Vorel form carries colour changes as "{B" and "{F" codes.
 #pragma once
 
-#include <cstdio>
+#include <cstddef>
+#include <cstdint>
+#include <string>
 
 #include "screen/console.h"
 
+// ------------------------------------------------------------ writing ---
+
+// The file's bytes for the first rows of a canvas image (80x24 Cells).
+std::string voreltext(const ScreenImage *canvas, int rows);
+std::string asciitext(const ScreenImage *canvas, int rows);
+
+// The number of rows a save writes: those down to the recorded cursor row,
+// cursor_y - 1, from 1 to 24.
+int savedrows();
+
+// Write the canvas rows down to the recorded cursor row.
+// 1 when the file was written, 0 when it could not be (nothing is lost then:
+// an old file of that name stays as it was).
 int writevorel(const char *name, const ScreenImage *canvas);
 int writeascii(const char *name, const ScreenImage *canvas);
-void readdrawing(std::FILE *f);
+
+// ------------------------------------------------------------ reading ---
+
+// A drawing file opened for reading as text: CR bytes never reach the
+// reader and Ctrl-Z ends the file.
+struct DrawingFile {
+    int fd = -1;          // open descriptor, -1 when closed
+    bool ended = false;   // end of file, Ctrl-Z or a read error met
+    size_t pos = 0;       // next unread byte in buf
+    size_t len = 0;       // bytes held in buf
+    uint8_t buf[1 << 16];  // read ahead in large pieces
+
+    DrawingFile() = default;
+    DrawingFile(const DrawingFile &) = delete;
+    DrawingFile &operator=(const DrawingFile &) = delete;
+    ~DrawingFile() { close(); }
+
+    // 1 when name is open and can be read; a missing or unreadable file and
+    // a directory give 0.
+    int open(const char *name);
+    void close();
+
+    // The next byte, or -1 at the end.
+    int get()
+    {
+        for (;;) {
+            if (pos == len && !refill()) return -1;
+            uint8_t c = buf[pos++];
+            if (c == 26) {
+                ended = true;
+                len = pos;
+                return -1;
+            }
+            if (c != 13) return c;
+        }
+    }
+
+private:
+    bool refill();
+};
+
+// What a line end at the very end of the file does: the viewer moves the
+// cursor below the drawing; the editor's load holds it back, so that a
+// drawing of 24 rows does not scroll its first row into the status line.
+enum class LastLineEnd : uint8_t { Moves, Held };
+
+// Draws the file at the cursor in the current colours and window, through
+// the console writer, decoding the colour codes.
+void readdrawing(DrawingFile &f, LastLineEnd last = LastLineEnd::Moves);

@@ -1,4 +1,6 @@
 // viewer.h - vshow: prints a Vorel drawing in colour.
 #pragma once
 
+// The program: the drawing named by the first argument, from where the
+// cursor stands. Ends through term_exit, with status 1 in every case.
 int vshow_main(int argc, char **argv);

@@ -1,0 +1,19 @@
+// dialog.h - what the save and load dialogs share on the bottom rows.
+#pragma once
+
+#include "screen/console.h"
+
+// Colours the dialogs use, each on black.
+namespace dialogcolour {
+constexpr int Magenta = 5, LightRed = 12, LightMagenta = 13, White = 15;
+}
+
+// Makes fg on black current.
+void dialogcolours(int fg);
+
+// Clears rows 24 and 25: the cursor goes to (1,24) and both rows are deleted.
+void clearbottom();
+
+// Puts the screen saved at the start of a dialog back, and the cursor where
+// the editor recorded it.
+void restorescreen(const ScreenImage *saved);

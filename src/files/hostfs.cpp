@@ -1,0 +1,226 @@
+// hostfs.cpp - names, the directory search and safe writes on the host.
+#include "files/hostfs.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <dirent.h>
+#include <fcntl.h>
+#include <strings.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "screen/cp437.h"
+
+// --------------------------------------------------------------- names ---
+
+std::string host_name(std::string_view typed) { return cp437_to_utf8(typed); }
+
+// Length of the UTF-8 sequence that starts at s[i] (1 for a stray byte).
+static size_t utf8_length(std::string_view s, size_t i)
+{
+    uint8_t b = static_cast<uint8_t>(s[i]);
+    size_t n = b < 0xC0 ? 1 : b < 0xE0 ? 2 : b < 0xF0 ? 3 : 4;
+    if (n == 1 || i + n > s.size()) return 1;
+    for (size_t k = 1; k < n; k++)
+        if ((static_cast<uint8_t>(s[i + k]) & 0xC0) != 0x80) return 1;
+    return n;
+}
+
+// The code point of the sequence at s[i], or -1 for a stray byte.
+static long utf8_decode(std::string_view s, size_t i, size_t n)
+{
+    uint8_t b = static_cast<uint8_t>(s[i]);
+    if (n == 1) return b < 0x80 ? b : -1;
+    long cp = b & (0x7F >> n);
+    for (size_t k = 1; k < n; k++) cp = (cp << 6) | (static_cast<uint8_t>(s[i + k]) & 0x3F);
+    return cp;
+}
+
+std::string screen_name(std::string_view host)
+{
+    std::string out;
+    for (size_t i = 0; i < host.size();) {
+        size_t n = utf8_length(host, i);
+        long cp = utf8_decode(host, i, n);
+        int b = cp < 0 ? -1 : unicode_cp437(static_cast<char32_t>(cp));
+        out += b > 0 ? static_cast<char>(b) : '?';
+        i += n;
+    }
+    return out;
+}
+
+std::string fitted(std::string_view text, int room)
+{
+    if (static_cast<int>(text.size()) <= room) return std::string(text);
+    return "..." + std::string(text.substr(text.size() - (room - 3)));
+}
+
+std::string fitted_name(std::string_view host, int room) { return fitted(screen_name(host), room); }
+
+std::string dir_part(std::string_view path)
+{
+    size_t slash = path.rfind('/');
+    return std::string(slash == std::string_view::npos ? std::string_view() : path.substr(0, slash + 1));
+}
+
+// ---------------------------------------------------- directory search ---
+
+bool has_wildcards(std::string_view name) { return name.find_first_of("*?") != std::string_view::npos; }
+
+static bool same_letter(char a, char b)
+{
+    auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; };
+    return lower(a) == lower(b);
+}
+
+// The usual star-backtracking match; "?" takes a whole UTF-8 character.
+static bool match(std::string_view p, std::string_view s)
+{
+    size_t pi = 0, si = 0, star = std::string_view::npos, mark = 0;
+    while (si < s.size()) {
+        if (pi < p.size() && p[pi] == '*') {
+            star = pi++;
+            mark = si;
+        } else if (pi < p.size() && p[pi] == '?') {
+            pi++;
+            si += utf8_length(s, si);
+        } else if (pi < p.size() && same_letter(p[pi], s[si])) {
+            pi++;
+            si++;
+        } else if (star != std::string_view::npos) {
+            pi = star + 1;
+            mark += utf8_length(s, mark);
+            si = mark;
+        } else {
+            return false;
+        }
+    }
+    while (pi < p.size() && p[pi] == '*') pi++;
+    return pi == p.size();
+}
+
+bool wildmatch(std::string_view pattern, std::string_view name)
+{
+    if (match(pattern, name)) return true;
+    return pattern.ends_with(".*") && match(pattern.substr(0, pattern.size() - 2), name);
+}
+
+static bool name_before(const FoundFile &a, const FoundFile &b)
+{
+    int c = strcasecmp(a.name.c_str(), b.name.c_str());
+    return c != 0 ? c < 0 : a.name < b.name;
+}
+
+std::vector<FoundFile> findfiles(std::string_view pattern, bool hidden)
+{
+    std::vector<FoundFile> found;
+    std::string dir = dir_part(pattern);
+    std::string_view last = pattern.substr(dir.size());
+    DIR *d = opendir(dir.empty() ? "." : dir.c_str());
+    if (!d) return found;
+    while (dirent *e = readdir(d)) {
+        std::string_view name = e->d_name;
+        if (name.starts_with('.') && !hidden) continue;
+        if (!wildmatch(last, name)) continue;
+        struct stat st;
+        if (stat((dir + e->d_name).c_str(), &st) == 0 && S_ISREG(st.st_mode))
+            found.push_back({e->d_name, static_cast<int64_t>(st.st_size)});
+    }
+    closedir(d);
+    std::sort(found.begin(), found.end(), name_before);
+    return found;
+}
+
+// ------------------------------------------------------------- writing ---
+
+static bool write_all(int fd, std::string_view data)
+{
+    while (!data.empty()) {
+        ssize_t n = write(fd, data.data(), data.size());
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        data.remove_prefix(static_cast<size_t>(n));
+    }
+    return true;
+}
+
+// Writes, flushes and closes fd; false if any of it failed.
+static bool finish_file(int fd, std::string_view data)
+{
+    bool ok = write_all(fd, data) && fsync(fd) == 0;
+    return close(fd) == 0 && ok;
+}
+
+// Where the bytes really go: the end of a chain of symbolic links.
+static std::string link_target(std::string path)
+{
+    for (int hops = 0; hops < 40; hops++) {
+        char buf[PATH_MAX];
+        ssize_t n = readlink(path.c_str(), buf, sizeof buf);
+        if (n <= 0) break;
+        std::string link(buf, static_cast<size_t>(n));
+        path = link[0] == '/' ? link : dir_part(path) + link;
+    }
+    return path;
+}
+
+// For what cannot be replaced by a rename (a device, a pipe, a file in a
+// directory we may not write): the old way, truncate and write.
+static int write_in_place(const std::string &path, std::string_view data)
+{
+    int fd = open(path.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
+    if (fd < 0) return 0;
+    // fsync fails on pipes and terminals; only the write and close count.
+    bool ok = write_all(fd, data);
+    return close(fd) == 0 && ok;
+}
+
+// The read-only attribute of a DOS file held even for its administrator; a
+// file without any write permission is taken the same way here, for root too.
+static bool read_only(const std::string &path, const struct stat &st)
+{
+    return access(path.c_str(), W_OK) != 0 || (st.st_mode & 0222) == 0;
+}
+
+static mode_t new_file_mode()
+{
+    mode_t mask = umask(0);
+    umask(mask);
+    return 0666 & ~mask;
+}
+
+int replace_file(const char *name, std::string_view data)
+{
+    if (!*name) return 0;
+    std::string path = link_target(name);
+    struct stat st;
+    bool exists = stat(path.c_str(), &st) == 0;
+    if (exists && (S_ISDIR(st.st_mode) || read_only(path, st))) return 0;
+    if (exists && !S_ISREG(st.st_mode)) return write_in_place(path, data);
+
+    std::string dir = dir_part(path);
+    std::string temp = dir + "." + path.substr(dir.size()) + ".XXXXXX";
+    int fd = mkostemp(temp.data(), O_CLOEXEC);
+    if (fd < 0) return exists ? write_in_place(path, data) : 0;
+    if (exists) {
+        fchmod(fd, st.st_mode & 07777);
+        // Only root may give the file back to its owner; others keep theirs.
+        if (fchown(fd, st.st_uid, st.st_gid) != 0) fchmod(fd, st.st_mode & 0777);
+    } else {
+        fchmod(fd, new_file_mode());
+    }
+    if (finish_file(fd, data) && rename(temp.c_str(), path.c_str()) == 0) return 1;
+    unlink(temp.c_str());
+    return 0;
+}
+
+int create_file(const char *name, std::string_view data)
+{
+    int fd = open(name, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0) return 0;
+    if (finish_file(fd, data)) return 1;
+    unlink(name);
+    return 0;
+}

@@ -1,0 +1,59 @@
+// hostfs.h - drawing files on the host's file system.
+//
+// The dialogs think in CP437 screen text and DOS-style patterns; the host has
+// UTF-8 names, "/" as separator and no hidden attribute. These helpers are
+// the one place where the two meet.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// ------------------------------------------------------------- names ---
+
+// A name typed on the screen (CP437) as the host spells it (UTF-8), and a
+// host name as the screen can show it (characters without a CP437 form
+// become "?").
+std::string host_name(std::string_view typed);
+std::string screen_name(std::string_view host);
+
+// Screen text shortened from the left with "..." to at most room
+// characters, so that a message with a long path still fits its row; and
+// the same for a host name.
+std::string fitted(std::string_view text, int room);
+std::string fitted_name(std::string_view host, int room);
+
+// Everything up to and including the last "/"; empty when there is none.
+std::string dir_part(std::string_view path);
+
+// ---------------------------------------------------- directory search ---
+
+struct FoundFile {
+    std::string name;  // the entry's name, without the directory part
+    int64_t size;      // in bytes
+};
+
+// "*" any run of characters, "?" one character, letters in either case; a
+// pattern ending in ".*" also matches the name without the dot ("*.*" thus
+// matches every name).
+bool wildmatch(std::string_view pattern, std::string_view name);
+bool has_wildcards(std::string_view name);
+
+// The regular files (symbolic links to them included) that the last part of
+// pattern matches, in the directory its directory part names, sorted by
+// name. Hidden files (a leading ".") only when asked for.
+std::vector<FoundFile> findfiles(std::string_view pattern, bool hidden);
+
+// ----------------------------------------------------------- writing ---
+
+// Replaces the file name (or, through a symbolic link, its target) with data
+// as a whole, or leaves the old file as it was: the bytes go to a temporary
+// file beside it, are flushed to the disk, and take its place by a rename,
+// with the old file's permissions. A directory, a read-only file and every
+// failed write or close give 0.
+int replace_file(const char *name, std::string_view data);
+
+// Writes data to a file that does not exist yet (never over another one);
+// 0 when that cannot be done.
+int create_file(const char *name, std::string_view data);

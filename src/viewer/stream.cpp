@@ -1,0 +1,207 @@
+// stream.cpp - vshow's backend: the console's output events as a stream.
+//
+// vshow prints into the terminal's normal screen, below whatever the shell
+// left there, and lets it scroll; so instead of painting a screen it follows
+// the console writer event by event: colours as SGR, CP437 glyphs as UTF-8,
+// line ends and wraps as CR LF. Standard output gets the same stream when it
+// is a file or a pipe ("vshow menu.vor > menu.ans", "vshow menu.vor | less -R").
+#include "viewer/stream.h"
+
+#include <array>
+#include <cerrno>
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <poll.h>
+#include <string>
+#include <termios.h>
+#include <unistd.h>
+
+#include "screen/backend.h"
+#include "screen/console.h"
+#include "screen/cp437.h"
+
+namespace {
+
+// ------------------------------------------------------------ the stream ---
+
+constexpr uint8_t DEFAULT_ATTR = 7;  // the terminal's own colours stand for it
+
+char out[1 << 16];        // bytes not yet written to standard output
+size_t used;              // ... how many
+bool broken;              // a write failed: the rest is dropped
+uint8_t shown = DEFAULT_ATTR;  // the colours the terminal is set to, as an attribute
+std::string notes;        // term_note lines for standard error at exit
+
+struct Glyph {
+    char bytes[3];  // UTF-8 form of a CP437 code
+    uint8_t len;
+};
+std::array<Glyph, 256> glyphs;  // filled by stream_open
+
+void flush()
+{
+    size_t done = 0;
+    while (done < used && !broken) {
+        ssize_t n = write(STDOUT_FILENO, out + done, used - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) broken = true;
+        else done += static_cast<size_t>(n);
+    }
+    used = 0;
+}
+
+void put(const char *s, size_t n)
+{
+    if (used + n > sizeof out) flush();
+    std::memcpy(out + used, s, n);
+    used += n;
+}
+
+void put(const char *s) { put(s, std::strlen(s)); }
+
+// Light grey on black is the terminal's default, as in the ANSI screens of
+// the BBS world; every other attribute sets both colours, bright
+// foregrounds with the 90-97 codes.
+void set_colours(uint8_t attr)
+{
+    if (attr == DEFAULT_ATTR) {
+        put("\x1b[0m");
+    } else {
+        int fg = attr & 0x0F, bg = (attr >> 4) & 7;
+        char sgr[16];
+        int n = std::snprintf(sgr, sizeof sgr, "\x1b[0;%d;%dm", fg < 8 ? 30 + fg : 90 + fg - 8, 40 + bg);
+        put(sgr, static_cast<size_t>(n));
+    }
+    shown = attr;
+}
+
+void echo(Echo e, uint8_t ch, uint8_t attr)
+{
+    switch (e) {
+    case Echo::Glyph:
+        // Blink is never set by the reader; the colours are what counts.
+        if ((attr & 0x7F) != shown) set_colours(attr & 0x7F);
+        put(glyphs[ch].bytes, glyphs[ch].len);
+        break;
+    case Echo::Return: put("\r", 1); break;
+    case Echo::LineFeed: put("\n", 1); break;
+    case Echo::Backspace: put("\b", 1); break;
+    case Echo::Wrap: put("\r\n", 2); break;  // the terminal may be wider than 80
+    case Echo::Bell: put("\a", 1); break;
+    }
+}
+
+// ------------------------------------------------ where the cursor stands ---
+
+int tty_fd = -1;          // the terminal while its answer is awaited
+termios tty_saved;        // its modes before
+struct sigaction old_actions[4];
+constexpr int caught[4] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
+
+// A signal while echo is off: the terminal gets its modes back first.
+void give_back(int sig)
+{
+    tcsetattr(tty_fd, TCSANOW, &tty_saved);
+    std::raise(sig);
+}
+
+void catch_signals(bool on)
+{
+    for (int i = 0; i < 4; i++) {
+        if (on) {
+            struct sigaction sa = {};
+            sa.sa_handler = give_back;
+            sa.sa_flags = SA_RESETHAND;
+            sigaction(caught[i], &sa, &old_actions[i]);
+        } else {
+            sigaction(caught[i], &old_actions[i], nullptr);
+        }
+    }
+}
+
+// Reads the answer to CSI 6n ("ESC [ row ; col R") for a short while.
+bool read_report(int fd, int &row, int &col)
+{
+    using clock = std::chrono::steady_clock;
+    auto deadline = clock::now() + std::chrono::milliseconds(200);
+    char buf[64];
+    size_t len = 0;
+    while (len < sizeof buf - 1) {
+        auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - clock::now()).count();
+        pollfd p = {fd, POLLIN, 0};
+        if (left <= 0 || poll(&p, 1, static_cast<int>(left)) <= 0) break;
+        ssize_t n = read(fd, buf + len, sizeof buf - 1 - len);
+        if (n <= 0) break;
+        len += static_cast<size_t>(n);
+        buf[len] = 0;
+        const char *csi = std::strstr(buf, "\x1b[");
+        if (csi && std::strchr(csi, 'R')) return std::sscanf(csi, "\x1b[%d;%dR", &row, &col) == 2;
+    }
+    return false;
+}
+
+// Asks the terminal on standard output where its cursor is; false when
+// standard output is no terminal of ours or no answer comes.
+bool ask_cursor(int &row, int &col)
+{
+    const char *name = isatty(STDOUT_FILENO) ? ttyname(STDOUT_FILENO) : nullptr;
+    if (!name) return false;
+    int fd = open(name, O_RDWR | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) return false;
+    // A job in the background would be stopped for touching the modes.
+    if (tcgetpgrp(fd) != getpgrp() || tcgetattr(fd, &tty_saved) != 0) {
+        close(fd);
+        return false;
+    }
+    tty_fd = fd;
+    catch_signals(true);
+    termios raw = tty_saved;
+    raw.c_lflag &= ~(ICANON | ECHO);
+    raw.c_cc[VMIN] = 0;
+    raw.c_cc[VTIME] = 0;
+    bool ok = tcsetattr(fd, TCSANOW, &raw) == 0 && write(fd, "\x1b[6n", 4) == 4 && read_report(fd, row, col);
+    tcsetattr(fd, TCSANOW, &tty_saved);
+    catch_signals(false);
+    tty_fd = -1;
+    close(fd);
+    return ok && row >= 1 && col >= 1;
+}
+
+}  // namespace
+
+// ------------------------------------------------------------- backend ---
+
+void stream_open()
+{
+    for (int b = 0; b < 256; b++) glyphs[b].len = static_cast<uint8_t>(cp437_utf8(static_cast<uint8_t>(b), glyphs[b].bytes));
+    console_init(DEFAULT_ATTR);
+    console_echo = echo;
+    int row = 1, col = 1;
+    if (ask_cursor(row, col)) {
+        // Beyond column 80 the drawing starts on a line of its own.
+        if (col > SCREEN_W) {
+            put("\r\n", 2);
+            col = 1;
+        }
+        con.x = col;
+        con.y = row < SCREEN_H ? row : SCREEN_H;
+    }
+}
+
+int term_key() { return -1; }
+
+void term_bell() {}  // the bell goes out in its place in the stream (Echo::Bell)
+
+void term_note(const char *msg) { notes += std::string(msg) + "\n"; }
+
+[[noreturn]] void term_exit(int status)
+{
+    if (shown != DEFAULT_ATTR) set_colours(DEFAULT_ATTR);  // the shell's prompt keeps its colours
+    flush();
+    if (!notes.empty()) fputs(notes.c_str(), stderr);
+    std::exit(status);
+}
