@@ -12,6 +12,7 @@
 Console con;
 int _wscroll = 1;
 void (*console_echo)(Echo e, uint8_t ch, uint8_t attr) = nullptr;
+void (*console_keyboard_lost)() = nullptr;
 
 static void echo(Echo e, uint8_t ch = 0)
 {
@@ -249,7 +250,10 @@ int readkey()
         return con.pending_scan;
     }
     int k = term_key();
-    if (k < 0) return -1;
+    if (k < 0) {
+        if (console_keyboard_lost) console_keyboard_lost();
+        return -1;
+    }
     if (k >= KEY_EXTENDED) {
         con.pending = true;
         con.pending_scan = static_cast<uint8_t>(k - KEY_EXTENDED);

@@ -83,6 +83,11 @@ void setcursorshape(int n);
 // (input ended, the terminal hung up, the program was told to stop).
 int readkey();
 
+// Called by readkey, when set, before it reports -1. A program whose every
+// key reader would otherwise need a case for the lost keyboard (the editor:
+// its loop, prompts and dialogs) ends here instead, in one place.
+extern void (*console_keyboard_lost)();
+
 // ---------------------------------------------------- standard output ---
 // The teletype road: writes at the same cursor, ignores the window and
 // `_wscroll`. 13 goes to column 1, 8 one column left without erasing, 10 is

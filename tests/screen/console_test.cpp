@@ -388,3 +388,13 @@ TEST_F(ConsoleTest, CursorShapeKeepsThePosition)
         expect_cursor(9, 9);
     }
 }
+
+TEST_F(ConsoleTest, ALostKeyboardIsReportedToTheProgramFirst)
+{
+    static int calls;
+    calls = 0;
+    console_keyboard_lost = [] { calls++; };
+    EXPECT_EQ(readkey(), -1);
+    console_keyboard_lost = nullptr;
+    EXPECT_EQ(calls, 1);
+}
