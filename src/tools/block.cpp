@@ -52,13 +52,10 @@ void status(std::string_view text, int bracket_colour)
 
 // A whole key: its byte, or KEY_EXTENDED + scan code, so that an arrow is
 // never mistaken for the letter of its scan code (Right is 77, "M").
-// -1 when no key can come any more.
 int wholekey()
 {
-    int c = readkey();
-    if (c != 0) return c;
-    int s = readkey();
-    return s < 0 ? -1 : KEY_EXTENDED + s;
+    int c = editkey();
+    return c != 0 ? c : KEY_EXTENDED + editkey();
 }
 
 constexpr int ext(int scancode) { return KEY_EXTENDED + scancode; }
@@ -91,7 +88,7 @@ bool markcorner()
         cursor_x = wherex();
         cursor_y = wherey();
         int key = wholekey();
-        if (key == keych::Esc || key < 0) return false;
+        if (key == keych::Esc) return false;
         if (key == ' ') return true;
         markstep(key);
     }
@@ -131,14 +128,14 @@ bool slide(Rect &r, int key)
 
 void putblock(const Rect &r, const uint8_t *block) { writerect(r.left, r.top, r.right, r.bottom, block); }
 
-// Lets the user slide the block over the background until Enter or Esc,
-// which it returns (-1 when input ended). When copying, S stamps the block
-// into the background so that it stays behind as the copy moves on.
-int drag(Rect r, ScreenImage *background, const uint8_t *block, bool copying)
+// Lets the user slide the block over the background until Enter (true:
+// keep it there) or Esc (false). When copying, S stamps the block into the background so
+// that it stays behind as the copy moves on.
+bool drag(Rect r, ScreenImage *background, const uint8_t *block, bool copying)
 {
     for (;;) {
         int key = wholekey();
-        if (key == keych::Enter || key == keych::Esc || key < 0) return key;
+        if (key == keych::Enter || key == keych::Esc) return key == keych::Enter;
         if (copying && (key == 'S' || key == 's')) {
             putblock(r, block);
             readrect(1, CANVAS_TOP, SCREEN_W, SCREEN_H, background);
@@ -149,7 +146,35 @@ int drag(Rect r, ScreenImage *background, const uint8_t *block, bool copying)
     }
 }
 
-void restorecanvas(const uint8_t *image) { writerect(1, CANVAS_TOP, SCREEN_W, SCREEN_H, image); }
+// The screen as it was when a move or copy began: Esc puts its canvas back.
+// Should the keyboard go away meanwhile, the editor keeps this drawing, not
+// one with a block left half-way.
+std::array<uint8_t, SCREEN_BYTES> wholescreen()
+{
+    std::array<uint8_t, SCREEN_BYTES> image;
+    readrect(1, 1, SCREEN_W, SCREEN_H, image.data());
+    return image;
+}
+
+struct UndoImage {
+    const std::array<uint8_t, SCREEN_BYTES> image = wholescreen();
+    CoveredScreen covered{image.data()};
+    void restore() const { writerect(1, CANVAS_TOP, SCREEN_W, SCREEN_H, image.data() + SCREEN_W * 2); }
+};
+
+// Waits for M, C, D or Q and does it; any other key, arrows included, is
+// ignored.
+void choose(const Rect &r, ScreenImage *canvas)
+{
+    for (;;) {
+        switch (wholekey()) {
+        case 'M': case 'm': return blockmove(r.top, r.left, r.bottom, r.right, canvas);
+        case 'C': case 'c': return blockcopy(r.top, r.left, r.bottom, r.right, canvas);
+        case 'D': case 'd': return blockdelete(r.top, r.left, r.bottom, r.right);
+        case 'Q': case 'q': return;
+        }
+    }
+}
 
 }  // namespace
 
@@ -171,24 +196,15 @@ void blockedit()
     // the two: the prompt asks for the lower right, but a user who walked the
     // other way wants the same block, not an empty one.
     Rect r{std::min(y, cursor_y), std::min(x, cursor_x), std::max(y, cursor_y), std::max(x, cursor_x)};
-    for (bool chosen = false; !chosen;) {
-        chosen = true;
-        switch (wholekey()) {
-        case 'M': case 'm': blockmove(r.top, r.left, r.bottom, r.right, canvas.data()); break;
-        case 'C': case 'c': blockcopy(r.top, r.left, r.bottom, r.right, canvas.data()); break;
-        case 'D': case 'd': blockdelete(r.top, r.left, r.bottom, r.right); break;
-        case 'Q': case 'q': case -1: break;
-        default: chosen = false;
-        }
-    }
+    choose(r, canvas.data());
     modecursor();
     cursorto(cursor_x, cursor_y);
 }
 
 void blockmove(int top, int left, int bottom, int right, ScreenImage *canvas)
 {
-    CanvasImage undo, block;
-    readrect(1, CANVAS_TOP, SCREEN_W, SCREEN_H, undo.data());
+    UndoImage undo;
+    CanvasImage block;
     readrect(left, top, right, bottom, block.data());
     blockdelete(top, left, bottom, right);
     readrect(1, CANVAS_TOP, SCREEN_W, SCREEN_H, canvas);
@@ -197,26 +213,20 @@ void blockmove(int top, int left, int bottom, int right, ScreenImage *canvas)
     setcursorshape(0);
     status(MOVE_TEXT, RED);
     cursorto(right, bottom);
-    // Only Enter keeps a move; a lost keyboard undoes it like Esc.
-    if (drag({top, left, bottom, right}, canvas, block.data(), false) != keych::Enter)
-        restorecanvas(undo.data());
+    if (!drag({top, left, bottom, right}, canvas, block.data(), false)) undo.restore();
     modecursor();
 }
 
 void blockcopy(int top, int left, int bottom, int right, ScreenImage *canvas)
 {
-    CanvasImage undo, block;
-    readrect(1, CANVAS_TOP, SCREEN_W, SCREEN_H, undo.data());
+    UndoImage undo;
+    CanvasImage block;
     readrect(left, top, right, bottom, block.data());
 
     setcursorshape(0);
     status(COPY_TEXT, LIGHT_BLUE);
     cursorto(right, bottom);
-    int key = drag({top, left, bottom, right}, canvas, block.data(), true);
-    if (key == keych::Esc)
-        restorecanvas(undo.data());
-    else if (key < 0)
-        restorecanvas(canvas);  // keyboard lost: keep the stamps, drop the copy in flight
+    if (!drag({top, left, bottom, right}, canvas, block.data(), true)) undo.restore();
     modecursor();
 }
 

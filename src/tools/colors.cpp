@@ -86,6 +86,7 @@ void colordialog()
     cursor_y = wherey();
     std::array<uint8_t, SCREEN_BYTES> screen;
     readrect(1, 1, SCREEN_W, SCREEN_H, screen.data());
+    CoveredScreen covered(screen.data());
 
     textbackground(BLACK);
     clearwindow();

@@ -105,6 +105,7 @@ void showhelp()
     cursor_y = wherey();
     std::array<uint8_t, SCREEN_BYTES> screen;
     readrect(1, 1, SCREEN_W, SCREEN_H, screen.data());
+    CoveredScreen covered(screen.data());
     setcursorshape(0);
     writerect(HELP_LEFT, HELP_TOP, HELP_LEFT + HELP_W - 1, HELP_TOP + HELP_H - 1, help_image.data());
 

@@ -1,0 +1,134 @@
+// The help box: its constant image character by character and colour by
+// colour, and the screen given back whole whatever key closes it.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <sstream>
+#include <string>
+#include <unistd.h>
+
+#include "editor/editor.h"
+#include "screen/cp437.h"
+#include "script.h"
+#include "tools/help.h"
+
+namespace {
+
+// The box as its users see it, and the attribute of each run of columns
+// (1-61) written out the other way round from the image's own table.
+struct BoxRow {
+    const char *text;
+    const char *runs;
+};
+
+const BoxRow BOX[HELP_H] = {
+    {"┌───────────────────────────────────────────────────────────┐", "1-61 08"},
+    {"│                VorelSketch!                               │", "1-17 08, 18-29 0F, 30-61 08"},
+    {"│                         v1.02ß                            │", "1-26 08, 27-32 0F, 33-61 08"},
+    {"│ ALT-A : Change Color           CTRL-UP : Next Foreground  │",
+     "1-2 08, 3-5 09, 6 01, 7 09, 8-10 08, 11-30 0F, 31-33 08, 34-37 09, 38 01, 39-40 09, 41-43 08, 44-59 0F, 60-61 08"},
+    {"│ ALT-S : Save                   CTRL-DWN: Previous Foregnd │",
+     "1-2 08, 3-5 09, 6 01, 7 09, 8-10 08, 11-30 0F, 31-33 08, 34-37 09, 38 01, 39-41 09, 42-43 08, 44-59 0F, 60-61 08"},
+    {"│ ALT-L : Load File              CTRL-LFT: Next Background  │",
+     "1-2 08, 3-5 09, 6 01, 7 09, 8-10 08, 11-30 0F, 31-33 08, 34-37 09, 38 01, 39-41 09, 42-43 08, 44-59 0F, 60-61 08"},
+    {"│ ALT-Y : Delete Line            CTRL-RGT: Previous Backgnd │",
+     "1-2 08, 3-5 09, 6 01, 7 09, 8-10 08, 11-30 0F, 31-33 08, 34-37 09, 38 01, 39-41 09, 42-43 08, 44-59 0F, 60-61 08"},
+    {"│ ALT-I : Insert Line            F1-F10  : Characters       │",
+     "1-2 08, 3-5 09, 6 01, 7 09, 8-10 08, 11-30 0F, 31-33 08, 34-35 09, 36 01, 37-39 09, 40-43 08, 44-59 0F, 60-61 08"},
+    {"│ ALT-C : Clear Screen           ALT-G   : Global Color     │",
+     "1-2 08, 3-5 09, 6 01, 7 09, 8-10 08, 11-30 0F, 31-33 08, 34-36 09, 37 01, 38 09, 39-43 08, 44-59 0F, 60-61 08"},
+    {"│ ALT-U : Color Under Cursor     ALT-B   : Block Editing    │",
+     "1-2 08, 3-5 09, 6 01, 7 09, 8-10 08, 11-30 0F, 31-33 08, 34-36 09, 37 01, 38 09, 39-43 08, 44-59 0F, 60-61 08"},
+    {"│ ALT-F : Choose Function Set    ESC     : META List!       │",
+     "1-2 08, 3-5 09, 6 01, 7 09, 8-10 08, 11-30 0F, 31-33 08, 34-36 09, 37-43 08, 44-59 0F, 60-61 08"},
+    {"│                                                           │", "1-61 08"},
+    {"│ ALT+ F1-F10 & 1-5: Changes Character Set                  │",
+     "1-2 08, 3-5 09, 6 01, 7 08, 8-9 09, 10 01, 11-13 09, 14 08, 15 01, 16 08, 17 09, 18 01, 19 09, 20-21 08, 22-42 0F, 43-61 08"},
+    {"│                                                           │", "1-61 08"},
+    {"│                Press Any Key to Continue                  │", "1-17 08, 18-42 0F, 43-61 08"},
+    {"└───────────────────────────────────────────────────────────┘", "1-61 08"},
+};
+
+// Expands "1-2 08, 3 09" into one attribute per column; 0 marks a column
+// the runs leave out, which no attribute of the box is.
+std::vector<int> expand(const char *runs)
+{
+    std::vector<int> attrs(HELP_W, 0);
+    std::istringstream in(runs);
+    std::string range, attr;
+    while (in >> range >> attr) {
+        if (attr.back() == ',') attr.pop_back();
+        size_t dash = range.find('-');
+        int lo = std::stoi(range), hi = dash == std::string::npos ? lo : std::stoi(range.substr(dash + 1));
+        for (int c = lo; c <= hi; c++) attrs[c - 1] = std::stoi(attr, nullptr, 16);
+    }
+    return attrs;
+}
+
+void paint_canvas()
+{
+    for (int y = 2; y <= SCREEN_H; y++)
+        for (int x = 1; x <= SCREEN_W; x++)
+            cell_at(x, y) = Cell{static_cast<uint8_t>(x * 3 + y), static_cast<uint8_t>(x + y * 9)};
+}
+
+// Runs the main loop over the painted canvas on the keys; when they run
+// out the editor ends as it does when the terminal goes away.
+void edit(const std::string &keys)
+{
+    script_reset();
+    script_keys(keys);
+    script_run([](int, char **) -> int { paint_canvas(); editloop(); }, {});
+}
+
+struct HelpTest : ::testing::Test {
+    // The editor keeps a drawing it has to abandon; keep that out of the tree.
+    char dir[32] = "/tmp/vsketch-help-XXXXXX";
+    std::string old;
+    void SetUp() override
+    {
+        old = get_current_dir_name();
+        ASSERT_TRUE(mkdtemp(dir));
+        ASSERT_EQ(chdir(dir), 0);
+    }
+    void TearDown() override
+    {
+        EXPECT_EQ(chdir(old.c_str()), 0);
+        std::system(("rm -rf " + std::string(dir)).c_str());
+    }
+};
+
+}  // namespace
+
+TEST(HelpImage, EveryCharacterAndAttribute)
+{
+    for (int row = 0; row < HELP_H; row++) {
+        SCOPED_TRACE(row + 1);
+        std::string bytes;
+        for (int col = 0; col < HELP_W; col++) bytes += static_cast<char>(help_image[(row * HELP_W + col) * 2]);
+        EXPECT_EQ(cp437_to_utf8(bytes), BOX[row].text);
+        std::vector<int> attrs = expand(BOX[row].runs);
+        for (int col = 0; col < HELP_W; col++) EXPECT_EQ(help_image[(row * HELP_W + col) * 2 + 1], attrs[col]) << col + 1;
+    }
+    EXPECT_EQ(help_image[(2 * HELP_W + 31) * 2], 0xE1);  // the ß of the version
+}
+
+// Any key closes the box, an extended one consumed whole: the screen is as
+// before Cell for Cell, the cursor in place with the typing mode's shape,
+// and the key does nothing else.
+TEST_F(HelpTest, AnyKeyGivesTheScreenBackAndDoesNothingElse)
+{
+    for (const char *mode : {"", "<Ins>"}) {
+        for (const char *key : {"x", "<Esc>", "<Right>", "<F1>", "<A-X>", "<Enter>", "<Del>", "<A-Z>"}) {
+            SCOPED_TRACE(std::string(mode) + key);
+            const std::string there = std::string(mode) + "<Down><Down><Right><Right><Right>";
+            edit(there);
+            std::vector<Cell> before = screen_snapshot();
+            edit(there + "<A-Z>" + key);
+            EXPECT_EQ(screen_snapshot(), before);
+            EXPECT_EQ(con.x, 4);
+            EXPECT_EQ(con.y, 4);
+            EXPECT_EQ(con.shape, *mode ? CursorShape::Underline : CursorShape::Block);
+        }
+    }
+}
