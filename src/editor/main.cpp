@@ -1,9 +1,33 @@
 // main.cpp - vsketch on the real terminal.
+//
+// --help and --version are answered before the terminal is touched, so that
+// they work in pipes and scripts and leave the terminal's modes alone.
+#include <cstdio>
+#include <cstring>
+
 #include "editor/editor.h"
+#include "screen/cp437.h"
 #include "screen/tty.h"
+
+static const char USAGE[] =
+    "Usage: vsketch [FILE]\n"
+    "       vsketch --help | --version\n"
+    "\n"
+    "A full-screen editor for colour text screens (80x25, CP437) such as BBS\n"
+    "menus. FILE is the drawing to load; its name is offered when saving even\n"
+    "if it does not exist yet. Alt-Z inside the editor lists the keys; Alt-X\n"
+    "leaves.\n";
 
 int main(int argc, char **argv)
 {
+    if (argc > 1 && std::strcmp(argv[1], "--help") == 0) {
+        std::fputs(USAGE, stdout);
+        return 0;
+    }
+    if (argc > 1 && std::strcmp(argv[1], "--version") == 0) {
+        std::printf("%s\n", cp437_to_utf8(VERSION_TEXT).c_str());
+        return 0;
+    }
     tty_open(TtyMode::FullScreen);
     return vsketch_main(argc, argv);
 }

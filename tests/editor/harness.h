@@ -1,0 +1,65 @@
+// harness.h - running the real editor headless for the editor's tests.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <unistd.h>
+
+#include "editor/editor.h"
+#include "script.h"
+
+// Each test runs in a directory of its own: a drawing kept when the keys run
+// out, or a file the editor writes, lands there and goes with it.
+struct EditorTest : ::testing::Test {
+    std::filesystem::path home, dir;
+
+    void SetUp() override
+    {
+        home = std::filesystem::current_path();
+        char tmpl[] = "/tmp/vsketch-test-XXXXXX";
+        ASSERT_NE(mkdtemp(tmpl), nullptr);
+        dir = tmpl;
+        std::filesystem::current_path(dir);
+        script_reset();
+    }
+
+    void TearDown() override
+    {
+        std::filesystem::current_path(home);
+        std::filesystem::remove_all(dir);
+    }
+};
+
+// Runs vsketch with the keys (in keynames.h notation) after one key that
+// dismisses the title box; returns the exit status. The keys running out
+// end the editor with status 1, leaving the screen as the last key left it.
+inline int edit(const std::string &keys, const std::vector<std::string> &args = {})
+{
+    script_reset();
+    script_keys(" " + keys);
+    return script_run(vsketch_main, args);
+}
+
+// Keys that move the cursor from the canvas's top-left Cell (1,2), where the
+// editor starts, to (x, y).
+inline std::string to(int x, int y)
+{
+    std::string k;
+    for (int i = 1; i < x; i++) k += "<Right>";
+    for (int i = 2; i < y; i++) k += "<Down>";
+    return k;
+}
+
+// 80 distinct printable characters for filling a row (no '<', which the
+// notation reserves).
+inline const std::string A80 =
+    "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789!#$%&()*+,-./:;=?@";
+
+inline void expect_cursor(int x, int y)
+{
+    EXPECT_EQ(con.x, x) << "cursor column";
+    EXPECT_EQ(con.y, y) << "cursor row";
+}
