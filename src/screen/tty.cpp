@@ -288,45 +288,6 @@ bool env_set(const char *name)
     return v && *v;
 }
 
-// Removes the reply "ESC [ ? params final" at the start of the buffer if it
-// is complete; returns its final byte, 0 if none is there yet.
-char take_reply(size_t at)
-{
-    const uint8_t *p = tty.in + at;
-    size_t n = tty.in_len - at;
-    if (n < 3 || p[0] != 0x1b || p[1] != '[' || p[2] != '?') return 0;
-    size_t i = 3;
-    while (i < n && ((p[i] >= '0' && p[i] <= '9') || p[i] == ';')) i++;
-    if (i == n) return 0;
-    char final = static_cast<char>(p[i]);
-    std::memmove(tty.in + at, p + i + 1, n - i - 1);
-    tty.in_len -= i + 1;
-    return final;
-}
-
-// Reads what arrives within ms into the input buffer; false on nothing.
-bool read_input(int timeout_ms);
-
-// Asks whether the terminal speaks the kitty keyboard protocol. Every
-// terminal answers the device attributes query that follows it, so its
-// answer ends the wait early; keys typed meanwhile stay buffered.
-bool query_kitty()
-{
-    write_all("\x1b[?u\x1b[c", 7);
-    bool kitty = false;
-    long until = now_ms() + (tty.esc_ms > 50 ? 400 : 150);
-    for (;;) {
-        for (size_t at = 0; at < tty.in_len;) {
-            char final = take_reply(at);
-            if (final == 'u') kitty = true;
-            if (final == 'c') return kitty;
-            if (!final) at++;
-        }
-        long left = until - now_ms();
-        if (left <= 0 || !read_input(static_cast<int>(left))) return kitty;
-    }
-}
-
 }  // namespace
 
 void tty_open(TtyMode)
@@ -352,11 +313,9 @@ void tty_open(TtyMode)
     active = 1;
     std::atexit(close_tty);
     write_all(enter_seq, sizeof enter_seq - 1);
-    if (query_kitty()) {
-        tty.kitty = true;
-        write_all("\x1b[>1u", 5);  // disambiguate: Esc and Alt-keys unmistakable
-        prepare_leave_seq();
-    }
+    // Does it speak the kitty keyboard protocol? The answer, if any, comes
+    // with the keys; startup does not wait for it.
+    write_all("\x1b[?u", 4);
     check_size();
 }
 
@@ -389,6 +348,16 @@ bool read_input(int timeout_ms)
     return false;
 }
 
+// The terminal speaks the kitty keyboard protocol: its "disambiguate" flag
+// makes Esc and the Alt-keys unmistakable, without waiting for a deadline.
+void use_kitty_keys()
+{
+    if (tty.kitty || !active) return;
+    tty.kitty = true;
+    write_all("\x1b[>1u", 5);
+    prepare_leave_seq();
+}
+
 void consume(size_t n)
 {
     if (n > tty.in_len) n = tty.in_len;
@@ -412,6 +381,7 @@ int term_key()
             Decoded d = decode_key(tty.decoder, tty.in, tty.in_len, late);
             if (d.result != Decode::NeedMore) {
                 consume(d.used > 0 ? d.used : 1);
+                if (d.reply == Reply::KittyFlags) use_kitty_keys();
                 // Keys typed blind, while the notice shows, are dropped.
                 if (d.result == Decode::Key && !tty.too_small) return d.key;
                 continue;

@@ -3,12 +3,17 @@
 //
 // Screen: rows 1-16 hold bytes 16*r .. 16*r+15 in columns 1-16 (attribute
 // 7) and the attributes 16*r .. 16*r+15 in columns 21-36 (character 'X').
-// Row 25 shows the last key as "key N" (N as term_key gives it).
+// Row 20 shows "ready" and the process id; row 25 the last key as "key N"
+// (N as term_key gives it), and with PAINTDEMO_LOG set each key is also
+// appended to that file, one number a line.
 // Keys: q quits with status 0, b rings the bell, 0/1/2 set the cursor
 // shape, s dies of SIGSEGV, n adds an exit note; when input ends (or on
 // SIGTERM/SIGHUP) it exits with status 3.
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
+
+#include <unistd.h>
 
 #include "screen/backend.h"
 #include "screen/console.h"
@@ -28,9 +33,11 @@ int main()
     tty_open(TtyMode::FullScreen);
     draw();
     cursorto(1, 20);
-    cprintf("ready");
+    cprintf("ready %d", static_cast<int>(getpid()));
+    FILE *log = getenv("PAINTDEMO_LOG") ? std::fopen(getenv("PAINTDEMO_LOG"), "a") : nullptr;
     for (;;) {
         int k = term_key();
+        if (log) std::fprintf(log, "%d\n", k), std::fflush(log);
         if (k < 0) {
             term_note("paintdemo: input ended");
             term_exit(3);
