@@ -1,3 +1,258 @@
+// browser.cpp - the META browser: two framed windows over the drawing, the
+// categories and then one list, from which Enter writes a code into the
+// drawing at the cursor.
+//
+// The drawing is kept safe by a copy of the whole screen taken at opening
+// and put back on every way out; in between the windows draw freely.
+#include <cstring>
+#include <string>
+
+#include "editor/editor.h"
 #include "meta/meta.h"
-int metabrowser() { return 1; }
-int verifierlist(ScreenImage *) { return 1; }
+
+namespace {
+
+// ------------------------------------------------------------ layout ---
+
+constexpr int WIN_LEFT = 5, WIN_TOP = 3, WIN_RIGHT = 75;
+constexpr int CATEGORY_BOTTOM = 15;  // frames and ten names, then a row the wrap lands on
+constexpr int LIST_BOTTOM = 17;      // frames and twelve lines, then the same spare row
+constexpr int LIST_LINES = 12;
+constexpr int LAST_COLUMN = 77;      // a code may start no further right
+constexpr int REFUSED_ROW = 24;      // the row no code may be written on
+
+// Colours: the windows white on blue (9 folds to blue), the highlight blue
+// on light grey.
+constexpr int WINDOW_FG = 15, WINDOW_BG = 9, HIGHLIGHT_FG = 1, HIGHLIGHT_BG = 7;
+
+// Whole keys as the loops see them; an extended key is its scan code above
+// the byte range, and the end of input is a key of its own.
+constexpr int EXTENDED = 0x100;
+constexpr int NO_MORE_KEYS = -1;
+
+// ------------------------------------------------------------ frames ---
+// Every line is exactly as wide as the window, so that writing it with the
+// wrap on leaves the cursor at the start of the next row.
+
+std::string bars(int n) { return std::string(n, '\xCD'); }
+
+const std::string category_top = "\xD5" + bars(26) + "META Categories" + bars(28) + "\xB8";
+const std::string meta_top = "\xD5" + bars(25) + "\xB9META Variables\xCC" + bars(28) + "\xB8";
+const std::string verifier_top = "\xD5" + bars(25) + "\xB9Quorvex .97 Metas\xCC" + bars(25) + "\xB8";
+const std::string bottom_frame = "\xD4" + bars(55) + "ESC\xCD\x18\xCD\x19" + bars(7) + "\xBE";
+
+// One table as a list window shows it.
+struct MetaList {
+    const MetaRow *rows;
+    int count;
+    const std::string &top;
+    bool with_code;  // the BBS's codes are shown before their descriptions
+};
+
+const MetaList meta_list = {meta_table.data(), META_COUNT, meta_top, true};
+const MetaList verifier_list = {verifier_meta_table.data(), VERIFIER_COUNT, verifier_top, false};
+
+// The part of a list line between the bars; the highlight covers just this.
+void putrow(const MetaList &list, int row)
+{
+    const MetaRow &r = list.rows[row];
+    if (list.with_code)
+        cprintf("%s - %-63s", r.code, r.description);
+    else
+        cprintf("%-69s", r.description);
+}
+
+// ------------------------------------------------------------ drawing ---
+
+// Hides the cursor and makes the window current, the cursor at its corner.
+void openwindow(int bottom)
+{
+    setcursorshape(0);
+    setwindow(WIN_LEFT, WIN_TOP, WIN_RIGHT, bottom);
+    textcolor(WINDOW_FG);
+    textbackground(WINDOW_BG);
+}
+
+// Puts the highlight colours on and the cursor on a line's first column
+// inside the bar.
+void highlight(int line)
+{
+    textcolor(HIGHLIGHT_FG);
+    textbackground(HIGHLIGHT_BG);
+    cursorto(2, line + 2);
+}
+
+void drawcategories(int category)
+{
+    openwindow(CATEGORY_BOTTOM);
+    cprintf("%s", category_top.c_str());
+    for (const char *name : meta_categories) cprintf("\xB3%s\xB3", name);
+    cprintf("%s", bottom_frame.c_str());
+    highlight(category);
+    cprintf("%s", meta_categories[category]);
+}
+
+void drawlist(const MetaList &list, int first, int line)
+{
+    openwindow(LIST_BOTTOM);
+    cprintf("%s", list.top.c_str());
+    for (int i = 0; i < LIST_LINES; i++) {
+        cprintf("\xB3");
+        putrow(list, first + i);
+        cprintf("\xB3");
+    }
+    cprintf("%s", bottom_frame.c_str());
+    highlight(line);
+    putrow(list, first + line);
+}
+
+// ------------------------------------------------------------- keys ---
+
+// The next whole key. The end of input closes the browser like Esc, so that
+// a terminal that hangs up leaves the drawing as it was.
+int browserkey()
+{
+    int c = readkey();
+    if (c != 0) return c < 0 ? NO_MORE_KEYS : c;
+    int s = readkey();
+    return s < 0 ? NO_MORE_KEYS : EXTENDED + s;
+}
+
+bool closing(int key) { return key == keych::Esc || key == NO_MORE_KEYS; }
+
+// Where a list stands: the table row on its first line and the highlighted line.
+struct ListPos {
+    int first = 0;
+    int line = 0;
+};
+
+// Moves through a list; Page Down goes 11 rows and Page Up 12, and no key
+// shows a row beyond the table's end.
+void scroll(int scan, ListPos &p, int last_first)
+{
+    switch (scan) {
+    case scan::Up:
+        if (p.line > 0) p.line--;
+        else if (p.first > 0) p.first--;
+        break;
+    case scan::Down:
+        if (p.line < LIST_LINES - 1) p.line++;
+        else if (p.first < last_first) p.first++;
+        break;
+    case scan::PgDn:
+        if (p.first + LIST_LINES - 1 <= last_first) p.first += LIST_LINES - 1;
+        else p = {last_first, LIST_LINES - 1};
+        break;
+    case scan::PgUp:
+        if (p.first >= LIST_LINES) p.first -= LIST_LINES;
+        else p = {};
+        break;
+    default:
+        break;
+    }
+}
+
+// ------------------------------------------------------ closing down ---
+
+// Puts the drawing back as it was at opening and the cursor where the editor
+// recorded it; the whole screen is the window again.
+void restore(const ScreenImage *saved)
+{
+    setwindow(1, 1, SCREEN_W, SCREEN_H);
+    textcolor(15);
+    textbackground(0);
+    clearwindow();
+    writerect(1, 1, SCREEN_W, SCREEN_H, saved);
+    cursorto(cursor_x, cursor_y);
+}
+
+// Every way out ends with the typing mode's cursor and the wrap off.
+void finish()
+{
+    modecursor();
+    _wscroll = 0;
+}
+
+void closebrowser(const ScreenImage *saved)
+{
+    restore(saved);
+    finish();
+}
+
+// A code may go in where the editor's cursor stood, except near the right
+// edge, on row 24 and for a separator. On the bottom row a code running past
+// column 80 would have to wrap and scroll the drawing up; it is refused too.
+bool insertable(const MetaRow &row)
+{
+    if (cursor_x > LAST_COLUMN || cursor_y == REFUSED_ROW || meta_separator(row)) return false;
+    return cursor_y < SCREEN_H || cursor_x + static_cast<int>(std::strlen(row.code)) - 1 <= SCREEN_W;
+}
+
+// Writes the code over the cells under the cursor, in the drawing colours,
+// whatever the typing mode. Elsewhere a long code wraps to the next row; on
+// the bottom row the wrap stays off so that a code ending in column 80
+// scrolls nothing.
+void insertcode(const MetaRow &row, const ScreenImage *saved)
+{
+    restore(saved);
+    textcolor(fg_color);
+    textbackground(bg_color);
+    if (cursor_y == SCREEN_H) _wscroll = 0;
+    cprintf("%s", row.code);
+    finish();
+}
+
+// A list window until Esc or an insertion, which both close the browser.
+void runlist(const MetaList &list, int first, const ScreenImage *saved)
+{
+    ListPos p{first, 0};
+    for (;;) {
+        drawlist(list, p.first, p.line);
+        int key = browserkey();
+        if (closing(key)) break;
+        const MetaRow &row = list.rows[p.first + p.line];
+        if (key == keych::Enter && insertable(row)) {
+            insertcode(row, saved);
+            return;
+        }
+        if (key >= EXTENDED) scroll(key - EXTENDED, p, list.count - LIST_LINES);
+    }
+    closebrowser(saved);
+}
+
+}  // namespace
+
+// ------------------------------------------------------------ browser ---
+
+int metabrowser()
+{
+    ScreenImage saved[SCREEN_BYTES];
+    readrect(1, 1, SCREEN_W, SCREEN_H, saved);
+    _wscroll = 1;
+    int category = 0;
+    for (;;) {
+        drawcategories(category);
+        int key = browserkey();
+        if (closing(key)) {
+            closebrowser(saved);
+            return 1;
+        }
+        if (key < EXTENDED) break;  // any other byte chooses, Enter among them
+        switch (key - EXTENDED) {
+        case scan::Up: if (category > 0) category--; break;
+        case scan::Down: if (category < CATEGORY_COUNT - 1) category++; break;
+        case scan::PgDn: category = CATEGORY_COUNT - 1; break;
+        case scan::PgUp: category = 0; break;
+        default: break;
+        }
+    }
+    if (category == CATEGORY_COUNT - 1) return verifierlist(saved);
+    runlist(meta_list, meta_category_first[category], saved);
+    return 1;
+}
+
+int verifierlist(const ScreenImage *saved)
+{
+    runlist(verifier_list, 0, saved);
+    return 1;
+}
