@@ -2,6 +2,7 @@
 // it shows to what the Cell array holds.
 #include "screen/present.h"
 
+#include <algorithm>
 #include <string_view>
 
 #include "screen/cp437.h"
@@ -184,11 +185,86 @@ void move_to(Painter &p, const Console &c, int x, int y, std::string &out)
 
 }  // namespace
 
+// ----------------------------------------------------------- scrolling ---
+// Inserting or deleting a row moves every row below it. The terminal can do
+// that itself (a scroll region and one line feed or reverse index) for a
+// few bytes instead of repainting the rows.
+
+namespace {
+
+bool row_equal(const Painter &p, const Console &c, int y_con, int y_shown)
+{
+    return std::equal(c.cells.begin() + (y_con - 1) * SCREEN_W, c.cells.begin() + y_con * SCREEN_W,
+                      p.shown.begin() + (y_shown - 1) * SCREEN_W);
+}
+
+struct Scroll {
+    int top, bottom;  // the region, inclusive
+    int dir;          // +1 the rows move up, -1 down
+    int saved;        // rows that need no painting thanks to it
+};
+
+// The longest band of rows that the terminal shows one row off, for rows
+// moving up (dir +1) or down (dir -1).
+Scroll find_scroll(const Painter &p, const Console &c, int dir)
+{
+    Scroll best{0, 0, dir, 0};
+    int start = 0, saved = 0;
+    for (int y = 1; y <= SCREEN_H + 1; y++) {
+        int from = y + dir;
+        bool moved = y <= SCREEN_H && from >= 1 && from <= SCREEN_H && !p.row_unknown[from - 1] &&
+                     row_equal(p, c, y, from);
+        if (moved) {
+            if (!start) start = y, saved = 0;
+            if (p.row_unknown[y - 1] || !row_equal(p, c, y, y)) saved++;
+        } else if (start) {
+            if (saved > best.saved) best = {dir > 0 ? start : start - 1, dir > 0 ? y : y - 1, dir, saved};
+            start = 0;
+        }
+    }
+    return best;
+}
+
+void scroll_region(Painter &p, const Scroll &s, std::string &out)
+{
+    out += "\x1b[";
+    append_num(out, s.top);
+    out += ';';
+    append_num(out, s.bottom);
+    out += 'r';
+    out += absolute_move(1, s.dir > 0 ? s.bottom : s.top);
+    out += s.dir > 0 ? "\n" : "\x1bM";  // at the region's edge: scroll it
+    out += "\x1b[r";                    // whole screen again
+    p.cur_x = p.cur_y = 0;             // home on most terminals, but not promised
+    auto row = [&](int y) { return p.shown.begin() + (y - 1) * SCREEN_W; };
+    if (s.dir > 0) {
+        std::copy(row(s.top + 1), row(s.bottom + 1), row(s.top));
+        std::copy(p.row_unknown.begin() + s.top, p.row_unknown.begin() + s.bottom, p.row_unknown.begin() + s.top - 1);
+    } else {
+        std::copy_backward(row(s.top), row(s.bottom), row(s.bottom + 1));
+        std::copy_backward(p.row_unknown.begin() + s.top - 1, p.row_unknown.begin() + s.bottom - 1,
+                           p.row_unknown.begin() + s.bottom);
+    }
+    // The new row is blank in a colour that depends on the terminal.
+    p.row_unknown[(s.dir > 0 ? s.bottom : s.top) - 1] = true;
+}
+
+// Scrolls when that spares repainting two rows or more.
+void scroll_if_worth_it(Painter &p, const Console &c, std::string &out)
+{
+    Scroll up = find_scroll(p, c, +1), down = find_scroll(p, c, -1);
+    const Scroll &s = up.saved >= down.saved ? up : down;
+    if (s.saved >= 2) scroll_region(p, s, out);
+}
+
+}  // namespace
+
 // -------------------------------------------------------------- paint ---
 
 void painter_reset(Painter &p, bool truecolor)
 {
     p.valid = false;
+    p.row_unknown.fill(false);
     p.truecolor = truecolor;
     p.cur_x = p.cur_y = 0;
     p.attr = -1;
@@ -205,7 +281,7 @@ void paint_cells(Painter &p, const Console &c, std::string &out)
         for (int x = 1; x <= SCREEN_W; x++) {
             const int i = (y - 1) * SCREEN_W + (x - 1);
             const Cell cell = c.cells[i];
-            if (p.valid && p.shown[i] == cell) continue;
+            if (p.valid && !p.row_unknown[y - 1] && p.shown[i] == cell) continue;
             move_to(p, c, x, y, out);
             set_attr(p, cell.attr, out);
             out.append(buf, cp437_utf8(cell.ch, buf));
@@ -214,6 +290,7 @@ void paint_cells(Painter &p, const Console &c, std::string &out)
             // stands then depends on the terminal and its width.
             p.cur_x = x < SCREEN_W ? x + 1 : 0;
         }
+        p.row_unknown[y - 1] = false;
     }
 }
 
@@ -244,6 +321,8 @@ void paint(Painter &p, const Console &c, std::string &out)
         out += "\x1b[0m\x1b[H\x1b[2J";
         p.attr = -1;
         p.cur_x = p.cur_y = 1;
+    } else {
+        scroll_if_worth_it(p, c, out);
     }
     paint_cells(p, c, out);
     p.valid = true;

@@ -17,6 +17,7 @@
 struct Painter {
     std::array<Cell, SCREEN_W * SCREEN_H> shown;  // what the terminal shows
     bool valid;          // false: the terminal's content is unknown, paint all
+    std::array<bool, SCREEN_H> row_unknown;  // a row scrolled in: paint it whole
     bool truecolor;      // use the exact VGA palette as 24-bit colour
     int cur_x, cur_y;    // where the terminal's cursor stands, 1-based; 0 unknown
     int attr;            // the terminal's SGR state as an attribute; -1 unknown

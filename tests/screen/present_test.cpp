@@ -38,16 +38,33 @@ struct Vt {
     VtCell pen;
     bool visible = true;
     int style = 0;  // the last DECSCUSR
+    int top = 1, bottom;  // the scroll region
 
-    Vt(int w_, int h_) : w(w_), h(h_), cells(w_ * h_) {}
+    Vt(int w_, int h_) : w(w_), h(h_), cells(w_ * h_), bottom(h_) {}
     VtCell &at(int cx, int cy) { return cells[(cy - 1) * w + (cx - 1)]; }
+
+    // Rows of the region move up (+1) or down (-1); the row that comes in
+    // holds a mark that no paint would leave, so it must be painted over.
+    void scroll(int dir)
+    {
+        auto row = [&](int r) { return cells.begin() + (r - 1) * w; };
+        if (dir > 0) std::copy(row(top + 1), row(bottom + 1), row(top));
+        else std::copy_backward(row(top), row(bottom), row(bottom + 1));
+        std::fill(row(dir > 0 ? bottom : top), row(dir > 0 ? bottom : top) + w, VtCell{U'?', pen.fg, pen.bg});
+    }
+
+    void line_feed()
+    {
+        if (y == bottom) scroll(+1);
+        else y = std::min(h, y + 1);
+        wrap_pending = false;
+    }
 
     void print(char32_t c)
     {
         if (wrap_pending) {
             x = 1;
-            if (y < h) y++;
-            wrap_pending = false;
+            line_feed();
         }
         VtCell cell = pen;
         cell.ch = c;
@@ -95,6 +112,7 @@ struct Vt {
         else if (final == 'B') y = std::min(h, y + arg(0, 1));
         else if (final == 'C') x = std::min(w, x + arg(0, 1));
         else if (final == 'D') x = std::max(1, x - arg(0, 1));
+        else if (final == 'r') top = arg(0, 1), bottom = arg(1, h), x = y = 1;
         else if (final == 'J' && arg(0, 0) == 2) std::fill(cells.begin(), cells.end(), VtCell{' ', pen.fg, pen.bg});
         else ADD_FAILURE() << "unexpected CSI final " << final;
     }
@@ -103,7 +121,12 @@ struct Vt {
     {
         for (size_t i = 0; i < s.size();) {
             unsigned char b = s[i];
-            if (b == 0x1b) {
+            if (b == 0x1b && s.at(i + 1) == 'M') {  // reverse index
+                if (y == top) scroll(-1);
+                else y = std::max(1, y - 1);
+                wrap_pending = false;
+                i += 2;
+            } else if (b == 0x1b) {
                 ASSERT_EQ(s.at(i + 1), '[') << "only CSI sequences are expected";
                 i += 2;
                 std::string priv;
@@ -126,7 +149,7 @@ struct Vt {
             } else if (b == '\r') {
                 x = 1, wrap_pending = false, i++;
             } else if (b == '\n') {
-                y = std::min(h, y + 1), wrap_pending = false, i++;
+                line_feed(), i++;
             } else if (b == '\b') {
                 x = std::max(1, x - 1), wrap_pending = false, i++;
             } else {
@@ -193,8 +216,8 @@ TEST(Present, RandomEditsReachEveryTerminalWidth)
             Painter p;
             painter_reset(p, truecolor);
             Vt vt(width, 40);
-            for (int step = 0; step < 300; step++) {
-                switch (pick(5)) {
+            for (int step = 0; step < 400; step++) {
+                switch (pick(7)) {
                 case 0:  // a few scattered Cells
                     for (int n = pick(8); n >= 0; n--)
                         cell_at(1 + pick(80), 1 + pick(25)) = Cell{uint8_t(pick(256)), uint8_t(pick(256))};
@@ -205,7 +228,11 @@ TEST(Present, RandomEditsReachEveryTerminalWidth)
                     for (int n = pick(90); n > 0 && con.x <= 80; n--) cell_at(con.x, con.y) = {uint8_t(pick(256)), con.attr}, con.x++;
                     con.x = std::min(con.x, 80);
                     break;
-                case 2: moverect(1, 3, 80, 25, 1, 2); break;  // a scroll
+                case 2: moverect(1, 3, 80, 25, 1, 2); break;  // a row deleted
+                case 5:  // a row inserted somewhere
+                    cursorto(1, 1 + pick(25));
+                    insertline();
+                    break;
                 case 3: setcursorshape(pick(3)); break;
                 default: cursorto(1 + pick(80), 1 + pick(25));
                 }
@@ -242,6 +269,18 @@ TEST_F(PresentTest, SgrOnlyWhereTheAttributeChanges)
     cursorto(1, 3);
     // Each change carries only what changed: fg and bg, then fg, blink, blink.
     EXPECT_EQ(repaint(), "\n\n\x1b[93;44myellow on blue\x1b[97mwhite\x1b[5mblinking\x1b[25msteady\r");
+}
+
+TEST_F(PresentTest, RowsMovedByAScrollAreNotRepainted)
+{
+    for (int y = 1; y <= 25; y++) cursorto(1, y), cprintf("row %d", y);
+    cursorto(1, 1);
+    repaint();
+    cursorto(1, 5);
+    deleteline();  // rows 6-25 move up, 25 comes in blank
+    EXPECT_EQ(repaint(), "\x1b[5;25r\x1b[25H\n\x1b[r\x1b[25H" + std::string(80, ' ') + "\x1b[5H");
+    insertline();  // and back down, 5 blank
+    EXPECT_EQ(repaint(), "\x1b[5;25r\x1b[5H\x1bM\x1b[r\x1b[5H" + std::string(80, ' ') + "\r");
 }
 
 TEST_F(PresentTest, CursorTakesTheCheapestMove)

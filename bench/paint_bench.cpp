@@ -1,0 +1,216 @@
+// paint_bench - bytes and time per paint for the paints a user causes most,
+// next to a lower bound computed from the changed Cells alone.
+//
+// The lower bound charges every changed Cell its glyph's UTF-8 bytes, every
+// attribute change between consecutive changed Cells the shortest SGR that
+// makes it, every jump between changed Cells one byte, and a cursor that
+// must move or change shape at the end the shortest form of that. Counters:
+// bytes and lower_bound per paint, and bytes_ratio (their quotient).
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <string>
+
+#include "screen/console.h"
+#include "screen/cp437.h"
+#include "screen/present.h"
+
+namespace {
+
+// -------------------------------------------------------- lower bound ---
+
+size_t utf8_len(uint8_t ch)
+{
+    char buf[4];
+    return static_cast<size_t>(cp437_utf8(ch, buf));
+}
+
+// "ESC [ params m" with only what differs: a colour takes two digits, blink
+// on one ("5"), blink off two ("25").
+size_t sgr_cost(int from, uint8_t to)
+{
+    if (from == to) return 0;
+    size_t params = 0, n = 0;
+    if (from < 0 || (from & 0x0F) != (to & 0x0F)) params += 2, n++;
+    if (from < 0 || (from & 0x70) != (to & 0x70)) params += 2, n++;
+    if (from >= 0 && (from & 0x80) != (to & 0x80)) params += to & 0x80 ? 1 : 2, n++;
+    return 3 + params + (n - 1);
+}
+
+size_t digits(int n) { return n >= 10 ? 2 : 1; }
+
+// "ESC [ n F", n left out when 1.
+size_t csi_count(int n) { return n == 1 ? 3 : 3 + digits(n); }
+
+// The shortest cursor address or relative move from (x0, y0) to (x1, y1):
+// CUP, or LF/CUD/CUU then CR, BS, CUF/CUB, counting a step right over
+// unchanged Cells as one byte each.
+size_t move_cost(int x0, int y0, int x1, int y1)
+{
+    if (x0 == x1 && y0 == y1) return 0;
+    size_t cup = x1 == 1 ? (y1 == 1 ? 3 : 3 + digits(y1)) : 4 + digits(y1) + digits(x1);
+    int dy = y1 - y0, dx = x1 - x0;
+    size_t vertical = dy > 0 ? std::min<size_t>(dy, csi_count(dy)) : dy < 0 ? csi_count(-dy) : 0;
+    size_t right_from_1 = x1 > 1 ? std::min<size_t>(x1 - 1, csi_count(x1 - 1)) : 0;
+    size_t horizontal = dx > 0 ? std::min<size_t>(dx, csi_count(dx)) : dx < 0 ? std::min<size_t>(-dx, csi_count(-dx)) : 0;
+    return std::min(cup, vertical + std::min(horizontal, 1 + right_from_1));
+}
+
+size_t lower_bound(const Painter &p, const Console &c)
+{
+    size_t bytes = 0;
+    int attr = p.attr, x = p.cur_x ? p.cur_x : SCREEN_W + 1, y = p.cur_y;
+    for (int i = 0; i < SCREEN_W * SCREEN_H; i++) {
+        if (p.shown[i] == c.cells[i]) continue;
+        int cx = i % SCREEN_W + 1, cy = i / SCREEN_W + 1;
+        bytes += move_cost(x, y, cx, cy) + sgr_cost(attr, c.cells[i].attr) + utf8_len(c.cells[i].ch);
+        attr = c.cells[i].attr;
+        x = cx + 1;
+        y = cy;
+    }
+    bytes += move_cost(x, y, c.x, c.y);
+    if (p.shape != c.shape) bytes += c.shape == CursorShape::Hidden ? 6 : 5;
+    return bytes;
+}
+
+// ------------------------------------------------------------ screens ---
+
+uint32_t rng_state = 12345;
+int rnd(int n)
+{
+    rng_state = rng_state * 1103515245 + 12345;
+    return static_cast<int>((rng_state >> 16) % n);
+}
+
+// A BBS-style drawing: the status line, then runs of blocks, line-drawing
+// and text in a handful of colours.
+void draw_picture()
+{
+    console_init(7);
+    textattr(0x1F);
+    cprintf("X:01 Y:02  \xDB\xDB  Insert  Set 1  ");
+    for (int y = 2; y <= SCREEN_H; y++) {
+        cursorto(1, y);
+        for (int x = 1; x <= SCREEN_W;) {
+            int run = 3 + rnd(12);
+            textattr(rnd(8) << 4 | rnd(16));
+            static const uint8_t glyphs[] = {0xDB, 0xB0, 0xB1, 0xC4, 0xCD, 'a', 'Z', ' ', ' ', 0xBA};
+            uint8_t g = glyphs[rnd(sizeof glyphs)];
+            for (; run > 0 && x <= SCREEN_W; run--, x++) cell_at(x, y) = Cell{g == 'a' ? uint8_t('a' + rnd(26)) : g, con.attr};
+        }
+    }
+}
+
+// A help screen: a framed box of text in one colour over the whole screen.
+void draw_help()
+{
+    textattr(0x1E);
+    for (int y = 1; y <= SCREEN_H; y++)
+        for (int x = 1; x <= SCREEN_W; x++) {
+            bool edge = y == 1 || y == SCREEN_H || x == 1 || x == SCREEN_W;
+            cell_at(x, y) = Cell{edge ? uint8_t(0xCD) : uint8_t("F1-F10 draw lines. Alt-S saves. "[(x + y) % 32]), con.attr};
+        }
+}
+
+struct Fixture {
+    Painter p;
+    std::string out;
+    size_t bytes = 0, bound = 0;
+
+    Fixture()
+    {
+        rng_state = 12345;
+        draw_picture();
+        cursorto(10, 12);
+        painter_reset(p, false);
+        paint(p, con, out);
+    }
+    void measure()
+    {
+        bound += lower_bound(p, con);
+        out.clear();
+        paint(p, con, out);
+        bytes += out.size();
+        benchmark::DoNotOptimize(out.data());
+    }
+    void report(benchmark::State &state)
+    {
+        double n = static_cast<double>(state.iterations());
+        state.counters["bytes"] = static_cast<double>(bytes) / n;
+        state.counters["lower_bound"] = static_cast<double>(bound) / n;
+        state.counters["bytes_ratio"] = static_cast<double>(bytes) / static_cast<double>(bound);
+    }
+};
+
+// ------------------------------------------------------------- paints ---
+
+// One character typed over the drawing; the cursor moves on by itself.
+void BM_TypedCharacter(benchmark::State &state)
+{
+    Fixture f;
+    textattr(0x0E);
+    _wscroll = 0;
+    int i = 0;
+    for (auto _ : state) {
+        if (i % 60 == 0) cursorto(10, 12);  // a new line of typing now and then
+        outchr('a' + (i / 60) % 26);
+        f.measure();
+        i++;
+    }
+    f.report(state);
+}
+
+// The status line after a key: the cursor one column on and its position
+// written into row 1, the cursor back on the canvas.
+void BM_StatusLineAfterKey(benchmark::State &state)
+{
+    Fixture f;
+    int i = 0;
+    for (auto _ : state) {
+        int x = 1 + i % 80, y = 2 + (i / 80) % 24;
+        cursorto(1, 1);
+        textattr(0x1F);
+        cprintf("X:%02d Y:%02d", x, y);
+        cursorto(x, y);
+        f.measure();
+        i++;
+    }
+    f.report(state);
+}
+
+// Every Cell changes: the help screen over the drawing and back.
+void BM_FullScreenRedraw(benchmark::State &state)
+{
+    Fixture f;
+    ScreenImage picture[SCREEN_BYTES];
+    readrect(1, 1, SCREEN_W, SCREEN_H, picture);
+    bool help = false;
+    for (auto _ : state) {
+        if ((help = !help)) draw_help();
+        else writerect(1, 1, SCREEN_W, SCREEN_H, picture);
+        f.measure();
+    }
+    f.report(state);
+}
+
+// The canvas moves up a row (a deleted row), a new row comes in at the bottom.
+void BM_OneRowScroll(benchmark::State &state)
+{
+    Fixture f;
+    ScreenImage row[SCREEN_W * 2];
+    for (auto _ : state) {
+        readrect(1, 2, SCREEN_W, 2, row);
+        moverect(1, 3, SCREEN_W, SCREEN_H, 1, 2);
+        writerect(1, SCREEN_H, SCREEN_W, SCREEN_H, row);
+        f.measure();
+    }
+    f.report(state);
+}
+
+}  // namespace
+
+BENCHMARK(BM_TypedCharacter);
+BENCHMARK(BM_StatusLineAfterKey);
+BENCHMARK(BM_FullScreenRedraw);
+BENCHMARK(BM_OneRowScroll);
+BENCHMARK_MAIN();
