@@ -8,6 +8,7 @@
 #include "editor/editor.h"
 #include "meta/meta.h"
 #include "screen/cp437.h"
+#include "../editor/harness.h"
 #include "script.h"
 
 namespace {
@@ -329,5 +330,50 @@ TEST_F(BrowserTest, RefusedInsertionsLeaveTheListAsItWas)
         SCOPED_TRACE(c.keys + " at " + std::to_string(c.x) + "," + std::to_string(c.y));
         EXPECT_EQ(view, shown) << "the list changed";
         expect_untouched(c.x, c.y);
+    }
+}
+
+// ------------------------------------------------- through the editor ---
+// Esc on the canvas opens the browser; afterwards the editor goes on from
+// where the browser left the cursor.
+
+namespace {
+
+using BrowserInEditorTest = EditorTest;
+
+}  // namespace
+
+TEST_F(BrowserInEditorTest, EscThenEscChangesNothing)
+{
+    for (const char *mode : {"", "<Ins>"}) {
+        const std::string keys = std::string(mode) + to(7, 9) + "ab";
+        edit(keys);
+        std::vector<Cell> plain = screen_snapshot();
+        edit(keys + "<Esc><Esc>");
+        EXPECT_EQ(screen_snapshot(), plain) << mode;
+        expect_cursor(9, 9);
+        EXPECT_EQ(_wscroll, 0);
+        EXPECT_EQ(con.shape, *mode ? CursorShape::Underline : CursorShape::Block);
+    }
+}
+
+TEST_F(BrowserInEditorTest, ACodeChosenInEitherListIsTypedOnFromItsEnd)
+{
+    struct Case {
+        std::string keys;  // from the canvas, cursor at (10,5)
+        std::string text;  // row 5 from column 10 afterwards
+    } cases[] = {
+        {"<Esc><Enter><Down><Enter>Z", "{S0Z"},
+        {"<Esc><PgDn><Enter><Enter>Z", "{PHONENUMBER}Z"},
+        {"<Esc>u<Enter><Esc>Z", "Z"},  // a separator refused, then Esc
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.keys);
+        // Yellow on red (Ctrl-Up/Down change the foreground, Ctrl-Right/Left the background).
+        edit("<C-Down>" + repeat("<C-Right>", 4) + to(10, 5) + c.keys);
+        EXPECT_EQ(row_text(5, 10, 9 + int(c.text.size())), c.text);
+        for (int x = 10; x < 10 + int(c.text.size()); x++) EXPECT_EQ(attr_at(x, 5), 0x4E) << x;
+        expect_cursor(10 + int(c.text.size()), 5);
+        EXPECT_EQ(_wscroll, 0);
     }
 }
