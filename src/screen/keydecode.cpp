@@ -209,17 +209,18 @@ struct Seq {
     uint8_t final;              // final byte
     int n;                      // parameters given
     std::array<int, 4> p;       // first sub-parameter of each (0 when empty)
+    bool in_sub;                // past a ':' in the current parameter
 };
 
-void add_param_byte(Seq &s, uint8_t c, bool &sub)
+void add_param_byte(Seq &s, uint8_t c)
 {
     if (s.n == 0) s.n = 1;
     if (c == ';') {
         s.n++;
-        sub = false;
+        s.in_sub = false;
     } else if (c == ':') {
-        sub = true;  // kitty's alternate keys and event types: not needed
-    } else if (c <= '9' && !sub && s.n <= static_cast<int>(s.p.size())) {
+        s.in_sub = true;  // kitty's alternate keys and event types: not needed
+    } else if (c <= '9' && !s.in_sub && s.n <= static_cast<int>(s.p.size())) {
         int &v = s.p[s.n - 1];
         v = std::min(v * 10 + (c - '0'), 0xFFFFFF);
     }
@@ -231,7 +232,6 @@ Seq parse_seq(const uint8_t *buf, size_t len)
     Seq s{};
     s.intro = buf[1];
     size_t i = 2;
-    bool sub = false;
     if (i < len && s.intro == '[' && (buf[i] == '[' || (buf[i] >= '<' && buf[i] <= '?')))
         s.prefix = buf[i++];
     for (; i < len; i++) {
@@ -246,7 +246,7 @@ Seq parse_seq(const uint8_t *buf, size_t len)
         bool rxvt_shift = c == '$' && s.intro == '[' && !s.prefix && !s.inter;
         if (s.prefix != '[' && !rxvt_shift) {
             if (c >= 0x30 && c <= 0x3F && !s.inter) {
-                add_param_byte(s, c, sub);
+                add_param_byte(s, c);
                 continue;
             }
             if (c >= 0x20 && c <= 0x2F) {
@@ -331,10 +331,14 @@ const FinalKey *find_final(const FinalKey (&table)[N], uint8_t final)
     return nullptr;
 }
 
-// A key named by its final byte alone; mod_param is the modifier parameter.
-int final_key(const FinalKey *f, int mod_param, int mods)
+// A key named by its final byte: ESC [ 1;m A, or the older ESC [ m A and
+// ESC O m A with the modifier alone. Other numbers are not a key's: a late
+// cursor position report (ESC [ row;col R) is not Ctrl-F3.
+int final_key(const FinalKey *f, const Seq &s, int mods)
 {
-    return f ? pc_key(f->id, f->mods | mods_of(mod_param) | mods) : 0;
+    if (!f || (s.n >= 2 && s.p[0] > 1)) return 0;
+    int mod_param = s.n >= 2 ? s.p[1] : s.p[0];
+    return pc_key(f->id, f->mods | mods_of(mod_param) | mods);
 }
 
 int numbered_key(const Seq &s, int mods)
@@ -359,7 +363,7 @@ int kitty_key(const Seq &s, int mods)
 int csi_key(const Seq &s, int mods)
 {
     if (s.final == 'u') return kitty_key(s, mods);
-    if (const FinalKey *f = find_final(csi_finals, s.final)) return final_key(f, s.p[1], mods);
+    if (const FinalKey *f = find_final(csi_finals, s.final)) return final_key(f, s, mods);
     return numbered_key(s, mods);
 }
 
@@ -402,11 +406,8 @@ Decoded finish_seq(KeyDecoder &d, const Seq &s, int mods)
         d.paste_cr = false;
         return not_key(s.used);
     }
-    if (s.intro == 'O') {  // SS3, now and then with a modifier: ESC O 5 A or ESC O 1;5 A
-        int mod_param = s.n >= 2 ? s.p[1] : s.p[0];
-        return key_or_not(final_key(find_final(ss3_finals, s.final), mod_param, mods), s.used);
-    }
-    if (s.prefix == '[') return key_or_not(final_key(find_final(linux_finals, s.final), 0, mods), s.used);
+    if (s.intro == 'O') return key_or_not(final_key(find_final(ss3_finals, s.final), s, mods), s.used);
+    if (s.prefix == '[') return key_or_not(final_key(find_final(linux_finals, s.final), s, mods), s.used);
     if (s.prefix || s.inter) return not_key(s.used);
     return key_or_not(csi_key(s, mods), s.used);
 }

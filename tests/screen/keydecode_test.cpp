@@ -357,6 +357,7 @@ TEST(KeyDecode, UnknownAndTruncatedSequencesAreSwallowedWhole)
         {"\x1b[Ia", false, {-1, 'a'}},          // focus in
         {"\x1bOZa", false, {-1, 'a'}},
         {"\x1b[201~a", false, {-1, 'a'}},       // a paste end without its start
+        {"\x1b[12;40Ra", false, {-1, 'a'}},     // a cursor report after its wait
         {"\x1b[1;", true, {-1}},
         {"\x1b[1;\x1b[A", false, {-1, X + 72}},
         {"\x1b[1\r", false, {-1, 13}},
