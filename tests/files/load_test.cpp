@@ -1,0 +1,258 @@
+// Loading: at start-up, with Alt-L by name and through the picker; the
+// picker's grid and keys.
+#include <gtest/gtest.h>
+
+#include "files/load.h"
+#include "filetest.h"
+
+namespace {
+
+using LoadDrawing = FileTest;
+
+// The status line as a load leaves it: overwrite mode, set 1, the drawing
+// colours' sample; the main loop's position field for (1,1).
+void expect_fresh_status_line()
+{
+    EXPECT_EQ(row_bytes(1, 1, 6), "(1,1) ");
+    EXPECT_EQ(row_bytes(1, 12, 16), "Color");
+    EXPECT_EQ(row_bytes(1, 20, 25), "      ");
+    EXPECT_EQ(row_bytes(1, 30, 35), "Set 1 ");
+    EXPECT_EQ(con.shape, CursorShape::Block);
+}
+
+TEST_F(LoadDrawing, AtStartUp)
+{
+    put_file("pic.vor", "{B2{FFHi\r\n{B1{FDthere\r\n");
+    edit_frozen("", {"pic.vor"});
+    EXPECT_EQ(row_bytes(2, 1, 3), "Hi ");
+    EXPECT_EQ(run_attr(2, 1, 2), 0x1E);
+    EXPECT_EQ(row_bytes(3, 1, 6), "there ");
+    EXPECT_EQ(run_attr(3, 1, 5), 0x0C);
+    EXPECT_EQ(current_file, "pic.vor");
+    expect_fresh_status_line();
+    EXPECT_EQ(con.x, 1);
+    EXPECT_EQ(con.y, 2);
+}
+
+TEST_F(LoadDrawing, AtStartUpAMissingFileIsReportedAndStaysTheName)
+{
+    edit_frozen("", {"new.vor"});
+    EXPECT_EQ(row_bytes(24, 1, 31), "Error Opening File new.vor!    ");
+    EXPECT_EQ(run_attr(24, 1, 27), 0x0C);
+    edit_frozen(" <A-s>y", {"new.vor"});
+    EXPECT_EQ(row_bytes(23, 1, 80), std::string(80, ' '));
+    EXPECT_EQ(row_bytes(24, 1, 24), "Save file as: new.vor ? ");
+}
+
+// A drawing of 24 rows fills the canvas and leaves the status line alone;
+// a longer one scrolls through and shows its last 24 rows.
+TEST_F(LoadDrawing, TallDrawings)
+{
+    for (int lines : {24, 30}) {
+        SCOPED_TRACE(lines);
+        std::string file;
+        for (int i = 1; i <= lines; i++) file += "{F" + std::string(1, "123456789ABCDEFG"[i % 16]) + "line " + std::to_string(i) + "\r\n";
+        put_file("tall.vor", file);
+        edit_frozen("", {"tall.vor"});
+        int first = lines - 23;
+        for (int y = 2; y <= 25; y++) EXPECT_EQ(row_bytes(y, 1, 8), ("line " + std::to_string(first + y - 2) + "   ").substr(0, 8));
+        expect_fresh_status_line();
+    }
+}
+
+TEST_F(LoadDrawing, ByName)
+{
+    put_file("pic.vor", "{B2{FFHi\r\n");
+    edit_frozen("<Ins><A-F3>xyz<A-l>pic.vor<Enter>");
+    EXPECT_EQ(row_bytes(2, 1, 4), "Hi  ");
+    EXPECT_EQ(run_attr(2, 1, 2), 0x1E);
+    EXPECT_EQ(run_attr(2, 3, 80), 0x0F);
+    expect_fresh_status_line();
+    EXPECT_EQ(current_file, "pic.vor");
+    EXPECT_EQ(row_bytes(24, 1, 80), std::string(80, ' '));
+    EXPECT_EQ(row_bytes(25, 1, 80), std::string(80, ' '));
+}
+
+TEST_F(LoadDrawing, TheDialogsTexts)
+{
+    edit_frozen("<A-l>ab");
+    EXPECT_EQ(row_bytes(24, 1, 10), "Filename: ");
+    EXPECT_EQ(run_attr(24, 1, 9), 0x0C);
+    EXPECT_EQ(row_bytes(25, 1, 3), ":ab");
+    edit_frozen("<A-l>none.vor<Enter>");
+    EXPECT_EQ(row_bytes(24, 1, 16), "File not found! ");
+    EXPECT_EQ(run_attr(24, 1, 15), 0x0C);
+    EXPECT_EQ(row_bytes(25, 1, 80), std::string(80, ' '));
+}
+
+// Every way out that loads nothing leaves screen, cursor and state as they
+// were, and takes only the keys it needs.
+TEST_F(LoadDrawing, WaysOutThatLoadNothing)
+{
+    mkdir("adir.vor", 0755);
+    put_file("a.vor", "A");
+    const std::string before = "<C-Up>Hi<F1>" + go(30, 20);
+    edit_frozen(before + "q");
+    std::vector<Cell> screen = screen_snapshot();
+    for (const char *way : {"<A-l>none.vor<Enter><Up>", "<A-l>adir.vor<Enter> ", "<A-l>*.zzz<Enter>", "<A-l><Enter><Esc>",
+                            "<A-l>*.vor<Enter><Down><Esc>", "<A-l>a?vor<Enter><F2>"}) {
+        SCOPED_TRACE(way);
+        edit_frozen(before + way + "q");
+        EXPECT_TRUE(screen_snapshot() == screen);
+        EXPECT_EQ(current_file, "");
+    }
+}
+
+TEST_F(LoadDrawing, ThroughThePicker)
+{
+    mkdir("sub", 0755);
+    put_file("sub/one.vor", "{FEone\r\n");
+    put_file("sub/two.vor", "{FEtwo\r\n");
+    put_file("top.vor", "top\r\n");
+    for (auto [keys, file, text] : {std::tuple{"<A-l><Enter><Enter>", "top.vor", "top"},
+                                    {"<A-l>sub/*.vor<Enter><Down><Enter>", "sub/two.vor", "two"},
+                                    {"<A-l>*.VOR<Enter><Enter>", "top.vor", "top"}}) {
+        SCOPED_TRACE(keys);
+        edit_frozen(keys);
+        EXPECT_EQ(row_bytes(2, 1, 3), text);
+        EXPECT_EQ(current_file, file);
+        expect_fresh_status_line();
+    }
+}
+
+// ------------------------------------------------------------ the picker ---
+
+using Picker = FileTest;
+
+std::string chosen;  // what the last pick_with returned
+
+// Runs the picker on the keys; the screen stays as it was when they ran out.
+void pick_with(const char *pattern, const std::string &keys)
+{
+    static std::string pat;
+    pat = pattern;
+    script_reset();
+    script_keys(keys);
+    chosen = "<running>";
+    script_run(
+        [](int, char **) {
+            FreezeScreen freeze;
+            chosen = pickfile(pat.c_str());
+            return 0;
+        },
+        {});
+}
+
+std::string repeat(const std::string &key, int n)
+{
+    std::string keys;
+    for (int i = 0; i < n; i++) keys += key;
+    return keys;
+}
+
+// f000.vor ... f(n-1).vor
+void make_files(int n)
+{
+    for (int i = 0; i < n; i++) {
+        char name[16];
+        std::snprintf(name, sizeof name, "f%03d.vor", i);
+        put_file(name, "x");
+    }
+}
+
+TEST_F(Picker, TheGridOfMoreThan96)
+{
+    make_files(100);
+    pick_with("*.*", "");
+    EXPECT_EQ(row_bytes(1, 1, 19), "f000.vor      1k   ");
+    EXPECT_EQ(run_attr(1, 1, 16), 0x1F);  // selected: white on blue
+    EXPECT_EQ(row_bytes(2, 1, 16), "f001.vor      1k");
+    EXPECT_EQ(run_attr(2, 1, 16), 0x09);  // light blue on black
+    EXPECT_EQ(row_bytes(24, 1, 16), "f023.vor      1k");
+    EXPECT_EQ(row_bytes(1, 20, 35), "f024.vor      1k");
+    EXPECT_EQ(row_bytes(1, 40, 55), "f048.vor      1k");
+    EXPECT_EQ(row_bytes(24, 60, 80), "f095.vor      1k     ");
+    EXPECT_EQ(row_bytes(25, 1, 80), std::string(80, ' '));
+    EXPECT_EQ(row_bytes(1, 17, 19), "   ");
+    EXPECT_EQ(con.shape, CursorShape::Hidden);
+}
+
+struct PickCase {
+    int files;
+    std::string keys;
+    std::string result;
+};
+
+TEST_F(Picker, Keys)
+{
+    const PickCase cases[] = {
+        {100, "<Enter>", "f000.vor"},
+        {100, "<Esc>", ""},
+        {100, "<Down><Enter>", "f001.vor"},
+        {100, "<Up><Enter>", "f000.vor"},
+        {100, "<Left><Enter>", "f000.vor"},
+        {100, "<Right><Enter>", "f024.vor"},
+        {100, "<Right><Right><Right><Right><Enter>", "f072.vor"},
+        {100, repeat("<Down>", 23) + "<Right><Right><Right><Enter>", "f095.vor"},
+        {100, "<Right><Left><Enter>", "f000.vor"},
+        {100, "<Down><Right><Right><Right><Left><Enter>", "f049.vor"},
+        {100, "<PgDn><Enter>", "f095.vor"},
+        {100, "<PgDn><Down><Right><Enter>", "f095.vor"},
+        {100, "<PgDn><PgUp><Enter>", "f000.vor"},
+        {100, "<Down>x<Home><End><F1> <Enter>", "f001.vor"},
+        {30, "<Right><Right><Enter>", "f024.vor"},
+        {30, "<Down><Right><Enter>", "f025.vor"},
+        {30, "<Down><Down><Down><Down><Down><Down><Right><Enter>", "f006.vor"},
+        {30, repeat("<Down>", 40) + "<Enter>", "f029.vor"},
+        {30, "<PgDn><Enter>", "f029.vor"},
+        {1, "<Down><Right><PgDn><Enter>", "f000.vor"},
+    };
+    int made = 0;
+    for (const PickCase &k : cases) {
+        SCOPED_TRACE(k.keys);
+        if (made != k.files) {
+            std::system("rm -f *.vor");
+            make_files(k.files);
+            made = k.files;
+        }
+        pick_with("*.vor", k.keys);
+        EXPECT_EQ(chosen, k.result);
+        EXPECT_EQ(script_left(), 0u);
+        EXPECT_EQ(con.shape, CursorShape::Block);  // the typing mode's shape again
+    }
+}
+
+TEST_F(Picker, EntriesSizesAndWhatIsLeftOut)
+{
+    put_file("a.vor", "");
+    put_file("B.vor", std::string(1536, 'x'));
+    put_file("c.vor", std::string(2048, 'x'));
+    put_file("averyveryverylongname.vor", "x");
+    put_file(".hidden.vor", "x");
+    put_file("caf\xC3\xA9.vor", "x");
+    mkdir("dir.vor", 0755);
+    symlink("c.vor", "link.vor");
+    std::FILE *big = std::fopen("big.vor", "w");
+    ASSERT_EQ(ftruncate(fileno(big), int64_t(200) << 20), 0);  // sparse: no disk used
+    std::fclose(big);
+    pick_with("*.vor", "");
+    const std::string rows[] = {"a.vor         1k", "averyveryver  1k", "B.vor         1k", "big.vor      200M",
+                                "c.vor         2k", "caf\x82.vor      1k", "link.vor      2k", "                 "};
+    for (int i = 0; i < 8; i++) EXPECT_EQ(row_bytes(i + 1, 1, static_cast<int>(rows[i].size())), rows[i]);
+    pick_with("*.vor", "<Down><Enter>");
+    EXPECT_EQ(chosen, "averyveryverylongname.vor");
+}
+
+TEST_F(Picker, NothingMatchesNothingIsDrawn)
+{
+    put_file("a.txt", "x");
+    mkdir("d.vor", 0755);
+    script_reset();
+    std::vector<Cell> before = screen_snapshot();
+    pick_with("*.vor", "q");
+    EXPECT_EQ(chosen, "");
+    EXPECT_EQ(script_left(), 1u);
+    EXPECT_TRUE(screen_snapshot() == before);
+}
+
+}  // namespace
