@@ -3,7 +3,6 @@
 #include "editor/editor.h"
 #include "files/load.h"
 #include "files/save.h"
-#include "screen/backend.h"
 #include "screen/console.h"
 #include "screen/prompts.h"
 #include "tools/block.h"
@@ -170,7 +169,7 @@ static void exitprogram()
     if (!confirm("Exit VorelSketch? ")) return;
     clearwindow();
     setcursorshape(2);
-    term_exit(0);
+    editor_exit(0);
 }
 
 // ------------------------------------------------- the tools' commands ---

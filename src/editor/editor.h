@@ -48,18 +48,16 @@ void typekey(int c);
 void typechar(int c);
 void dispatchkey(int code);
 
-// ------------------------------------------------------- lost keyboard ---
+// --------------------------------------------------------------- ending ---
 // When no key can ever come again (input ended, the terminal hung up, the
 // program was told to stop) readkey reports -1. The editor must neither
 // take that for a key (it would type byte 255 for ever) nor hang, and it
-// must not lose the drawing. So:
-//
-//  - every piece of editor code that waits for a key - the main loop, the
-//    prompts, the set chooser, the dialogs and browsers of every tool - reads
-//    it with editkey() (or waitkey()), never with readkey() itself;
-//  - editkey() hands a -1 to editor_abort(), which keeps the drawing with
-//    rescuedrawing() and ends the program with status 1 through term_exit,
-//    which gives the terminal back.
+// must not lose the drawing. One handler covers every key reader, the main
+// loop, the prompts and every tool's dialog alike: vsketch_main installs
+// editor_abort as the console's console_keyboard_lost, so inside the editor
+// readkey never returns -1. editor_abort keeps the drawing with
+// rescuedrawing() and ends the program with status 1 through term_exit,
+// which gives the terminal back.
 //
 // A dialog draws over the canvas, so at that moment the screen is not the
 // drawing. A dialog that saved the whole screen before drawing declares the
@@ -67,11 +65,16 @@ void dispatchkey(int code);
 // puts that image back before the rescue, so what is kept is the drawing,
 // not the dialog.
 
-// readkey for editor code: a byte 0-255, never -1.
+// readkey for editor code: a byte 0-255, never -1, also where the handler
+// is not installed (a tool's code run on its own).
 int editkey();
 
 // Keeps the drawing and ends the program with status 1.
 [[noreturn]] void editor_abort();
+
+// Ends the program with the status; the only ways out are Alt-X (0) and
+// editor_abort (1).
+[[noreturn]] void editor_exit(int status);
 
 // Declares, for its lifetime, the whole-screen image (SCREEN_BYTES) that a
 // dialog saved before covering the canvas. Nested dialogs keep the outermost

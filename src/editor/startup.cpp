@@ -40,6 +40,13 @@ CoveredScreen::~CoveredScreen()
     if (outermost) covered = nullptr;
 }
 
+void editor_exit(int status)
+{
+    // A test process goes on reading keys once the editor has ended.
+    console_keyboard_lost = nullptr;
+    term_exit(status);
+}
+
 void editor_abort()
 {
     // The rescue itself must not come back here if something in it waits.
@@ -49,9 +56,8 @@ void editor_abort()
         if (covered) writerect(1, 1, SCREEN_W, SCREEN_H, covered);
         rescuedrawing();
     }
-    aborting = false;  // a test process runs the editor again afterwards
-    covered = nullptr;
-    term_exit(1);
+    aborting = false;
+    editor_exit(1);
 }
 
 int editkey()
@@ -160,6 +166,7 @@ int vsketch_main(int argc, char **argv)
     cursor_x = 1;
     cursor_y = 2;
     current_file.clear();
+    console_keyboard_lost = editor_abort;
     titlebox();
     if (argc > 1) {
         loadfile(argv[1]);

@@ -113,7 +113,7 @@ TEST_F(KeysTest, ControlBytes)
     const KeyCase cases[] = {
         {"Ctrl-A", "<C-a>", 2, 2, {{1, 2, "☺"}}},
         {"Ctrl-L", "<C-l>", 2, 2, {{1, 2, "♀"}}},
-        {"Ctrl-Z and 127", "<C-z><x7F><x1B>", 3, 2, {{1, 2, "→⌂"}}},
+        {"Ctrl-Z and 127", "<C-z><x7F>", 3, 2, {{1, 2, "→⌂"}}},
         {"Ctrl-G rings", FILLED + to(5, 3) + "<C-g>", 5, 3, {{1, 3, sub(1, 80)}}, 1},
         {"Ctrl-G in insert mode", FILLED + "<Ins>" + to(5, 3) + "<C-g>", 5, 3, {{1, 3, sub(1, 80)}}, 1},
         {"Ctrl-G in column 80", FILLED + to(80, 3) + "<C-g>", 80, 3, {{1, 3, sub(1, 80)}}, 1},

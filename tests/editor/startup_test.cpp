@@ -177,8 +177,10 @@ TEST_F(StartupTest, ExitAnsweredYesEndsWithStatusZero)
 
 TEST_F(StartupTest, EndOfInputEndsWithStatusOneWhereverTheEditorWaits)
 {
-    for (const char *keys : {"", "abc", "<A-x>", "<A-c>", "<A-f>", "<A-f><Down>"})
+    // The tools' dialogs too: the META browser, the loader, the saver.
+    for (const char *keys : {"", "abc", "<A-x>", "<A-c>", "<A-f>", "<A-f><Down>", "<Esc>", "<A-l>", "<A-s>y"})
         EXPECT_EQ(edit(keys), 1) << keys;
+    EXPECT_EQ(console_keyboard_lost, nullptr) << "the handler ends with the editor";
 }
 
 // A dialog open when the keys run out is taken off first: what is left on
