@@ -261,8 +261,9 @@ void scroll_if_worth_it(Painter &p, const Console &c, std::string &out)
 
 // -------------------------------------------------------------- paint ---
 
-void painter_reset(Painter &p, bool truecolor)
+void painter_reset(Painter &p, bool truecolor, bool linux_console)
 {
+    p.linux_console = linux_console;
     p.valid = false;
     p.row_unknown.fill(false);
     p.truecolor = truecolor;
@@ -304,8 +305,10 @@ void paint_cursor(Painter &p, const Console &c, std::string &out)
     if (c.shape == CursorShape::Hidden) {
         out += "\x1b[?25l";
     } else {
-        // DECSCUSR: 2 a steady block, 4 a steady underline.
-        out += c.shape == CursorShape::Block ? "\x1b[2 q" : "\x1b[4 q";
+        // DECSCUSR: 2 a steady block, 4 a steady underline; the Linux
+        // console ignores it and has its own: 6 a block, 2 an underline.
+        if (p.linux_console) out += c.shape == CursorShape::Block ? "\x1b[?6c" : "\x1b[?2c";
+        else out += c.shape == CursorShape::Block ? "\x1b[2 q" : "\x1b[4 q";
         if (was_hidden) out += "\x1b[?25h";
     }
     p.shape = c.shape;

@@ -19,6 +19,7 @@ struct Painter {
     bool valid;          // false: the terminal's content is unknown, paint all
     std::array<bool, SCREEN_H> row_unknown;  // a row scrolled in: paint it whole
     bool truecolor;      // use the exact VGA palette as 24-bit colour
+    bool linux_console;  // cursor shapes in the Linux console's own codes
     int cur_x, cur_y;    // where the terminal's cursor stands, 1-based; 0 unknown
     int attr;            // the terminal's SGR state as an attribute; -1 unknown
     CursorShape shape;   // the cursor shape last sent
@@ -27,7 +28,7 @@ struct Painter {
 
 // Starts a painter for a terminal whose content is unknown: the next paint
 // clears the terminal and sends every Cell.
-void painter_reset(Painter &p, bool truecolor);
+void painter_reset(Painter &p, bool truecolor, bool linux_console = false);
 
 // Appends to out the bytes that make the terminal show con (Cells, cursor
 // position, cursor shape) and updates p to match.

@@ -38,6 +38,7 @@ struct Tty {
     sigset_t wait_mask;      // the signal mask while sleeping for input
     Painter painter;         // what the terminal shows
     bool truecolor;          // COLORTERM announces 24-bit colour
+    bool linux_console;      // TERM says the Linux console, with its own cursor codes
     bool kitty;              // the kitty keyboard flags were pushed
     bool bell;               // a bell waits for the next paint
     bool too_small;          // the terminal shows the "enlarge" notice
@@ -48,6 +49,7 @@ struct Tty {
     uint8_t in[4096];        // input bytes not yet decoded
     size_t in_len;           // ... how many
     long in_since;           // ms clock when the first of them arrived
+    long last_read;          // ms clock of the latest read
 };
 Tty tty;
 
@@ -59,9 +61,14 @@ volatile sig_atomic_t sig_winch;  // the terminal was resized
 volatile sig_atomic_t sig_tstp;   // asked to suspend
 volatile sig_atomic_t sig_cont;   // continued after a stop
 
-// The bytes that undo our modes, prepared ahead for the fatal-signal handler.
-char leave_seq[128];
-size_t leave_len;
+// The bytes that undo our modes, prepared ahead for the fatal-signal
+// handler: two buffers, so that the one in use is never half rewritten.
+struct LeaveSeq {
+    char bytes[128];
+    size_t len;
+};
+LeaveSeq leave_seqs[2];
+volatile sig_atomic_t leave_in_use;  // index into leave_seqs
 
 long now_ms()
 {
@@ -79,7 +86,10 @@ void write_all(const char *s, size_t n)
         if (w > 0) {
             s += w;
             n -= static_cast<size_t>(w);
-        } else if (w < 0 && errno != EINTR && errno != EAGAIN) {
+        } else if (w < 0 && errno == EAGAIN) {
+            pollfd pfd{OUT_FD, POLLOUT, 0};  // someone made it non-blocking
+            poll(&pfd, 1, -1);
+        } else if (w == 0 || errno != EINTR) {
             hung_up = 1;
         }
     }
@@ -100,10 +110,13 @@ constexpr char enter_seq[] = "\x1b[?1049h\x1b[?1036s\x1b[?1036h\x1b[?2004h";
 void prepare_leave_seq()
 {
     std::string s = "\x1b[0m\x1b[?25h\x1b[0 q";
+    if (tty.linux_console) s += "\x1b[?0c";
     if (tty.kitty) s += "\x1b[<u";  // before leaving: each screen has its own stack
     s += "\x1b[?2004l\x1b[?1036r\x1b[?1049l";
-    std::memcpy(leave_seq, s.data(), s.size());
-    leave_len = s.size();
+    LeaveSeq &next = leave_seqs[!leave_in_use];
+    std::memcpy(next.bytes, s.data(), s.size());
+    next.len = s.size();
+    leave_in_use = !leave_in_use;
 }
 
 void raw_modes()
@@ -124,7 +137,10 @@ void give_back()
 {
     if (!active) return;
     active = 0;
-    write_all(leave_seq, leave_len);
+    const LeaveSeq &seq = leave_seqs[leave_in_use];
+    write_all(seq.bytes, seq.len);
+    // Keys typed for us (kitty's forms among them) are not the shell's.
+    tcflush(IN_FD, TCIFLUSH);
     tcsetattr(IN_FD, TCSANOW, &tty.saved);
 }
 
@@ -164,7 +180,7 @@ void check_size()
         rows = ws.ws_row;
     }
     tty.too_small = cols < SCREEN_W || rows < SCREEN_H;
-    painter_reset(tty.painter, tty.truecolor);
+    painter_reset(tty.painter, tty.truecolor, tty.linux_console);
     if (!tty.too_small) return;
     std::string s = "\x1b[0m\x1b[?25l\x1b[H\x1b[2J";
     s += "Please enlarge the terminal to 80x25 (now " + std::to_string(cols) + "x" +
@@ -272,6 +288,11 @@ bool handle_signals()
         sig_winch = 0;
         check_size();
     }
+    if (sig_stop == SIGHUP) {
+        // Sent by a hang-up, or by hand to a terminal still there?
+        pollfd pfd{IN_FD, POLLIN, 0};
+        if (poll(&pfd, 1, 0) > 0 && (pfd.revents & (POLLHUP | POLLERR | POLLNVAL))) hung_up = 1;
+    }
     if (sig_stop) tty.ended = true;
     return !tty.ended;
 }
@@ -304,6 +325,8 @@ void tty_open(TtyMode)
     }
     const char *ct = getenv("COLORTERM");
     tty.truecolor = ct && (std::strcmp(ct, "truecolor") == 0 || std::strcmp(ct, "24bit") == 0);
+    const char *term = getenv("TERM");
+    tty.linux_console = term && std::strncmp(term, "linux", 5) == 0;
     tty.esc_ms = env_set("SSH_TTY") || env_set("SSH_CONNECTION") ? 150 : 50;
     console_init(7);  // the terminal's cell under the cursor cannot be read
 
@@ -338,7 +361,8 @@ bool read_input(int timeout_ms)
     if (tty.in_len == sizeof tty.in) return true;  // the decoder must decide first
     ssize_t n = read(IN_FD, tty.in + tty.in_len, sizeof tty.in - tty.in_len);
     if (n > 0) {
-        if (tty.in_len == 0) tty.in_since = now_ms();
+        tty.last_read = now_ms();
+        if (tty.in_len == 0) tty.in_since = tty.last_read;
         tty.in_len += static_cast<size_t>(n);
         return true;
     }
@@ -358,14 +382,15 @@ void use_kitty_keys()
     prepare_leave_seq();
 }
 
-void consume(size_t n)
+// Drops what the decoder took. Past the deadline the rest is decided as it
+// stands too; before it, the rest is timed from the latest read, which
+// brought it or came after it.
+void consume(size_t n, bool late)
 {
     if (n > tty.in_len) n = tty.in_len;
     std::memmove(tty.in, tty.in + n, tty.in_len - n);
     tty.in_len -= n;
-    // What stays arrived no later than now; timing it from now only ever
-    // gives it more time.
-    if (tty.in_len) tty.in_since = now_ms();
+    if (!late) tty.in_since = tty.last_read;
 }
 
 }  // namespace
@@ -380,7 +405,7 @@ int term_key()
             bool late = left <= 0 || tty.in_len == sizeof tty.in;
             Decoded d = decode_key(tty.decoder, tty.in, tty.in_len, late);
             if (d.result != Decode::NeedMore) {
-                consume(d.used > 0 ? d.used : 1);
+                consume(d.used > 0 ? d.used : 1, late);
                 if (d.reply == Reply::KittyFlags) use_kitty_keys();
                 // Keys typed blind, while the notice shows, are dropped.
                 if (d.result == Decode::Key && !tty.too_small) return d.key;

@@ -313,6 +313,12 @@ TEST_F(PresentTest, CursorShapesAndVisibility)
         setcursorshape(c.shape);
         EXPECT_EQ(repaint(), c.bytes) << c.shape;
     }
+    painter_reset(p, false, true);
+    repaint();
+    for (const Case &c : {Case{2, "\x1b[?2c"}, Case{1, "\x1b[?6c"}}) {
+        setcursorshape(c.shape);
+        EXPECT_EQ(repaint(), c.bytes) << "Linux console " << c.shape;
+    }
 }
 
 TEST_F(PresentTest, ResetRepaintsEverything)
