@@ -1,0 +1,206 @@
+// Drawing files on the host: patterns, the directory search, writes that
+// never lose the old file, and the drawing kept at a forced end.
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <sys/resource.h>
+#include <sys/wait.h>
+
+#include "files/hostfs.h"
+#include "files/save.h"
+#include "files/vorel.h"
+#include "filetest.h"
+
+namespace {
+
+TEST(Wildmatch, DosPatterns)
+{
+    const std::tuple<const char *, const char *, bool> cases[] = {
+        {"*.*", "menu.vor", true},     {"*.*", "README", true},       {"*.*", ".hidden", true},
+        {"*.vor", "menu.vor", true},   {"*.vor", "menu.VOR", true},   {"*.VOR", "menu.vor", true},
+        {"*.vor", "menu.vorx", false}, {"*.vor", "vor", false},       {"m?nu.*", "menu.vor", true},
+        {"m?nu.*", "menu", true},      {"m?nu.*", "mnu.vor", false},  {"*", "", true},
+        {"a*b*c", "aXbYbZc", true},    {"a*b*c", "aXbYbZ", false},    {"?.vor", "\xC3\xA9.vor", true},
+        {"menu.vor", "MENU.VOR", true}, {"*.bbs", "menu.vor", false}, {"**x", "abx", true},
+    };
+    for (auto [pattern, name, match] : cases) EXPECT_EQ(wildmatch(pattern, name), match) << pattern << " " << name;
+}
+
+TEST(Names, BetweenScreenAndHost)
+{
+    EXPECT_EQ(host_name("caf\x82.vor"), "caf\xC3\xA9.vor");
+    EXPECT_EQ(screen_name("caf\xC3\xA9.vor"), "caf\x82.vor");
+    EXPECT_EQ(screen_name("a\xFF" "b\xE2\x82\xAC"), "a?b?");  // a stray byte; the euro sign has no CP437 form
+    EXPECT_EQ(fitted("abcdefghij", 10), "abcdefghij");
+    EXPECT_EQ(fitted("abcdefghijk", 10), "...efghijk");
+    EXPECT_EQ(dir_part("art/menus/*.vor"), "art/menus/");
+    EXPECT_EQ(dir_part("*.vor"), "");
+}
+
+using HostFiles = FileTest;
+
+TEST_F(HostFiles, SearchFindsRegularFilesSorted)
+{
+    for (const char *name : {"b.vor", "A.vor", "c.txt", ".h.vor"}) put_file(name, "x");
+    mkdir("d.vor", 0755);
+    mkdir("sub", 0755);
+    put_file("sub/s.vor", "xyz");
+    symlink("b.vor", "l.vor");
+    symlink("missing", "m.vor");
+    auto names = [](const std::vector<FoundFile> &v) {
+        std::string s;
+        for (const FoundFile &f : v) s += f.name + ":" + std::to_string(f.size) + " ";
+        return s;
+    };
+    EXPECT_EQ(names(findfiles("*.vor", false)), "A.vor:1 b.vor:1 l.vor:1 ");
+    EXPECT_EQ(names(findfiles("*.vor", true)), ".h.vor:1 A.vor:1 b.vor:1 l.vor:1 ");
+    EXPECT_EQ(names(findfiles("sub/*", false)), "s.vor:3 ");
+    EXPECT_EQ(names(findfiles("nodir/*", false)), "");
+}
+
+TEST_F(HostFiles, Fileexists)
+{
+    put_file("a.vor", "x");
+    put_file(".hidden", "x");
+    put_file("ro.vor", "x");
+    chmod("ro.vor", 0444);
+    mkdir("dir", 0755);
+    for (auto [name, found] : {std::pair{"a.vor", 1}, {".hidden", 1}, {"ro.vor", 1}, {"dir", 0}, {"none", 0}, {"*.vor", 1},
+                               {"?.VOR", 1}, {"*.bbs", 0}, {"di?", 0}, {".h*", 1}})
+        EXPECT_EQ(fileexists(name), found) << name;
+}
+
+// -------------------------------------------------------------- writing ---
+
+// Files in the directory besides the ones named: a temporary file left
+// behind would show here.
+std::string others(std::initializer_list<std::string> known)
+{
+    std::string s;
+    for (const FoundFile &f : findfiles("*", true))
+        if (std::find(known.begin(), known.end(), f.name) == known.end()) s += f.name + " ";
+    return s;
+}
+
+mode_t mode_of(const char *name)
+{
+    struct stat st;
+    return lstat(name, &st) == 0 ? st.st_mode : 0;
+}
+
+TEST_F(HostFiles, ReplacingKeepsPermissionsAndLinks)
+{
+    ASSERT_EQ(replace_file("new.vor", "one"), 1);
+    mode_t mask = umask(0);
+    umask(mask);
+    EXPECT_EQ(mode_of("new.vor") & 0777, 0666 & ~mask);
+
+    put_file("old.vor", "old");
+    chmod("old.vor", 0640);
+    ASSERT_EQ(replace_file("old.vor", "new"), 1);
+    EXPECT_EQ(get_file("old.vor"), "new");
+    EXPECT_EQ(mode_of("old.vor") & 0777, 0640u);
+
+    mkdir("real", 0755);
+    put_file("real/target.vor", "old");
+    symlink("real/target.vor", "link.vor");
+    ASSERT_EQ(replace_file("link.vor", "through"), 1);
+    EXPECT_TRUE(S_ISLNK(mode_of("link.vor")));
+    EXPECT_EQ(get_file("real/target.vor"), "through");
+    EXPECT_EQ(others({"new.vor", "old.vor", "link.vor"}), "");
+    EXPECT_EQ(get_file("real/target.vor"), "through");
+}
+
+TEST_F(HostFiles, FailuresLeaveTheOldFile)
+{
+    put_file("ro.vor", "old");
+    chmod("ro.vor", 0444);
+    mkdir("dir.vor", 0755);
+    EXPECT_EQ(replace_file("ro.vor", "new"), 0);
+    EXPECT_EQ(get_file("ro.vor"), "old");
+    EXPECT_EQ(replace_file("dir.vor", "new"), 0);
+    EXPECT_TRUE(S_ISDIR(mode_of("dir.vor")));
+    EXPECT_EQ(replace_file("none/x.vor", "new"), 0);
+    EXPECT_EQ(replace_file("", "new"), 0);
+    EXPECT_EQ(others({"ro.vor"}), "");
+}
+
+// A full disk: the file size limit makes the write fail part-way, in a child
+// so that the limit stays there.
+TEST_F(HostFiles, AFullDiskLeavesTheOldFile)
+{
+    std::string old(5000, 'o');
+    put_file("full.vor", old);
+    pid_t child = fork();
+    if (child == 0) {
+        std::signal(SIGXFSZ, SIG_IGN);
+        rlimit lim = {1000, 1000};
+        setrlimit(RLIMIT_FSIZE, &lim);
+        _exit(replace_file("full.vor", std::string(3000, 'n')) == 0 ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the write should have failed";
+    EXPECT_EQ(get_file("full.vor"), old);
+    EXPECT_EQ(others({"full.vor"}), "");
+}
+
+TEST_F(HostFiles, TheSaveCommandReportsAFullDisk)
+{
+    put_file("full.vor", "old");
+    pid_t child = fork();
+    if (child == 0) {
+        std::signal(SIGXFSZ, SIG_IGN);
+        rlimit lim = {10, 10};
+        setrlimit(RLIMIT_FSIZE, &lim);
+        edit_frozen("Hello, world<A-s>yfull.vor<Enter>yv");
+        _exit(row_bytes(24, 1, 18) == "Error Saving File!" ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "no \"Error Saving File!\"";
+    EXPECT_EQ(get_file("full.vor"), "old");
+}
+
+TEST_F(HostFiles, CreatingNeverOverwrites)
+{
+    put_file("there", "old");
+    EXPECT_EQ(create_file("there", "new"), 0);
+    EXPECT_EQ(get_file("there"), "old");
+    EXPECT_EQ(create_file("fresh", "new"), 1);
+    EXPECT_EQ(get_file("fresh"), "new");
+}
+
+// ----------------------------------------------------------- the rescue ---
+
+TEST_F(HostFiles, TheDrawingIsKeptWhenTheEditorMustEnd)
+{
+    // The keys run out: the editor ends as on a hang-up.
+    script_reset();
+    script_keys(" Hi");
+    EXPECT_EQ(script_run(vsketch_main, {}), 1);
+    std::string saved = get_file("vsketch.save");
+    EXPECT_TRUE(saved.starts_with("{B1{FGHi\r\n")) << saved;
+    EXPECT_EQ(std::count(saved.begin(), saved.end(), '\n'), 24);
+    EXPECT_EQ(script_notes(), "vsketch: the drawing was saved to vsketch.save\n");
+
+    // Never over an earlier one.
+    script_reset();
+    script_keys(" Ho");
+    script_run(vsketch_main, {});
+    EXPECT_EQ(get_file("vsketch.save"), saved);
+    EXPECT_TRUE(get_file("vsketch-1.save").starts_with("{B1{FGHo\r\n"));
+
+    // Beside the current file, with the dialog's texts left out.
+    mkdir("art", 0755);
+    put_file("art/menu.vor", "menu\r\n");
+    script_reset();
+    script_keys(" <A-s>yn");
+    script_run(vsketch_main, {"art/menu.vor"});
+    saved = get_file("art/menu.vor.save");
+    EXPECT_TRUE(saved.starts_with("{B1{FGmenu\r\n      \r\n")) << saved;
+    EXPECT_EQ(saved.find("File"), std::string::npos);
+    EXPECT_EQ(script_notes(), "vsketch: the drawing was saved to art/menu.vor.save\n");
+}
+
+}  // namespace
