@@ -1,0 +1,99 @@
+// vshow's program logic on the console model; the stream it writes to a
+// terminal is checked end to end (tests/e2e/vshow_test.cpp).
+#include <gtest/gtest.h>
+
+#include "../files/filetest.h"
+#include "viewer/viewer.h"
+
+namespace {
+
+using Vshow = FileTest;
+
+// Runs vshow with the arguments from the cursor (x, y); returns its status.
+int vshow_at(int x, int y, const std::vector<std::string> &args)
+{
+    script_reset();
+    for (int r = 1; r <= SCREEN_H; r++) cell_at(1, r).ch = static_cast<uint8_t>('a' + r - 1);  // rows to tell scrolling by
+    con.x = x;
+    con.y = y;
+    return script_run(vshow_main, args);
+}
+
+TEST_F(Vshow, WithoutANameSaysSo)
+{
+    EXPECT_EQ(vshow_at(5, 3, {}), 1);
+    EXPECT_EQ(row_bytes(3, 5, 28), "Must specify a filename!");
+    EXPECT_EQ(attr_at(5, 3), 7);
+    EXPECT_EQ(con.x, 1);
+    EXPECT_EQ(con.y, 4);
+}
+
+TEST_F(Vshow, AFileThatCannotBeOpened)
+{
+    mkdir("adir", 0755);
+    for (const char *name : {"none.vor", "adir", ""}) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(vshow_at(1, 1, {name}), 1);
+        EXPECT_EQ(row_bytes(1, 1, 21), "File does not Exist! ");
+        EXPECT_EQ(run_attr(1, 1, 20), 7);  // the colours the console starts with
+        EXPECT_EQ(con.x, 21);
+        EXPECT_EQ(con.y, 1);
+    }
+}
+
+TEST_F(Vshow, ShowsTheFirstFileOnly)
+{
+    put_file("one.vor", "{B2{FFone");
+    put_file("two.vor", "two");
+    EXPECT_EQ(vshow_at(1, 1, {"one.vor", "two.vor"}), 1);
+    EXPECT_EQ(row_bytes(1, 1, 4), "one ");
+    EXPECT_EQ(run_attr(1, 1, 3), 0x1E);
+}
+
+TEST_F(Vshow, AnEmptyFileChangesNothing)
+{
+    put_file("empty.vor", "");
+    EXPECT_EQ(vshow_at(7, 9, {"empty.vor"}), 1);
+    EXPECT_EQ(con.x, 7);
+    EXPECT_EQ(con.y, 9);
+    for (int r = 1; r <= SCREEN_H; r++) EXPECT_EQ(row_bytes(r, 1, 2), std::string(1, static_cast<char>('a' + r - 1)) + " ");
+}
+
+std::string lines(int n)
+{
+    std::string s;
+    for (int i = 1; i <= n; i++) s += "line " + std::to_string(i) + "\r\n";
+    return s;
+}
+
+// 24 lines from row 1 fill rows 1-24 and leave the cursor on row 25; from
+// row 2 the last line end scrolls the screen by one row.
+TEST_F(Vshow, ItsLastLineEndMovesBelowTheDrawing)
+{
+    put_file("24.vor", lines(24));
+    vshow_at(1, 1, {"24.vor"});
+    EXPECT_EQ(row_bytes(1, 1, 7), "line 1 ");
+    EXPECT_EQ(row_bytes(24, 1, 7), "line 24");
+    EXPECT_EQ(row_bytes(25, 1, 2), "y ");
+    EXPECT_EQ(con.x, 1);
+    EXPECT_EQ(con.y, 25);
+
+    vshow_at(1, 2, {"24.vor"});
+    EXPECT_EQ(row_bytes(1, 1, 7), "line 1 ");
+    EXPECT_EQ(row_bytes(24, 1, 7), "line 24");
+    EXPECT_EQ(row_bytes(25, 1, 2), "  ");
+    EXPECT_EQ(con.y, 25);
+}
+
+TEST_F(Vshow, StartsWhereTheCursorStands)
+{
+    put_file("two.vor", "{B5first\r\nsecond\r\n");
+    vshow_at(40, 10, {"two.vor"});
+    EXPECT_EQ(row_bytes(10, 39, 45), " first ");
+    EXPECT_EQ(run_attr(10, 40, 44), 0x4F);
+    EXPECT_EQ(row_bytes(11, 1, 7), "second ");
+    EXPECT_EQ(con.x, 1);
+    EXPECT_EQ(con.y, 12);
+}
+
+}  // namespace
