@@ -64,6 +64,9 @@ struct Alias {
 constexpr Alias aliases[] = {
     {0x25B6, 16}, {0x25C0, 17},   // the other common forms of the triangles
     {0x03B2, 0xE1}, {0x03BC, 0xE6}, {0x2126, 0xEA},  // beta, mu, ohm
+    // The glyph of byte 7 cannot be typed (the writer rings it); a typed or
+    // pasted bullet becomes the bullet that can be drawn.
+    {0x2022, 0xF9},
 };
 }  // namespace
 
