@@ -149,23 +149,23 @@ TEST(MetaE2E, EnterOnACategoryAndThenOnARowWritesTheCodeInTheDrawingColours)
     s.t.keys("C-Down C-Right Down Down Down Right Right Right Right Right Right Right Right Right");
     ASSERT_TRUE(s.t.wait_for("(4,10)"));
 
-    s.open();
-    s.t.keys("Down Enter");
-    ASSERT_TRUE(s.t.wait_for("META Variables"));
-    s.expect(6, 4, "─── - ", 0x71);
-    s.t.keys("Down Enter");
-    ASSERT_TRUE(s.closed());
-    s.expect(10, 5, "{U0", 0x1E);
-    EXPECT_EQ(s.t.cursor_x(), 13);
-    EXPECT_EQ(s.t.cursor_y(), 5);
-
-    s.open();
-    s.t.keys("NPage Enter");
-    ASSERT_TRUE(s.t.wait_for("Quorvex .97 Metas"));
-    s.expect(6, 4, "The phone number currently being stored by Quorvex", 0x71);
-    s.t.keys("Enter");
-    ASSERT_TRUE(s.closed());
-    s.expect(10, 5, "{U0{PHONENUMBER}", 0x1E);
-    EXPECT_EQ(s.t.cursor_x(), 26);
-    EXPECT_EQ(s.t.cursor_y(), 5);
+    // Each code goes in where the cursor stands, behind the one before.
+    struct Case {
+        const char *category_keys, *title, *highlighted, *row_keys, *row5;
+    } cases[] = {
+        {"Down Enter", "META Variables", "─── - ", "Down Enter", "{U0"},
+        {"NPage Enter", "Quorvex .97 Metas", "The phone number currently being stored by Quorvex", "Enter", "{U0{PHONENUMBER}"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.title);
+        s.open();
+        s.t.keys(c.category_keys);
+        ASSERT_TRUE(s.t.wait_for(c.title));
+        s.expect(6, 4, c.highlighted, 0x71);
+        s.t.keys(c.row_keys);
+        ASSERT_TRUE(s.closed());
+        s.expect(10, 5, c.row5, 0x1E);
+        EXPECT_EQ(s.t.cursor_x(), 10 + int(std::string(c.row5).size()));
+        EXPECT_EQ(s.t.cursor_y(), 5);
+    }
 }
