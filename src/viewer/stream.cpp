@@ -37,8 +37,8 @@ uint8_t shown = DEFAULT_ATTR;  // the colours the terminal is set to, as an attr
 std::string notes;        // term_note lines for standard error at exit
 
 struct Glyph {
-    char bytes[3];  // UTF-8 form of a CP437 code
-    uint8_t len;
+    char bytes[4];  // UTF-8 form of a CP437 code, copied whole for speed
+    uint8_t len;    // ... how many of the bytes count
 };
 std::array<Glyph, 256> glyphs;  // filled by stream_open
 
@@ -61,21 +61,27 @@ void put(const char *s, size_t n)
     used += n;
 }
 
-void put(const char *s) { put(s, std::strlen(s)); }
+
+struct Sgr {
+    char bytes[16];  // the escape sequence that sets an attribute's colours
+    uint8_t len;
+};
+std::array<Sgr, 128> sgrs;  // filled by stream_open, indexed by attribute without blink
 
 // Light grey on black is the terminal's default, as in the ANSI screens of
 // the BBS world; every other attribute sets both colours, bright
 // foregrounds with the 90-97 codes.
+void make_sgr(uint8_t attr, Sgr &s)
+{
+    int fg = attr & 0x0F, bg = (attr >> 4) & 7;
+    int n = attr == DEFAULT_ATTR ? std::snprintf(s.bytes, sizeof s.bytes, "\x1b[0m")
+                                 : std::snprintf(s.bytes, sizeof s.bytes, "\x1b[0;%d;%dm", fg < 8 ? 30 + fg : 90 + fg - 8, 40 + bg);
+    s.len = static_cast<uint8_t>(n);
+}
+
 void set_colours(uint8_t attr)
 {
-    if (attr == DEFAULT_ATTR) {
-        put("\x1b[0m");
-    } else {
-        int fg = attr & 0x0F, bg = (attr >> 4) & 7;
-        char sgr[16];
-        int n = std::snprintf(sgr, sizeof sgr, "\x1b[0;%d;%dm", fg < 8 ? 30 + fg : 90 + fg - 8, 40 + bg);
-        put(sgr, static_cast<size_t>(n));
-    }
+    put(sgrs[attr].bytes, sgrs[attr].len);
     shown = attr;
 }
 
@@ -85,9 +91,17 @@ void echo(Echo e, uint8_t ch, uint8_t attr)
     case Echo::Glyph:
         // Blink is never set by the reader; the colours are what counts.
         if ((attr & 0x7F) != shown) set_colours(attr & 0x7F);
-        put(glyphs[ch].bytes, glyphs[ch].len);
+        if (used + sizeof glyphs[ch].bytes > sizeof out) flush();
+        std::memcpy(out + used, glyphs[ch].bytes, sizeof glyphs[ch].bytes);
+        used += glyphs[ch].len;
         break;
-    case Echo::Return: put("\r", 1); break;
+    case Echo::Return:
+        put("\r", 1);
+        // The model's rows are never shown here, only its column counts;
+        // keeping its cursor off the bottom row spares it a scroll of the
+        // whole screen at every line end that follows.
+        con.y = 1;
+        break;
     case Echo::LineFeed: put("\n", 1); break;
     case Echo::Backspace: put("\b", 1); break;
     case Echo::Wrap: put("\r\n", 2); break;  // the terminal may be wider than 80
@@ -178,6 +192,7 @@ bool ask_cursor(int &row, int &col)
 void stream_open()
 {
     for (int b = 0; b < 256; b++) glyphs[b].len = static_cast<uint8_t>(cp437_utf8(static_cast<uint8_t>(b), glyphs[b].bytes));
+    for (int a = 0; a < 128; a++) make_sgr(static_cast<uint8_t>(a), sgrs[a]);
     console_init(DEFAULT_ATTR);
     console_echo = echo;
     int row = 1, col = 1;
