@@ -85,16 +85,18 @@ void set_colours(uint8_t attr)
     shown = attr;
 }
 
-void echo(Echo e, uint8_t ch, uint8_t attr)
+// Before a glyph: its colours, and room for it. Kept out of the glyph's
+// own path, which runs once for every character of a drawing.
+[[gnu::noinline]] void prepare(uint8_t attr)
+{
+    if (attr != shown) set_colours(attr);
+    if (used + sizeof(Glyph::bytes) > sizeof out) flush();
+}
+
+void control(Echo e)
 {
     switch (e) {
-    case Echo::Glyph:
-        // Blink is never set by the reader; the colours are what counts.
-        if ((attr & 0x7F) != shown) set_colours(attr & 0x7F);
-        if (used + sizeof glyphs[ch].bytes > sizeof out) flush();
-        std::memcpy(out + used, glyphs[ch].bytes, sizeof glyphs[ch].bytes);
-        used += glyphs[ch].len;
-        break;
+    case Echo::Glyph: break;
     case Echo::Return:
         put("\r", 1);
         // The model's rows are never shown here, only its column counts;
@@ -107,6 +109,16 @@ void echo(Echo e, uint8_t ch, uint8_t attr)
     case Echo::Wrap: put("\r\n", 2); break;  // the terminal may be wider than 80
     case Echo::Bell: put("\a", 1); break;
     }
+}
+
+void echo(Echo e, uint8_t ch, uint8_t attr)
+{
+    if (e != Echo::Glyph) return control(e);
+    // Blink is never set by the reader; the colours are what counts.
+    attr &= 0x7F;
+    if (attr != shown || used + sizeof(Glyph::bytes) > sizeof out) prepare(attr);
+    std::memcpy(out + used, glyphs[ch].bytes, sizeof(Glyph::bytes));
+    used += glyphs[ch].len;
 }
 
 // ------------------------------------------------ where the cursor stands ---
