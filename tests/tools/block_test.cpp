@@ -3,13 +3,22 @@
 // the same work done by hand gives.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <functional>
 #include <string>
-#include <unistd.h>
 
-#include "editor/editor.h"
-#include "script.h"
+#include "../editor/harness.h"
+
+// Runs the editor's main loop over a canvas that paint draws, on the keys;
+// when they run out the editor ends as it does when the terminal goes away.
+// The colour and help tests use it too.
+void edit_over(void (*paint)(), const std::string &keys)
+{
+    static void (*painter)();
+    painter = paint;
+    script_reset();
+    script_keys(keys);
+    script_run([](int, char **) -> int { painter(); editloop(); }, {});
+}
 
 namespace {
 
@@ -24,23 +33,7 @@ void paint_canvas()
             cell_at(x, y) = Cell{static_cast<uint8_t>('!' + (x * 3 + y * 7) % 90), static_cast<uint8_t>(x * 11 + y * 5)};
 }
 
-// Runs the editor's main loop over the painted canvas on the keys; when
-// they run out the editor ends as it does when the terminal goes away.
-void edit(const std::string &keys)
-{
-    script_reset();
-    script_keys(keys);
-    script_run([](int, char **) -> int { paint_canvas(); editloop(); }, {});
-}
-
-// Keys that take the cursor from the loop's start, (1,2), to (x,y).
-std::string go(int x, int y)
-{
-    std::string k;
-    for (int i = 1; i < x; i++) k += "<Right>";
-    for (int i = 2; i < y; i++) k += "<Down>";
-    return k;
-}
+void edit_painted(const std::string &keys) { edit_over(paint_canvas, keys); }
 
 std::string repeat(const std::string &key, int n)
 {
@@ -83,22 +76,9 @@ void expect_canvas(Canvas expected)
             ASSERT_EQ(cell_at(x, y), expected.at(x, y)) << "at (" << x << "," << y << ")";
 }
 
-struct BlockTest : ::testing::Test {
-    // The editor keeps a drawing it has to abandon; keep that out of the tree.
-    char dir[32] = "/tmp/vsketch-block-XXXXXX";
-    std::string old;
-    void SetUp() override
-    {
-        old = get_current_dir_name();
-        ASSERT_TRUE(mkdtemp(dir));
-        ASSERT_EQ(chdir(dir), 0);
-    }
-    void TearDown() override
-    {
-        EXPECT_EQ(chdir(old.c_str()), 0);
-        std::system(("rm -rf " + std::string(dir)).c_str());
-    }
-};
+// Each test in a directory of its own, where a drawing the editor keeps
+// when the keys run out goes with it.
+using BlockTest = EditorTest;
 
 }  // namespace
 
@@ -115,25 +95,25 @@ TEST_F(BlockTest, MarkMoveCopyStampDeleteQuitAndEsc)
 {
     const Canvas s = start_canvas();
     const BlockCase cases[] = {
-        {"one cell deleted", go(5, 5) + "<A-B><Space>d", [](Canvas &c) { c.blank(5, 5, 5, 5); }, 5, 5},
-        {"Esc while marking", go(10, 10) + "<A-B><Right><Right><Down><Esc>", [](Canvas &) {}, 12, 11},
+        {"one cell deleted", to(5, 5) + "<A-B><Space>d", [](Canvas &c) { c.blank(5, 5, 5, 5); }, 5, 5},
+        {"Esc while marking", to(10, 10) + "<A-B><Right><Right><Down><Esc>", [](Canvas &) {}, 12, 11},
         // Letters that share a code with an arrow's scan code are not arrows,
         // and arrows are not the letters of their scan codes.
-        {"quit", go(10, 10) + "<A-B><Right><Down>HPKM<Space><Right><Left>q", [](Canvas &) {}, 11, 11},
+        {"quit", to(10, 10) + "<A-B><Right><Down>HPKM<Space><Right><Left>q", [](Canvas &) {}, 11, 11},
         {"move two right",
-         go(10, 5) + "<A-B>" + repeat("<Right>", 4) + "<Down><Down><Space>m<Right><Right><Enter>",
+         to(10, 5) + "<A-B>" + repeat("<Right>", 4) + "<Down><Down><Space>m<Right><Right><Enter>",
          [&s](Canvas &c) { c.blank(10, 5, 14, 7); c.put(s, 10, 5, 14, 7, 12, 5); }, 14, 7},
-        {"move left and up", go(10, 5) + "<A-B><Right><Right><Down><Space>m<Left><Left><Left><Up><Enter>",
+        {"move left and up", to(10, 5) + "<A-B><Right><Right><Down><Space>m<Left><Left><Left><Up><Enter>",
          [&s](Canvas &c) { c.blank(10, 5, 12, 6); c.put(s, 10, 5, 12, 6, 7, 4); }, 12, 6},
-        {"move then Esc", go(10, 5) + "<A-B><Right><Down><Space>m<Right><Down><Left><Left><Esc>", [](Canvas &) {}, 11, 6},
-        {"move to the bottom-left corner", go(20, 5) + "<A-B>" + repeat("<Right>", 9) + "<Down><Down><Space>m<PgDn><Home><Enter>",
+        {"move then Esc", to(10, 5) + "<A-B><Right><Down><Space>m<Right><Down><Left><Left><Esc>", [](Canvas &) {}, 11, 6},
+        {"move to the bottom-left corner", to(20, 5) + "<A-B>" + repeat("<Right>", 9) + "<Down><Down><Space>m<PgDn><Home><Enter>",
          [&s](Canvas &c) { c.blank(20, 5, 29, 7); c.put(s, 20, 5, 29, 7, 1, 23); }, 29, 7},
-        {"move to the top-right corner", go(20, 5) + "<A-B><Right><Down><Space>m<PgUp><End><Up><Right><Enter>",
+        {"move to the top-right corner", to(20, 5) + "<A-B><Right><Down><Space>m<PgUp><End><Up><Right><Enter>",
          [&s](Canvas &c) { c.blank(20, 5, 21, 6); c.put(s, 20, 5, 21, 6, 79, 2); }, 21, 6},
         {"whole canvas does not move", "<A-B><End><PgDn><Space>m<Right><Down><Left><Up><Home><PgUp><Enter>", [](Canvas &) {}, 80, 25},
         {"whole canvas deleted", "<A-B><End><PgDn><Space>d", [](Canvas &c) { c.blank(1, 2, 80, 25); }, 80, 25},
         {"copy with two stamps",
-         go(3, 3) + "<A-B>" + repeat("<Right>", 3) + "<Down><Space>c" + repeat("<Right>", 10) + "s" +
+         to(3, 3) + "<A-B>" + repeat("<Right>", 3) + "<Down><Space>c" + repeat("<Right>", 10) + "s" +
              repeat("<Down>", 5) + "s" + repeat("<Right>", 20) + "<Enter>",
          [&s](Canvas &c) {
              c.put(s, 3, 3, 6, 4, 13, 3);
@@ -141,27 +121,26 @@ TEST_F(BlockTest, MarkMoveCopyStampDeleteQuitAndEsc)
              c.put(s, 3, 3, 6, 4, 33, 8);
          },
          6, 4},
-        {"copy, stamp, Esc", go(3, 3) + "<A-B><Right><Down><Space>c<Right><Right><Right>S<Down><Down><Esc>", [](Canvas &) {}, 4, 4},
-        {"copy over itself", go(3, 3) + "<A-B><Right><Space>C<Right><Enter>",
+        {"copy, stamp, Esc", to(3, 3) + "<A-B><Right><Down><Space>c<Right><Right><Right>S<Down><Down><Esc>", [](Canvas &) {}, 4, 4},
+        {"copy over itself", to(3, 3) + "<A-B><Right><Space>C<Right><Enter>",
          [&s](Canvas &c) { c.put(s, 3, 3, 4, 3, 4, 3); }, 4, 3},
         // Marked towards the top-left: the same rectangle, the cursor on the
         // corner where Space was pressed.
         {"marked right-to-left, bottom-to-top",
-         go(20, 10) + "<A-B>" + repeat("<Left>", 5) + repeat("<Up>", 3) + "<Space>M<Right><Enter>",
+         to(20, 10) + "<A-B>" + repeat("<Left>", 5) + repeat("<Up>", 3) + "<Space>M<Right><Enter>",
          [&s](Canvas &c) { c.blank(15, 7, 20, 10); c.put(s, 15, 7, 20, 10, 16, 7); }, 15, 7},
-        {"marked bottom-left to top-right", go(5, 20) + "<A-B><Right><Right><PgUp><Space>D",
+        {"marked bottom-left to top-right", to(5, 20) + "<A-B><Right><Right><PgUp><Space>D",
          [](Canvas &c) { c.blank(5, 2, 7, 20); }, 7, 2},
         // Ctrl-Up changes the drawing colours; the blanks stay white on black.
-        {"delete ignores the colours", go(2, 2) + "<C-Up><C-Right><A-B><Down><Space>d", [](Canvas &c) { c.blank(2, 2, 2, 3); }, 2, 3},
+        {"delete ignores the colours", to(2, 2) + "<C-Up><C-Right><A-B><Down><Space>d", [](Canvas &c) { c.blank(2, 2, 2, 3); }, 2, 3},
     };
     for (const BlockCase &t : cases) {
         SCOPED_TRACE(t.name);
         Canvas expected = s;
         t.expect(expected);
-        edit(t.keys);
+        edit_painted(t.keys);
         expect_canvas(expected);
-        EXPECT_EQ(con.x, t.cx);
-        EXPECT_EQ(con.y, t.cy);
+        expect_cursor(t.cx, t.cy);
     }
 }
 
@@ -172,11 +151,11 @@ TEST_F(BlockTest, StatusLineAndCursorComeBack)
     for (const char *mode : {"", "<Ins>"}) {
         for (const char *tail : {"<Space>q", "<Space>m<Right><Enter>", "<Space>c<Down>s<Esc>", "<Space>d", "<Esc>"}) {
             SCOPED_TRACE(std::string(mode) + tail);
-            edit(go(9, 9) + mode + "<Left>");
+            edit_painted(to(9, 9) + mode + "<Left>");
             std::string row = row_bytes(1, 9);
             std::vector<uint8_t> attrs;
             for (int x = 9; x <= SCREEN_W; x++) attrs.push_back(attr_at(x, 1));
-            edit(go(9, 9) + mode + "<Left><A-B><Right>" + tail);
+            edit_painted(to(9, 9) + mode + "<Left><A-B><Right>" + tail);
             EXPECT_EQ(row_bytes(1, 9), row);
             for (int x = 9; x <= SCREEN_W; x++) EXPECT_EQ(attr_at(x, 1), attrs[x - 9]) << x;
             EXPECT_EQ(con.shape, *mode ? CursorShape::Underline : CursorShape::Block);
@@ -197,7 +176,7 @@ TEST_F(BlockTest, MarkingAndChoosingTexts)
     };
     for (const Text &t : texts) {
         SCOPED_TRACE(t.keys);
-        edit(go(30, 12) + t.keys);  // the keys run out inside the command
+        edit_painted(to(30, 12) + t.keys);  // the keys run out inside the command
         EXPECT_EQ(row_bytes(1, 1, static_cast<int>(t.text.size())), t.text);
         EXPECT_EQ(row_bytes(1, static_cast<int>(t.text.size()) + 1), std::string(SCREEN_W - t.text.size(), ' '));
         for (size_t i = 0; i < t.text.size(); i++)
@@ -212,7 +191,7 @@ TEST_F(BlockTest, KeyboardLostMidMoveOrCopyLeavesTheCanvasAsBefore)
     const Canvas s = start_canvas();
     for (const char *tail : {"m<Right><Right><Down>", "c<Right><Right>s<Down>"}) {
         SCOPED_TRACE(tail);
-        edit(go(10, 5) + "<A-B><Right><Down><Space>" + tail);
+        edit_painted(to(10, 5) + "<A-B><Right><Down><Space>" + tail);
         expect_canvas(s);
     }
 }

@@ -2,12 +2,12 @@
 // picking up the colours under the cursor, and recolouring the canvas.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <string>
-#include <unistd.h>
 
-#include "editor/editor.h"
-#include "script.h"
+#include "../editor/harness.h"
+
+// Defined with the block tests.
+void edit_over(void (*paint)(), const std::string &keys);
 
 namespace {
 
@@ -29,23 +29,7 @@ void paint_canvas()
     cell_at(10, 5).attr = BLINKING;
 }
 
-// Runs the main loop over the painted canvas on the keys; when they run
-// out the editor ends as it does when the terminal goes away.
-void edit(const std::string &keys)
-{
-    script_reset();
-    script_keys(keys);
-    script_run([](int, char **) -> int { paint_canvas(); editloop(); }, {});
-}
-
-// Keys that take the cursor from the loop's start, (1,2), to (x,y).
-std::string go(int x, int y)
-{
-    std::string k;
-    for (int i = 1; i < x; i++) k += "<Right>";
-    for (int i = 2; i < y; i++) k += "<Down>";
-    return k;
-}
+void edit_painted(const std::string &keys) { edit_over(paint_canvas, keys); }
 
 // The colour sample "Color" at column 12 of the status line.
 void expect_sample(int fg, int bg)
@@ -54,22 +38,9 @@ void expect_sample(int fg, int bg)
     for (int x = 12; x <= 16; x++) EXPECT_EQ(attr_at(x, 1), bg * 16 + fg) << x;
 }
 
-struct ColorTest : ::testing::Test {
-    // The editor keeps a drawing it has to abandon; keep that out of the tree.
-    char dir[32] = "/tmp/vsketch-color-XXXXXX";
-    std::string old;
-    void SetUp() override
-    {
-        old = get_current_dir_name();
-        ASSERT_TRUE(mkdtemp(dir));
-        ASSERT_EQ(chdir(dir), 0);
-    }
-    void TearDown() override
-    {
-        EXPECT_EQ(chdir(old.c_str()), 0);
-        std::system(("rm -rf " + std::string(dir)).c_str());
-    }
-};
+// Each test in a directory of its own, where a drawing the editor keeps
+// when the keys run out goes with it.
+using ColorTest = EditorTest;
 
 // Drawing colours 13 on 3 before the dialog, so that both a kept colour and
 // one set to 0 show.
@@ -93,7 +64,7 @@ TEST_F(ColorTest, DialogAnswers)
     };
     for (const Answer &a : answers) {
         SCOPED_TRACE(std::string("fg \"") + a.fg + "\" bg \"" + a.bg + "\"");
-        edit(START_COLOURS + go(30, 12) + "<A-A>" + a.fg + "<Enter>" + a.bg + "<Enter>");
+        edit_painted(START_COLOURS + to(30, 12) + "<A-A>" + a.fg + "<Enter>" + a.bg + "<Enter>");
         EXPECT_EQ(fg_color, a.want_fg);
         EXPECT_EQ(bg_color, a.want_bg);
         expect_sample(a.want_fg, a.want_bg);
@@ -105,12 +76,11 @@ TEST_F(ColorTest, DialogAnswers)
 TEST_F(ColorTest, DialogLeftAtOnceChangesNothing)
 {
     for (const char *mode : {"", "<Ins>"}) {
-        edit(START_COLOURS + go(30, 12) + mode);
+        edit_painted(START_COLOURS + to(30, 12) + mode);
         std::vector<Cell> before = screen_snapshot();
-        edit(START_COLOURS + go(30, 12) + mode + "<A-A><Enter><Enter>");
+        edit_painted(START_COLOURS + to(30, 12) + mode + "<A-A><Enter><Enter>");
         EXPECT_EQ(screen_snapshot(), before);
-        EXPECT_EQ(con.x, 30);
-        EXPECT_EQ(con.y, 12);
+        expect_cursor(30, 12);
         EXPECT_EQ(con.shape, *mode ? CursorShape::Underline : CursorShape::Block);
     }
 }
@@ -119,13 +89,13 @@ TEST_F(ColorTest, DialogLeftAtOnceChangesNothing)
 
 TEST_F(ColorTest, ColourUnderABlinkingCellTakesItsColoursWithoutBlink)
 {
-    edit(go(10, 5) + "<A-U>");
+    edit_painted(to(10, 5) + "<A-U>");
     EXPECT_EQ(fg_color, 0xE);
     EXPECT_EQ(bg_color, 0x1);
     expect_sample(0xE, 0x1);
     EXPECT_EQ(con.attr, 0x1E);
     // Typing then uses them, blink off.
-    edit(go(10, 5) + "<A-U>" + "<Left>Z");
+    edit_painted(to(10, 5) + "<A-U>" + "<Left>Z");
     EXPECT_EQ(cell_at(9, 5), (Cell{'Z', 0x1E}));
 }
 
@@ -160,20 +130,19 @@ TEST_F(ColorTest, GlobalColourRecoloursTheWholeCanvasAndKeepsTheColours)
 {
     const std::string red_on_green = "<C-Up><C-Up><C-Up><C-Up><C-Up><C-Right><C-Right>";
     std::vector<Cell> expected = recoloured(TARGET, 0x24);
-    edit(red_on_green + go(80, 25));
+    edit_painted(red_on_green + to(80, 25));
     std::string row1 = row_bytes(1, 9);
-    edit(red_on_green + go(80, 25) + "<A-G>");
+    edit_painted(red_on_green + to(80, 25) + "<A-G>");
     expect_canvas(expected);
     EXPECT_EQ(row_bytes(1, 9), row1);
     expect_sample(4, 2);
     EXPECT_EQ(fg_color, 4);
     EXPECT_EQ(bg_color, 2);
-    EXPECT_EQ(con.x, 80);
-    EXPECT_EQ(con.y, 25);
+    expect_cursor(80, 25);
     EXPECT_EQ(con.shape, CursorShape::Block);
 
     // Colour cycling goes on from the kept colours.
-    edit(red_on_green + go(80, 25) + "<A-G><C-Up>");
+    edit_painted(red_on_green + to(80, 25) + "<A-G><C-Up>");
     EXPECT_EQ(fg_color, 5);
 }
 
@@ -181,15 +150,15 @@ TEST_F(ColorTest, GlobalColourUnderABlinkingCellRecoloursOnlyCellsWithoutBlink)
 {
     std::vector<Cell> expected = recoloured(TARGET, 0x0F);
     EXPECT_EQ(expected[4 * SCREEN_W + 9].attr, BLINKING);
-    edit(go(10, 5) + "<A-G>");
+    edit_painted(to(10, 5) + "<A-G>");
     expect_canvas(expected);
     expect_sample(15, 0);
 }
 
 TEST_F(ColorTest, GlobalColourInTheColoursUnderTheCursorChangesNothing)
 {
-    edit(go(1, 2) + "<A-U>");
+    edit_painted(to(1, 2) + "<A-U>");
     std::vector<Cell> before = screen_snapshot();
-    edit(go(1, 2) + "<A-U><A-G>");
+    edit_painted(to(1, 2) + "<A-U><A-G>");
     EXPECT_EQ(screen_snapshot(), before);
 }

@@ -2,15 +2,15 @@
 // colour, and the screen given back whole whatever key closes it.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <sstream>
 #include <string>
-#include <unistd.h>
 
-#include "editor/editor.h"
+#include "../editor/harness.h"
 #include "screen/cp437.h"
-#include "script.h"
 #include "tools/help.h"
+
+// Defined with the block tests.
+void edit_over(void (*paint)(), const std::string &keys);
 
 namespace {
 
@@ -72,31 +72,11 @@ void paint_canvas()
             cell_at(x, y) = Cell{static_cast<uint8_t>(x * 3 + y), static_cast<uint8_t>(x + y * 9)};
 }
 
-// Runs the main loop over the painted canvas on the keys; when they run
-// out the editor ends as it does when the terminal goes away.
-void edit(const std::string &keys)
-{
-    script_reset();
-    script_keys(keys);
-    script_run([](int, char **) -> int { paint_canvas(); editloop(); }, {});
-}
+void edit_painted(const std::string &keys) { edit_over(paint_canvas, keys); }
 
-struct HelpTest : ::testing::Test {
-    // The editor keeps a drawing it has to abandon; keep that out of the tree.
-    char dir[32] = "/tmp/vsketch-help-XXXXXX";
-    std::string old;
-    void SetUp() override
-    {
-        old = get_current_dir_name();
-        ASSERT_TRUE(mkdtemp(dir));
-        ASSERT_EQ(chdir(dir), 0);
-    }
-    void TearDown() override
-    {
-        EXPECT_EQ(chdir(old.c_str()), 0);
-        std::system(("rm -rf " + std::string(dir)).c_str());
-    }
-};
+// Each test in a directory of its own, where a drawing the editor keeps
+// when the keys run out goes with it.
+using HelpTest = EditorTest;
 
 }  // namespace
 
@@ -122,12 +102,11 @@ TEST_F(HelpTest, AnyKeyGivesTheScreenBackAndDoesNothingElse)
         for (const char *key : {"x", "<Esc>", "<Right>", "<F1>", "<A-X>", "<Enter>", "<Del>", "<A-Z>"}) {
             SCOPED_TRACE(std::string(mode) + key);
             const std::string there = std::string(mode) + "<Down><Down><Right><Right><Right>";
-            edit(there);
+            edit_painted(there);
             std::vector<Cell> before = screen_snapshot();
-            edit(there + "<A-Z>" + key);
+            edit_painted(there + "<A-Z>" + key);
             EXPECT_EQ(screen_snapshot(), before);
-            EXPECT_EQ(con.x, 4);
-            EXPECT_EQ(con.y, 4);
+            expect_cursor(4, 4);
             EXPECT_EQ(con.shape, *mode ? CursorShape::Underline : CursorShape::Block);
         }
     }
