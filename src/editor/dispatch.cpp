@@ -10,11 +10,6 @@
 #include "tools/colors.h"
 #include "tools/help.h"
 
-constexpr int LIGHTGREEN = 10;
-constexpr int LIGHTRED = 12;
-constexpr int WHITE = 15;
-constexpr int BLACK = 0;
-
 // ------------------------------------------------------------- helpers ---
 
 // Makes the drawing colours current.
@@ -52,8 +47,8 @@ static void cursormove(int code)
 static void togglemode()
 {
     cursorto(20, 1);
-    textcolor(LIGHTGREEN);
-    textbackground(BLACK);
+    textcolor(color::LightGreen);
+    textbackground(color::Black);
     if (overwrite_flag) {
         cprintf("Insert");
         setcursorshape(2);
@@ -72,7 +67,7 @@ static void deletechar()
 {
     int x = cursor_x, y = cursor_y;
     moverect(x + 1, y, SCREEN_W, y, x, y);
-    textbackground(BLACK);
+    textbackground(color::Black);
     blankat(SCREEN_W, y);
     textbackground(bg_color);
     cursorto(x, y);
@@ -99,7 +94,7 @@ static void selectset(int index)
 // drawing colours; a shift of part of it the drawing foreground on black.
 static void blankcolumn(int x, bool whole)
 {
-    if (!whole) textbackground(BLACK);
+    if (!whole) textbackground(color::Black);
     for (int y = 2; y <= SCREEN_H; y++) blankat(x, y);
     textbackground(bg_color);
 }
@@ -142,15 +137,15 @@ static int confirm(const char *question)
     ScreenImage saved[SCREEN_BYTES];
     readrect(1, 1, SCREEN_W, SCREEN_H, saved);
     CoveredScreen cover(saved);
-    textcolor(LIGHTRED);
-    textbackground(BLACK);
+    textcolor(color::LightRed);
+    textbackground(color::Black);
     cursorto(1, 24);
     deleteline();
     deleteline();
     cprintf("%s", question);
     if (askyesno()) return 1;
-    textcolor(WHITE);
-    textbackground(BLACK);
+    textcolor(color::White);
+    textbackground(color::Black);
     clearwindow();
     writerect(1, 1, SCREEN_W, SCREEN_H, saved);
     cursorto(cursor_x, cursor_y);
@@ -201,13 +196,9 @@ static void loadcmd()
 
 // --------------------------------------------------------- dispatcher ---
 
-void dispatchkey(int code)
+// The commands of the single scan codes; any other code does nothing.
+static void runcommand(int code)
 {
-    cursor_x = wherex();
-    cursor_y = wherey();
-    if (code >= scan::F1 && code <= scan::F10) return typechar(char_sets[current_set][code - scan::F1]);
-    if (code >= scan::AltF1 && code <= scan::AltF10) return selectset(code - scan::AltF1);
-    if (code >= scan::Alt1 && code <= scan::Alt5) return selectset(10 + code - scan::Alt1);
     switch (code) {
     case scan::Up: case scan::Down: case scan::Left: case scan::Right:
     case scan::Home: case scan::End: case scan::PgUp: case scan::PgDn: cursormove(code); break;
@@ -229,4 +220,18 @@ void dispatchkey(int code)
     case scan::AltS: savedrawing(); break;
     case scan::AltL: loadcmd(); break;
     }
+}
+
+void dispatchkey(int code)
+{
+    cursor_x = wherex();
+    cursor_y = wherey();
+    if (code >= scan::F1 && code <= scan::F10)
+        typechar(char_sets[current_set][code - scan::F1]);
+    else if (code >= scan::AltF1 && code <= scan::AltF10)
+        selectset(code - scan::AltF1);
+    else if (code >= scan::Alt1 && code <= scan::Alt5)
+        selectset(10 + code - scan::Alt1);
+    else
+        runcommand(code);
 }

@@ -8,6 +8,14 @@
 
 #include "screen/console.h"
 
+// -------------------------------------------------------------- colours ---
+// The PC text palette by name, for textcolor and textbackground (0-7 only).
+namespace color {
+constexpr int Black = 0, Blue = 1, Green = 2, Cyan = 3, Red = 4, Magenta = 5, Brown = 6, LightGrey = 7,
+              DarkGrey = 8, LightBlue = 9, LightGreen = 10, LightCyan = 11, LightRed = 12,
+              LightMagenta = 13, Yellow = 14, White = 15;
+}
+
 // ---------------------------------------------------------------- state ---
 
 extern int fg_color;        // drawing foreground, 0-15

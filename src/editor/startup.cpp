@@ -1,7 +1,5 @@
 // startup.cpp - start-up, the title box, the editor's state, the status
 // line's position and colour fields, and the main loop.
-#include <cstdio>
-
 #include "editor/editor.h"
 #include "files/load.h"
 #include "files/save.h"
@@ -18,12 +16,6 @@ int current_set = 0;
 int cursor_x = 1;
 int cursor_y = 2;
 std::string current_file;
-
-// Status-line colours.
-constexpr int LIGHTRED = 12;
-constexpr int WHITE = 15;
-constexpr int BLACK = 0;
-constexpr int RED = 4;
 
 // ------------------------------------------------------- lost keyboard ---
 
@@ -92,8 +84,8 @@ void showcolor()
 static void showposition()
 {
     cursorto(1, 1);
-    textcolor(LIGHTRED);
-    textbackground(BLACK);
+    textcolor(color::LightRed);
+    textbackground(color::Black);
     cprintf("(%d,%d) ", cursor_y - 1, cursor_x);
 }
 
@@ -102,14 +94,14 @@ static void showposition()
 void editinit()
 {
     setwindow(1, 1, SCREEN_W, SCREEN_H);
-    textcolor(LIGHTRED);
-    textbackground(BLACK);
+    textcolor(color::LightRed);
+    textbackground(color::Black);
     cprintf("(1,1)");
     current_set = 0;
     showset(1);
     cursorto(1, 2);
-    fg_color = WHITE;
-    bg_color = BLACK;
+    fg_color = color::White;
+    bg_color = color::Black;
     showcolor();
     overwrite_flag = 1;
     setcursorshape(1);
@@ -142,25 +134,29 @@ void editloop()
 
 static void titlebox()
 {
-    textcolor(WHITE);
-    textbackground(BLACK);
+    textcolor(color::White);
+    textbackground(color::Black);
     clearwindow();
+    // Ending while the box is up keeps the empty drawing, not the box.
+    ScreenImage blank[SCREEN_BYTES];
+    readrect(1, 1, SCREEN_W, SCREEN_H, blank);
+    CoveredScreen cover(blank);
     setwindow(30, 10, 58, 15);
-    textbackground(RED);
+    textbackground(color::Red);
     setcursorshape(0);
     cprintf("\xD5%s\xB8\r\n", std::string(24, '\xCD').c_str());
     cprintf("\xB3   %s   \xB3\r\n", VERSION_TEXT);
     cprintf("\xD4%s\xBE\r\n", std::string(24, '\xCD').c_str());
     waitkey();
-    textbackground(BLACK);
+    textbackground(color::Black);
     clearwindow();
     setwindow(1, 1, SCREEN_W, SCREEN_H);
 }
 
 int vsketch_main(int argc, char **argv)
 {
-    fg_color = WHITE;
-    bg_color = BLACK;
+    fg_color = color::White;
+    bg_color = color::Black;
     overwrite_flag = 1;
     current_set = 0;
     cursor_x = 1;

@@ -43,6 +43,21 @@ inline int edit(const std::string &keys, const std::vector<std::string> &args = 
     return script_run(vsketch_main, args);
 }
 
+// The same, but the screen stays as it was when the keys ran out, even inside
+// a dialog: ending, the editor puts back the screen that the outermost open
+// dialog covered, and here that is the live screen itself.
+inline int edit_frozen(const std::string &keys, const std::vector<std::string> &args = {})
+{
+    script_reset();
+    script_keys(keys);
+    return script_run(
+        [](int argc, char **argv) {
+            CoveredScreen freeze(reinterpret_cast<const ScreenImage *>(con.cells.data()));
+            return vsketch_main(argc, argv);
+        },
+        args);
+}
+
 // Keys that move the cursor from the canvas's top-left Cell (1,2), where the
 // editor starts, to (x, y).
 inline std::string to(int x, int y)

@@ -40,8 +40,7 @@ void expect_fresh_editor()
 
 TEST_F(StartupTest, TitleBoxWaitsForAKeyWithTheCursorHidden)
 {
-    script_reset();
-    EXPECT_EQ(script_run(vsketch_main, {}), 1);  // no key ever comes
+    EXPECT_EQ(edit_frozen(""), 1);  // no key ever comes
     EXPECT_EQ(row_bytes(10, 30, 55), "\xD5" + std::string(24, '\xCD') + "\xB8");
     EXPECT_EQ(row_text(11, 30, 55), "│   VorelSketch v1.02ß   │");
     EXPECT_EQ(row_bytes(12, 30, 55), "\xD4" + std::string(24, '\xCD') + "\xBE");
@@ -49,6 +48,11 @@ TEST_F(StartupTest, TitleBoxWaitsForAKeyWithTheCursorHidden)
     EXPECT_EQ(row_text(11, 1, 29), std::string(29, ' '));
     EXPECT_EQ(row_text(11, 56, 80), std::string(25, ' '));
     EXPECT_EQ(con.shape, CursorShape::Hidden);
+
+    // What is kept when no key comes is the empty drawing, not the box.
+    script_reset();
+    EXPECT_EQ(script_run(vsketch_main, {}), 1);
+    for (int y = 1; y <= SCREEN_H; y++) EXPECT_EQ(row_text(y), std::string(80, ' '));
 }
 
 TEST_F(StartupTest, AnyKeyIncludingAWholeExtendedKeyDismissesTheTitle)
@@ -135,6 +139,20 @@ TEST_F(StartupTest, ClearScreenAnsweredYesStartsTheEditorAgain)
     EXPECT_EQ(current_set, 0);
     EXPECT_EQ(current_file, "name.vsk");
     EXPECT_EQ(_wscroll, 0);
+}
+
+TEST_F(StartupTest, ConfirmationQuestionsOnTheBottomRows)
+{
+    for (const char *q : {"Clear Screen? ", "Exit VorelSketch? "}) {
+        SCOPED_TRACE(q);
+        std::string question = q;
+        edit_frozen(" " + to(5, 23) + "row 23" + "<PgDn>row 25" + (question[0] == 'C' ? "<A-c>" : "<A-x>"));
+        EXPECT_EQ(row_text(23, 5, 10), "row 23");
+        EXPECT_EQ(row_text(24), question + "[y/N] " + std::string(80 - question.size() - 6, ' '));
+        EXPECT_EQ(row_text(25), std::string(80, ' '));
+        for (int y = 24; y <= 25; y++) expect_attr_run(1, 80, y, 0x0C);
+        expect_cursor(static_cast<int>(question.size()) + 7, 24);
+    }
 }
 
 // The question covers rows 24 and 25; any answer but yes puts back every

@@ -130,3 +130,30 @@ TEST_F(CharsetsTest, ChooserLeavesTheScreenAsItWas)
         EXPECT_EQ(con.attr, 0x0E);
     }
 }
+
+TEST_F(CharsetsTest, ChooserScreen)
+{
+    edit_frozen(" <A-F2>abc<A-f><Down>");  // set 2 current, set 3 highlighted
+    EXPECT_EQ(row_text(3, 16, 65), "Choose a Set, Up and Down Arrow Keys, Esc to Abort");
+    EXPECT_EQ(attr_at(16, 3), 0x0F);
+    for (int n = 1; n <= 15; n++) {
+        SCOPED_TRACE(n);
+        std::string glyphs;
+        for (uint8_t b : char_sets[n - 1]) glyphs += "  " + cp437_to_utf8(std::string(1, static_cast<char>(b)));
+        std::string num = std::to_string(n);
+        EXPECT_EQ(row_text(n + 4, 20, 57), "Set " + num + std::string(3 - num.size(), ' ') + ":" + glyphs);
+        for (int x = 20; x <= 57; x++) EXPECT_EQ(attr_at(x, n + 4), n % 2 ? 0x03 : 0x09);
+        EXPECT_EQ(row_text(n + 4, 60, 62), n == 3 ? "<──" : "   ");
+        EXPECT_EQ(row_text(n + 4, 1, 19), std::string(19, ' '));
+    }
+    EXPECT_EQ(attr_at(60, 7), 0x0F);
+    EXPECT_EQ(row_text(1), std::string(80, ' '));
+    EXPECT_EQ(row_text(2), std::string(80, ' '));
+    EXPECT_EQ(con.shape, CursorShape::Hidden);
+
+    edit_frozen(" <A-f>" + repeat("<Down>", 16));
+    EXPECT_EQ(row_text(19, 60, 62), "<──");
+    EXPECT_EQ(row_text(18, 60, 62), "   ");
+    edit_frozen(" <A-F9><A-f>" + repeat("<Up>", 10));
+    EXPECT_EQ(row_text(5, 60, 62), "<──");
+}
