@@ -329,8 +329,9 @@ struct Pty {
         if (master >= 0) close(master);
     }
 
-    // Reads the program's output until it contains text (or 3 s pass).
-    void wait_output(const std::string &text)
+    // Reads the program's output until it contains text (or 3 s pass);
+    // returns what it read.
+    std::string wait_output(const std::string &text)
     {
         std::string seen;
         for (int t = 0; t < 150 && seen.find(text) == std::string::npos; t++) {
@@ -340,6 +341,7 @@ struct Pty {
             if (n > 0) seen.append(buf, n);
             else sleep_ms(20);
         }
+        return seen;
     }
     void send(const std::string &bytes) { ASSERT_EQ(write(master, bytes.data(), bytes.size()), ssize_t(bytes.size())); }
 
@@ -390,6 +392,22 @@ TEST(Terminal, EscDeadlineSeparatesEscFromSequences)
         EXPECT_EQ(p.keys(ssh ? 3 : 2), ssh ? "328\n27\n113\n" : "27\n113\n");
         EXPECT_EQ(p.wait_status(), 0);
     }
+}
+
+TEST(Terminal, KittyKeyboardFlagsWhenTheTerminalAnswers)
+{
+    TempDir dir;
+    Pty p(dir.path);
+    p.send("\x1b[?0u");  // the answer to the query: flags 0, protocol known
+    EXPECT_NE(p.wait_output("\x1b[>1u").find("\x1b[>1u"), std::string::npos) << "disambiguate pushed";
+    p.send("\x1b[27u");  // Esc as the protocol sends it: no deadline to wait for
+    p.send("q");
+    std::string out = p.wait_output("\x1b[?1049l");
+    size_t pop = out.find("\x1b[<u");
+    ASSERT_NE(pop, std::string::npos) << "popped at exit";
+    EXPECT_LT(pop, out.find("\x1b[?1049l")) << "on the alternate screen's own stack";
+    EXPECT_EQ(p.wait_status(), 0);
+    EXPECT_EQ(p.keys(2), "27\n113\n");
 }
 
 TEST(Terminal, HangUpEndsInputAndTheProgram)
