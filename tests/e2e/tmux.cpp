@@ -37,11 +37,14 @@ std::string shell(const std::string &cmd)
 
 TmuxSession::TmuxSession(const std::string &cmd, const std::string &env)
     : name("vs" + std::to_string(getpid()) + "_" + std::to_string(counter++)),
-      status_file("/tmp/" + name + ".status")
+      status_file("/tmp/" + name + ".status"), workdir("/tmp/" + name + ".d")
 {
     // tmux does not always learn a pane's exit status (its server may start
     // with SIGCHLD blocked), so the shell around the program records it.
     std::remove(status_file.c_str());
+    // The program runs in a directory of its own, so that whatever it writes
+    // by a relative name (a rescued drawing) stays out of the build tree.
+    shell("rm -rf " + workdir + "; mkdir -p " + workdir);
     // tmux and the programs in it read and write UTF-8 whatever the caller's
     // locale is.
     setenv("LC_ALL", "C.UTF-8", 1);
@@ -49,7 +52,7 @@ TmuxSession::TmuxSession(const std::string &cmd, const std::string &env)
     // program can end.
     shell("tmux -L " + name + " -f /dev/null start-server \\; set-option -g remain-on-exit on"
           " \\; set-option -g status off \\; set-option -g escape-time 0"
-          " \\; new-session -d -x 80 -y 25 -s " + name + " " +
+          " \\; new-session -d -x 80 -y 25 -c " + workdir + " -s " + name + " " +
           quote("(env LANG=C.UTF-8 LC_ALL=C.UTF-8 TERM=tmux-256color " + env + " " + cmd +
                 "); echo $? > " + status_file) + " 2>&1");
     sleep_ms(100);
@@ -59,6 +62,7 @@ TmuxSession::~TmuxSession()
 {
     shell("tmux -L " + name + " kill-server 2>/dev/null");
     std::remove(status_file.c_str());
+    shell("rm -rf " + workdir);
 }
 
 void TmuxSession::keys(const std::string &names)

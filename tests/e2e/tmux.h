@@ -7,6 +7,7 @@
 struct TmuxSession {
     std::string name;         // unique per test process
     std::string status_file;  // where the program's exit status is written
+    std::string workdir;      // the program's working directory, removed after
 
     // Starts cmd (a shell command line) in a new 80x25 session; the pane stays
     // after the program ends so that its last screen and status can be read.

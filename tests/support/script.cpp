@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <deque>
+#include <filesystem>
+#include <unistd.h>
 
 #include "screen/backend.h"
 #include "screen/cp437.h"
@@ -18,6 +20,22 @@ std::string notes;      // what term_note was given since the reset
 struct ScriptExit {
     int status;
 };
+
+// Headless runs take place in a scratch directory of the process's own, so
+// that what the editor writes by a relative name (the drawing it rescues
+// when the scripted keys run out) never lands in the source or build tree.
+struct ScratchDir {
+    std::string path;
+    ScratchDir()
+    {
+        char tmpl[] = "/tmp/vsketch-run-XXXXXX";
+        if (mkdtemp(tmpl) && chdir(tmpl) == 0) path = tmpl;
+    }
+    ~ScratchDir()
+    {
+        if (!path.empty()) std::filesystem::remove_all(path);
+    }
+} scratch;
 
 }  // namespace
 
