@@ -112,99 +112,87 @@ void draw_help()
         }
 }
 
-struct Fixture {
+// Runs a kind of change over and over: first a counted pass for the bytes
+// and the lower bound, then the timed loop, which only changes and paints.
+template <class Change>
+void run_paints(benchmark::State &state, Change change)
+{
+    rng_state = 12345;
+    draw_picture();
+    cursorto(10, 12);
     Painter p;
+    painter_reset(p, false);
     std::string out;
+    paint(p, con, out);
+    constexpr int counted = 1000;
     size_t bytes = 0, bound = 0;
-
-    Fixture()
-    {
-        rng_state = 12345;
-        draw_picture();
-        cursorto(10, 12);
-        painter_reset(p, false);
-        paint(p, con, out);
-    }
-    void measure()
-    {
+    int i = 0;
+    for (; i < counted; i++) {
+        change(i);
         bound += lower_bound(p, con);
         out.clear();
         paint(p, con, out);
         bytes += out.size();
+    }
+    for (auto _ : state) {
+        change(i++);
+        out.clear();
+        paint(p, con, out);
         benchmark::DoNotOptimize(out.data());
     }
-    void report(benchmark::State &state)
-    {
-        double n = static_cast<double>(state.iterations());
-        state.counters["bytes"] = static_cast<double>(bytes) / n;
-        state.counters["lower_bound"] = static_cast<double>(bound) / n;
-        state.counters["bytes_ratio"] = static_cast<double>(bytes) / static_cast<double>(bound);
-    }
-};
+    state.counters["bytes"] = static_cast<double>(bytes) / counted;
+    state.counters["lower_bound"] = static_cast<double>(bound) / counted;
+    state.counters["bytes_ratio"] = static_cast<double>(bytes) / static_cast<double>(bound);
+}
 
 // ------------------------------------------------------------- paints ---
 
 // One character typed over the drawing; the cursor moves on by itself.
 void BM_TypedCharacter(benchmark::State &state)
 {
-    Fixture f;
-    textattr(0x0E);
-    _wscroll = 0;
-    int i = 0;
-    for (auto _ : state) {
-        if (i % 60 == 0) cursorto(10, 12);  // a new line of typing now and then
+    run_paints(state, [](int i) {
+        if (i % 60 == 0) {  // a new line of typing now and then
+            textattr(0x0E);
+            _wscroll = 0;
+            cursorto(10, 12);
+        }
         outchr('a' + (i / 60) % 26);
-        f.measure();
-        i++;
-    }
-    f.report(state);
+    });
 }
 
 // The status line after a key: the cursor one column on and its position
 // written into row 1, the cursor back on the canvas.
 void BM_StatusLineAfterKey(benchmark::State &state)
 {
-    Fixture f;
-    int i = 0;
-    for (auto _ : state) {
+    run_paints(state, [](int i) {
         int x = 1 + i % 80, y = 2 + (i / 80) % 24;
         cursorto(1, 1);
         textattr(0x1F);
         cprintf("X:%02d Y:%02d", x, y);
         cursorto(x, y);
-        f.measure();
-        i++;
-    }
-    f.report(state);
+    });
 }
 
 // Every Cell changes: the help screen over the drawing and back.
 void BM_FullScreenRedraw(benchmark::State &state)
 {
-    Fixture f;
-    ScreenImage picture[SCREEN_BYTES];
-    readrect(1, 1, SCREEN_W, SCREEN_H, picture);
-    bool help = false;
-    for (auto _ : state) {
-        if ((help = !help)) draw_help();
+    static ScreenImage picture[SCREEN_BYTES];
+    run_paints(state, [](int i) {
+        if (i == 0) readrect(1, 1, SCREEN_W, SCREEN_H, picture);
+        if (i % 2 == 0) draw_help();
         else writerect(1, 1, SCREEN_W, SCREEN_H, picture);
-        f.measure();
-    }
-    f.report(state);
+    });
 }
 
 // The canvas moves up a row (a deleted row), a new row comes in at the bottom.
 void BM_OneRowScroll(benchmark::State &state)
 {
-    Fixture f;
-    ScreenImage row[SCREEN_W * 2];
-    for (auto _ : state) {
+    run_paints(state, [](int) {
+        ScreenImage row[SCREEN_W * 2];
         readrect(1, 2, SCREEN_W, 2, row);
         moverect(1, 3, SCREEN_W, SCREEN_H, 1, 2);
         writerect(1, SCREEN_H, SCREEN_W, SCREEN_H, row);
-        f.measure();
-    }
-    f.report(state);
+    });
 }
 
 }  // namespace
