@@ -264,10 +264,10 @@ TEST(EditorE2E, TerminationEndsWithAFailureStatusAndTheTerminalBack)
     int pid = std::atoi(slurp(e.dir + "/pid").c_str());
     ASSERT_GT(pid, 0);
     kill(pid, SIGTERM);
-    int status = e.t->wait_exit();
-    EXPECT_NE(status, 0);
-    EXPECT_NE(status, -1);
+    EXPECT_EQ(e.t->wait_exit(), 1);
     EXPECT_TRUE(e.modes_as_before());
+    // The drawing was kept.
+    EXPECT_NE(slurp(e.dir + "/vsketch.save").find("unsaved"), std::string::npos);
 }
 
 TEST(EditorE2E, HelpAndVersionLeaveTheTerminalAlone)
