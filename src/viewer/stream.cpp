@@ -73,9 +73,12 @@ std::array<Sgr, 128> sgrs;  // filled by stream_open, indexed by attribute witho
 // foregrounds with the 90-97 codes.
 void make_sgr(uint8_t attr, Sgr &s)
 {
+    // The PC numbers its colours blue, green, red; ANSI red, green, blue.
+    constexpr int ansi[8] = {0, 4, 2, 6, 1, 5, 3, 7};
     int fg = attr & 0x0F, bg = (attr >> 4) & 7;
     int n = attr == DEFAULT_ATTR ? std::snprintf(s.bytes, sizeof s.bytes, "\x1b[0m")
-                                 : std::snprintf(s.bytes, sizeof s.bytes, "\x1b[0;%d;%dm", fg < 8 ? 30 + fg : 90 + fg - 8, 40 + bg);
+                                 : std::snprintf(s.bytes, sizeof s.bytes, "\x1b[0;%d;%dm",
+                                                 fg < 8 ? 30 + ansi[fg] : 90 + ansi[fg - 8], 40 + ansi[bg]);
     s.len = static_cast<uint8_t>(n);
 }
 

@@ -121,7 +121,9 @@ TEST_F(SaveDialog, QuestionsTextsAndColours)
         for (const ScreenText &t : k.shown) {
             int end = t.x + static_cast<int>(t.text.size()) - 1;
             EXPECT_EQ(row_bytes(t.y, t.x, end), t.text);
-            if (t.attr >= 0) EXPECT_EQ(run_attr(t.y, t.x, end), t.attr) << t.text;
+            if (t.attr >= 0) {
+                EXPECT_EQ(run_attr(t.y, t.x, end), t.attr) << t.text;
+            }
         }
     }
 }
