@@ -29,6 +29,8 @@ static void blankat(int x, int y)
 
 // ---------------------------------------------------------- the edits ---
 
+// Up stops at row 2 itself so that the cursor never reaches the status
+// line; every other edge is cursorto refusing a target off the screen.
 static void cursormove(int code)
 {
     int x = cursor_x, y = cursor_y;
@@ -62,7 +64,8 @@ static void togglemode()
 }
 
 // The row right of the cursor closes up; the freed column 80 is blanked in
-// the drawing foreground on black, on every row.
+// the drawing foreground on black, on row 25 too, where leaving it would
+// show its character twice.
 static void deletechar()
 {
     int x = cursor_x, y = cursor_y;
