@@ -25,12 +25,6 @@ const std::array<std::array<uint8_t, 10>, 15> char_sets = {{
     {0x93, 0x94, 0x95, 0xA2, 0xA7, 0x96, 0x81, 0x97, 0xA3, 0x9A},
 }};
 
-constexpr int CYAN = 3;
-constexpr int LIGHTBLUE = 9;
-constexpr int WHITE = 15;
-constexpr int BLUE = 1;
-constexpr int BLACK = 0;
-
 // --------------------------------------------------------- the set line ---
 
 // For sets 10-15 the text is one character longer than columns 30-80; with
@@ -43,8 +37,8 @@ int showset(int n)
     int wrap = _wscroll;
     _wscroll = 0;
     cursorto(30, 1);
-    textcolor(WHITE);
-    textbackground(BLUE);
+    textcolor(color::White);
+    textbackground(color::Blue);
     cprintf("Set %d : 1=%c 2=%c 3=%c 4=%c 5=%c 6=%c 7=%c 8=%c 9=%c 10=%c   ", n,
             s[0], s[1], s[2], s[3], s[4], s[5], s[6], s[7], s[8], s[9]);
     _wscroll = wrap;
@@ -61,22 +55,22 @@ constexpr int FIRST_ROW = 5;  // set 1's row; set n stands on row n + 4
 static void marker(int index, const char *text)
 {
     cursorto(60, FIRST_ROW + index);
-    textcolor(WHITE);
+    textcolor(color::White);
     cprintf("%s", text);
 }
 
 static void drawchooser()
 {
-    textbackground(BLACK);
+    textbackground(color::Black);
     clearwindow();
     setcursorshape(0);
     cursorto(16, 3);
-    textcolor(WHITE);
+    textcolor(color::White);
     cprintf("Choose a Set, Up and Down Arrow Keys, Esc to Abort");
     for (int n = 1; n <= 15; n++) {
         const auto &s = char_sets[n - 1];
         cursorto(20, FIRST_ROW + n - 1);
-        textcolor(n % 2 ? CYAN : LIGHTBLUE);
+        textcolor(n % 2 ? color::Cyan : color::LightBlue);
         cprintf("Set %-2d :  %c  %c  %c  %c  %c  %c  %c  %c  %c  %c", n,
                 s[0], s[1], s[2], s[3], s[4], s[5], s[6], s[7], s[8], s[9]);
     }
