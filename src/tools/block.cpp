@@ -18,7 +18,6 @@ namespace {
 using CanvasImage = std::array<uint8_t, CANVAS_BYTES>;
 
 constexpr int CANVAS_TOP = 2;
-constexpr int BLACK = 0, RED = 4, LIGHT_BLUE = 9, WHITE = 15;
 
 // Block rectangle, screen coordinates, inclusive.
 struct Rect {
@@ -37,13 +36,13 @@ constexpr std::string_view COPY_TEXT = "COPY BLOCK: [S]tamp, [ENTER], [ESC]. ";
 void status(std::string_view text, int bracket_colour)
 {
     cursorto(1, 1);
-    textcolor(WHITE);
-    textbackground(BLACK);
+    textcolor(color::White);
+    textbackground(color::Black);
     cleartoeol();
     for (size_t i = 0, n; i < text.size(); i += n) {
         bool bracket = text[i] == '[' || text[i] == ']';
         n = bracket ? 1 : std::min(text.find_first_of("[]", i), text.size()) - i;
-        textcolor(bracket ? bracket_colour : WHITE);
+        textcolor(bracket ? bracket_colour : color::White);
         cprintf("%.*s", static_cast<int>(n), text.data() + i);
     }
 }
@@ -185,12 +184,12 @@ void blockedit()
     CanvasImage canvas;
     readrect(1, CANVAS_TOP, SCREEN_W, SCREEN_H, canvas.data());
     int x = wherex(), y = wherey();
-    status(MARK_TEXT, LIGHT_BLUE);
+    status(MARK_TEXT, color::LightBlue);
     cursorto(x, y);
     if (!markcorner()) return;
 
     setcursorshape(0);
-    status(CHOOSE_TEXT, RED);
+    status(CHOOSE_TEXT, color::Red);
     cursorto(cursor_x, cursor_y);
     // A corner left of or above the start still means the rectangle between
     // the two: the prompt asks for the lower right, but a user who walked the
@@ -211,7 +210,7 @@ void blockmove(int top, int left, int bottom, int right, ScreenImage *canvas)
     writerect(left, top, right, bottom, block.data());
 
     setcursorshape(0);
-    status(MOVE_TEXT, RED);
+    status(MOVE_TEXT, color::Red);
     cursorto(right, bottom);
     if (!drag({top, left, bottom, right}, canvas, block.data(), false)) undo.restore();
     modecursor();
@@ -224,7 +223,7 @@ void blockcopy(int top, int left, int bottom, int right, ScreenImage *canvas)
     readrect(left, top, right, bottom, block.data());
 
     setcursorshape(0);
-    status(COPY_TEXT, LIGHT_BLUE);
+    status(COPY_TEXT, color::LightBlue);
     cursorto(right, bottom);
     if (!drag({top, left, bottom, right}, canvas, block.data(), true)) undo.restore();
     modecursor();
@@ -232,8 +231,8 @@ void blockcopy(int top, int left, int bottom, int right, ScreenImage *canvas)
 
 void blockdelete(int top, int left, int bottom, int right)
 {
-    textcolor(WHITE);
-    textbackground(BLACK);
+    textcolor(color::White);
+    textbackground(color::Black);
     setcursorshape(0);
     for (int y = top; y <= bottom; y++) {
         cursorto(left, y);

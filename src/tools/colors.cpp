@@ -15,7 +15,6 @@ namespace {
 
 // -------------------------------------------------------------- palette ---
 
-constexpr int BLACK = 0, CYAN = 3, LIGHT_GREY = 7, WHITE = 15;
 constexpr int FG_COUNT = 16, BG_COUNT = 8;
 
 constexpr uint8_t attribute(int fg, int bg) { return static_cast<uint8_t>(bg << 4 | fg); }
@@ -31,13 +30,13 @@ void samplerow(int row, int count, uint8_t (*colours)(int))
     for (int i = 0; i < count; i++) {
         textattr(colours(i));
         cprintf("%d", i);
-        textbackground(BLACK);
+        textbackground(color::Black);
         putch(' ');
     }
 }
 
-uint8_t fgsample(int i) { return i == 0 ? attribute(BLACK, LIGHT_GREY) : attribute(i, BLACK); }
-uint8_t bgsample(int i) { return i == 0 ? attribute(WHITE, BLACK) : attribute(BLACK, i); }
+uint8_t fgsample(int i) { return i == 0 ? attribute(color::Black, color::LightGrey) : attribute(i, color::Black); }
+uint8_t bgsample(int i) { return i == 0 ? attribute(color::White, color::Black) : attribute(color::Black, i); }
 
 // Asks at (20,row) and stores the answer in *colour if it names one of
 // count colours. The answer is read like C's atoi: blanks, a sign, digits up
@@ -88,11 +87,11 @@ void colordialog()
     readrect(1, 1, SCREEN_W, SCREEN_H, screen.data());
     CoveredScreen covered(screen.data());
 
-    textbackground(BLACK);
+    textbackground(color::Black);
     clearwindow();
     samplerow(5, FG_COUNT, fgsample);
     samplerow(7, BG_COUNT, bgsample);
-    textattr(attribute(CYAN, BLACK));
+    textattr(attribute(color::Cyan, color::Black));
     askcolour(10, "Foreground: ", 2, FG_COUNT, &fg_color);
     askcolour(12, "Background: ", 1, BG_COUNT, &bg_color);
 
