@@ -127,14 +127,36 @@ bool slide(Rect &r, int key)
 
 void putblock(const Rect &r, const uint8_t *block) { writerect(r.left, r.top, r.right, r.bottom, block); }
 
-// Lets the user slide the block over the background until Enter (true:
-// keep it there) or Esc (false). When copying, S stamps the block into the background so
-// that it stays behind as the copy moves on.
-bool drag(Rect r, ScreenImage *background, const uint8_t *block, bool copying)
+std::array<uint8_t, SCREEN_BYTES> wholescreen()
 {
-    for (;;) {
-        int key = wholekey();
-        if (key == keych::Enter || key == keych::Esc) return key == keych::Enter;
+    std::array<uint8_t, SCREEN_BYTES> image;
+    readrect(1, 1, SCREEN_W, SCREEN_H, image.data());
+    return image;
+}
+
+// The screen as it was when a move or copy began: Esc puts its canvas back.
+// Should the keyboard go away meanwhile, the editor keeps this drawing, not
+// one with a block left half-way.
+struct UndoImage {
+    const std::array<uint8_t, SCREEN_BYTES> image = wholescreen();
+    CoveredScreen covered{image.data()};
+    void restore() const { writerect(1, CANVAS_TOP, SCREEN_W, SCREEN_H, image.data() + SCREEN_W * 2); }
+};
+
+// Shows the phase's prompt and lets the user slide the block over the
+// background until Enter keeps it where it is or Esc puts back the canvas
+// that undo holds. When copying, S stamps the block into the background so
+// that it stays behind as the copy moves on.
+void drag(Rect r, ScreenImage *background, const uint8_t *block, bool copying, const UndoImage &undo)
+{
+    setcursorshape(0);
+    status(copying ? COPY_TEXT : MOVE_TEXT, copying ? color::LightBlue : color::Red);
+    cursorto(r.right, r.bottom);
+    for (int key; (key = wholekey()) != keych::Enter;) {
+        if (key == keych::Esc) {
+            undo.restore();
+            break;
+        }
         if (copying && (key == 'S' || key == 's')) {
             putblock(r, block);
             readrect(1, CANVAS_TOP, SCREEN_W, SCREEN_H, background);
@@ -143,23 +165,8 @@ bool drag(Rect r, ScreenImage *background, const uint8_t *block, bool copying)
             putblock(r, block);
         }
     }
+    modecursor();
 }
-
-// The screen as it was when a move or copy began: Esc puts its canvas back.
-// Should the keyboard go away meanwhile, the editor keeps this drawing, not
-// one with a block left half-way.
-std::array<uint8_t, SCREEN_BYTES> wholescreen()
-{
-    std::array<uint8_t, SCREEN_BYTES> image;
-    readrect(1, 1, SCREEN_W, SCREEN_H, image.data());
-    return image;
-}
-
-struct UndoImage {
-    const std::array<uint8_t, SCREEN_BYTES> image = wholescreen();
-    CoveredScreen covered{image.data()};
-    void restore() const { writerect(1, CANVAS_TOP, SCREEN_W, SCREEN_H, image.data() + SCREEN_W * 2); }
-};
 
 // Waits for M, C, D or Q and does it; any other key, arrows included, is
 // ignored.
@@ -208,12 +215,7 @@ void blockmove(int top, int left, int bottom, int right, ScreenImage *canvas)
     blockdelete(top, left, bottom, right);
     readrect(1, CANVAS_TOP, SCREEN_W, SCREEN_H, canvas);
     writerect(left, top, right, bottom, block.data());
-
-    setcursorshape(0);
-    status(MOVE_TEXT, color::Red);
-    cursorto(right, bottom);
-    if (!drag({top, left, bottom, right}, canvas, block.data(), false)) undo.restore();
-    modecursor();
+    drag({top, left, bottom, right}, canvas, block.data(), false, undo);
 }
 
 void blockcopy(int top, int left, int bottom, int right, ScreenImage *canvas)
@@ -221,12 +223,7 @@ void blockcopy(int top, int left, int bottom, int right, ScreenImage *canvas)
     UndoImage undo;
     CanvasImage block;
     readrect(left, top, right, bottom, block.data());
-
-    setcursorshape(0);
-    status(COPY_TEXT, color::LightBlue);
-    cursorto(right, bottom);
-    if (!drag({top, left, bottom, right}, canvas, block.data(), true)) undo.restore();
-    modecursor();
+    drag({top, left, bottom, right}, canvas, block.data(), true, undo);
 }
 
 void blockdelete(int top, int left, int bottom, int right)
