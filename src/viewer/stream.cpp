@@ -61,7 +61,6 @@ void put(const char *s, size_t n)
     used += n;
 }
 
-
 struct Sgr {
     char bytes[16];  // the escape sequence that sets an attribute's colours
     uint8_t len;

@@ -12,9 +12,12 @@
 #include "tmux.h"
 
 // From vshow_test.cpp: a pane's Cells as (glyph, PC attribute) pairs.
+namespace vshowpane {
 using PaneRows = std::vector<std::vector<std::pair<std::string, int>>>;
 PaneRows pane_of(TmuxSession &t);
 std::pair<std::string, int> pane_at(const PaneRows &rows, int x, int y);
+}  // namespace vshowpane
+using namespace vshowpane;
 
 namespace {
 

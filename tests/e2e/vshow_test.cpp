@@ -9,6 +9,9 @@
 #include "tmux.h"
 
 // ------------------------------------------------------ reading the pane ---
+// Shared with files_test.cpp.
+
+namespace vshowpane {
 
 // Each Cell of a pane: its glyph (UTF-8) and its colours as a PC attribute,
 // the terminal's default colours counting as light grey on black.
@@ -57,6 +60,10 @@ std::pair<std::string, int> pane_at(const PaneRows &rows, int x, int y)
     bool there = y <= static_cast<int>(rows.size()) && x <= static_cast<int>(rows[y - 1].size());
     return there ? rows[y - 1][x - 1] : std::pair<std::string, int>{" ", 0x07};
 }
+
+}  // namespace vshowpane
+
+using namespace vshowpane;
 
 namespace {
 

@@ -15,6 +15,9 @@
 #include "editor/editor.h"
 #include "script.h"
 
+// A namespace of their own: other tests have helpers of the same names.
+namespace filetest {
+
 // Each test runs in a fresh directory, which also catches the drawing that
 // the editor keeps when the scripted keys run out.
 struct FileTest : ::testing::Test {
@@ -129,3 +132,7 @@ inline int run_attr(int y, int x1, int x2)
         if (attr_at(x, y) != attr_at(x1, y)) return -1;
     return attr_at(x1, y);
 }
+
+}  // namespace filetest
+
+using namespace filetest;
