@@ -167,7 +167,8 @@ static std::string link_target(std::string path)
 }
 
 // For what cannot be replaced by a rename (a device, a pipe, a file in a
-// directory we may not write): the old way, truncate and write.
+// directory we may not write, another user's file): the old way, truncate
+// and write.
 static int write_in_place(const std::string &path, std::string_view data)
 {
     int fd = open(path.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
@@ -204,13 +205,14 @@ int replace_file(const char *name, std::string_view data)
     std::string temp = dir + "." + path.substr(dir.size()) + ".XXXXXX";
     int fd = mkostemp(temp.data(), O_CLOEXEC);
     if (fd < 0) return exists ? write_in_place(path, data) : 0;
-    if (exists) {
-        fchmod(fd, st.st_mode & 07777);
-        // Only root may give the file back to its owner; others keep theirs.
-        if (fchown(fd, st.st_uid, st.st_gid) != 0) fchmod(fd, st.st_mode & 0777);
-    } else {
-        fchmod(fd, new_file_mode());
+    if (exists && fchown(fd, st.st_uid, st.st_gid) != 0) {
+        // Another user's file, writable to us: a new file would take it
+        // from its owner, so it is written over after all.
+        close(fd);
+        unlink(temp.c_str());
+        return write_in_place(path, data);
     }
+    fchmod(fd, exists ? st.st_mode & 07777 : new_file_mode());
     if (finish_file(fd, data) && rename(temp.c_str(), path.c_str()) == 0) return 1;
     unlink(temp.c_str());
     return 0;

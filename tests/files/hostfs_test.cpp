@@ -162,6 +162,34 @@ TEST_F(HostFiles, TheSaveCommandReportsAFullDisk)
     EXPECT_EQ(get_file("full.vor"), "old");
 }
 
+// Files that a rename would take from their owner, or whose directory takes
+// no new file, are written over in place. Needs root to play another user.
+TEST_F(HostFiles, AnotherUsersFileIsWrittenInPlace)
+{
+    if (geteuid() != 0) GTEST_SKIP() << "needs root";
+    mkdir("open", 0777);
+    mkdir("shut", 0755);
+    for (const char *name : {"open/f.vor", "shut/f.vor"}) {
+        put_file(name, "old");
+        chmod(name, 0666);
+    }
+    chmod(dir.c_str(), 0755);
+    pid_t child = fork();
+    if (child == 0) {
+        if (setgid(65534) != 0 || setuid(65534) != 0) _exit(2);
+        _exit(replace_file("open/f.vor", "new1") && replace_file("shut/f.vor", "new2") ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_EQ(get_file("open/f.vor"), "new1");
+    EXPECT_EQ(get_file("shut/f.vor"), "new2");
+    struct stat st;
+    ASSERT_EQ(stat("open/f.vor", &st), 0);
+    EXPECT_EQ(st.st_uid, 0u);
+    EXPECT_EQ(findfiles("open/*", true).size(), 1u);
+}
+
 TEST_F(HostFiles, CreatingNeverOverwrites)
 {
     put_file("there", "old");
