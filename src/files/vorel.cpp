@@ -91,7 +91,8 @@ int DrawingFile::open(const char *name)
     fd = ::open(name, O_RDONLY | O_CLOEXEC);
     if (fd < 0) return 0;
     struct stat st;
-    // A directory opens but cannot be read; neither can some other names.
+    // A directory opens but cannot be read; a file whose first read fails
+    // (an I/O error, a name the system lets open but not read) is no better.
     if (fstat(fd, &st) != 0 || S_ISDIR(st.st_mode) || (!refill() && errno != 0)) {
         close();
         return 0;
