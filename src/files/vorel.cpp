@@ -147,13 +147,16 @@ static void line_end()
     outchr(10);
 }
 
-static void character(int c)
+// A character of the drawing, and the plain ones that follow it.
+static void characters(DrawingFile &f, int c)
 {
     if (c == 9) {
         for (int i = 0; i < 7; i++) outchr(' ');
-    } else {
-        outchr(c);
+        return;
     }
+    outchr(c);
+    std::basic_string_view<uint8_t> run = f.plain();
+    putrun(run.data(), run.size());
 }
 
 void readdrawing(DrawingFile &f, LastLineEnd last)
@@ -194,7 +197,7 @@ void readdrawing(DrawingFile &f, LastLineEnd last)
         }
         if (c < 0) return;
         if (c != 10) {
-            character(c);
+            characters(f, c);
         } else if (line_end_moves()) {
             if (last == LastLineEnd::Held) held = true;
             else line_end();

@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "screen/console.h"
 
@@ -62,7 +63,18 @@ struct DrawingFile {
         }
     }
 
+    // The buffered bytes that follow, up to the next one that is more than a
+    // character to draw ("{", a line end, Tab, CR, Ctrl-Z): a drawing's text
+    // is mostly such runs, and taking them whole spares a call per byte.
+    std::basic_string_view<uint8_t> plain()
+    {
+        size_t start = pos;
+        while (pos < len && !special(buf[pos])) pos++;
+        return {buf + start, pos - start};
+    }
+
 private:
+    static bool special(uint8_t c) { return c == '{' || c == 10 || c == 9 || c == 13 || c == 26; }
     bool refill();
 };
 

@@ -11,12 +11,12 @@
 
 Console con;
 int _wscroll = 1;
-void (*console_echo)(Echo e, uint8_t ch, uint8_t attr) = nullptr;
+void (*console_echo)(Echo e, const uint8_t *run, size_t n, uint8_t attr) = nullptr;
 void (*console_keyboard_lost)() = nullptr;
 
-static void echo(Echo e, uint8_t ch = 0)
+static void echo(Echo e, const uint8_t *run = nullptr, size_t n = 0)
 {
-    if (console_echo) console_echo(e, ch, con.attr);
+    if (console_echo) console_echo(e, run, n, con.attr);
 }
 
 void console_init(uint8_t attr)
@@ -92,24 +92,43 @@ static void scroll_down(int left, int top, int right, int bottom)
 
 // ------------------------------------------------------ console writer ---
 
+static bool is_control(uint8_t c) { return c == 7 || c == 8 || c == 10 || c == 13; }
+
+// The bytes from s that go on the cursor's row as characters: up to a
+// control byte, the window's right edge or the end. At least one, so that
+// a cursor outside the window still writes and moves as a single byte would.
+static size_t run_length(const uint8_t *s, size_t n, int x)
+{
+    size_t room = x <= con.win.right ? static_cast<size_t>(con.win.right - x + 1) : 1;
+    size_t len = 0;
+    while (len < n && len < room && !is_control(s[len])) len++;
+    return len;
+}
+
 // Writes bytes with the console writer's rules, reading the cursor at the
-// start and setting it at the end.
-static void write_bytes(const char *s, size_t n)
+// start and setting it at the end. Ordinary bytes go a run at a time; a run
+// ends where the byte-by-byte rules could first wrap or scroll.
+static void write_bytes(const uint8_t *s, size_t n)
 {
     const Window &w = con.win;
     int x = con.x, y = con.y;
-    for (size_t i = 0; i < n; i++) {
-        uint8_t c = static_cast<uint8_t>(s[i]);
+    for (size_t i = 0; i < n;) {
+        uint8_t c = s[i];
+        size_t len = 1;
         switch (c) {
         case 7: term_bell(); echo(Echo::Bell); break;
         case 8: if (x > w.left) { x--; echo(Echo::Backspace); } break;
         case 10: y++; echo(Echo::LineFeed); break;
         case 13: x = w.left; echo(Echo::Return); break;
         default:
-            if (x >= 1 && x <= SCREEN_W && y >= 1 && y <= SCREEN_H) cell_at(x, y) = Cell{c, con.attr};
-            echo(Echo::Glyph, c);
-            x++;
+            len = run_length(s + i, n - i, x);
+            if (x >= 1 && y >= 1 && y <= SCREEN_H)
+                for (size_t k = 0; k < len && x + static_cast<int>(k) <= SCREEN_W; k++)
+                    cell_at(x + k, y) = Cell{s[i + k], con.attr};
+            echo(Echo::Glyph, s + i, len);
+            x += static_cast<int>(len);
         }
+        i += len;
         if (x > w.right) {
             x = w.left;
             y += _wscroll;
@@ -124,6 +143,8 @@ static void write_bytes(const char *s, size_t n)
     con.y = y;
 }
 
+void putrun(const uint8_t *s, size_t n) { write_bytes(s, n); }
+
 int cprintf(const char *format, ...)
 {
     char small[256];
@@ -133,20 +154,20 @@ int cprintf(const char *format, ...)
     va_end(ap);
     if (n < 0) return n;
     if (static_cast<size_t>(n) < sizeof small) {
-        write_bytes(small, n);
+        write_bytes(reinterpret_cast<const uint8_t *>(small), n);
         return n;
     }
     std::vector<char> big(n + 1);
     va_start(ap, format);
     std::vsnprintf(big.data(), big.size(), format, ap);
     va_end(ap);
-    write_bytes(big.data(), n);
+    write_bytes(reinterpret_cast<const uint8_t *>(big.data()), n);
     return n;
 }
 
 int putch(int c)
 {
-    char b = static_cast<char>(c);
+    uint8_t b = static_cast<uint8_t>(c);
     write_bytes(&b, 1);
     return c & 0xFF;
 }
@@ -171,7 +192,7 @@ void stdout_putc(int c)
     case 7: term_bell(); echo(Echo::Bell); break;
     default:
         cell_at(con.x, con.y) = Cell{b, con.attr};
-        echo(Echo::Glyph, b);
+        echo(Echo::Glyph, &b, 1);
         // The editor never writes past column 80 on this road; a terminal
         // would wrap there, so the model does too.
         if (++con.x > SCREEN_W) {

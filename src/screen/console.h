@@ -6,6 +6,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 
 // ---------------------------------------------------------------- model ---
@@ -100,14 +101,21 @@ void stdout_puts(const char *s);
 // The viewer streams what the console does rather than painting a screen:
 // when set, this hook hears every event of both output roads, in order.
 enum class Echo : uint8_t {
-    Glyph,      // ch written at the cursor in attr, cursor one column right
+    Glyph,      // run[0..n) written at the cursor in attr, cursor n columns right
     Return,     // cursor to the window's left edge (column 1 on screen)
     LineFeed,   // cursor one row down (the screen may scroll)
     Backspace,  // cursor one column left, nothing erased
     Wrap,       // cursor past column 80 went on at the start of the next row
     Bell,
 };
-extern void (*console_echo)(Echo e, uint8_t ch, uint8_t attr);
+// run and n describe the characters of a Glyph event; other events give
+// nullptr and 0. A run never crosses a wrap.
+extern void (*console_echo)(Echo e, const uint8_t *run, size_t n, uint8_t attr);
+
+// Writes n bytes with the console writer's rules, exactly as n calls of
+// putch would; a reader with a whole run of characters at hand (a drawing
+// file) spares the calls.
+void putrun(const uint8_t *s, size_t n);
 
 // -------------------------------------------------------------- keys ---
 // Scan codes of the extended keys the programs act on (0 comes first).

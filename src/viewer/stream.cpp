@@ -28,12 +28,13 @@ namespace {
 
 // ------------------------------------------------------------ the stream ---
 
-constexpr uint8_t DEFAULT_ATTR = 7;  // the terminal's own colours stand for it
+constexpr uint8_t START_ATTR = 7;  // the console's colours when vshow starts
+constexpr uint8_t UNSET = 0xFF;    // no colours sent yet: the terminal shows its own
 
 char out[1 << 16];        // bytes not yet written to standard output
 size_t used;              // ... how many
 bool broken;              // a write failed: the rest is dropped
-uint8_t shown = DEFAULT_ATTR;  // the colours the terminal is set to, as an attribute
+uint8_t shown = UNSET;     // the colours the terminal is set to, as an attribute
 std::string notes;        // term_note lines for standard error at exit
 
 struct Glyph {
@@ -67,17 +68,15 @@ struct Sgr {
 };
 std::array<Sgr, 128> sgrs;  // filled by stream_open, indexed by attribute without blink
 
-// Light grey on black is the terminal's default, as in the ANSI screens of
-// the BBS world; every other attribute sets both colours, bright
-// foregrounds with the 90-97 codes.
+// Every attribute sets both colours, bright foregrounds with the 90-97
+// codes: a drawing's black stays black on a light-themed terminal.
 void make_sgr(uint8_t attr, Sgr &s)
 {
     // The PC numbers its colours blue, green, red; ANSI red, green, blue.
     constexpr int ansi[8] = {0, 4, 2, 6, 1, 5, 3, 7};
     int fg = attr & 0x0F, bg = (attr >> 4) & 7;
-    int n = attr == DEFAULT_ATTR ? std::snprintf(s.bytes, sizeof s.bytes, "\x1b[0m")
-                                 : std::snprintf(s.bytes, sizeof s.bytes, "\x1b[0;%d;%dm",
-                                                 fg < 8 ? 30 + ansi[fg] : 90 + ansi[fg - 8], 40 + ansi[bg]);
+    int n = std::snprintf(s.bytes, sizeof s.bytes, "\x1b[0;%d;%dm",
+                          fg < 8 ? 30 + ansi[fg] : 90 + ansi[fg - 8], 40 + ansi[bg]);
     s.len = static_cast<uint8_t>(n);
 }
 
@@ -85,14 +84,6 @@ void set_colours(uint8_t attr)
 {
     put(sgrs[attr].bytes, sgrs[attr].len);
     shown = attr;
-}
-
-// Before a glyph: its colours, and room for it. Kept out of the glyph's
-// own path, which runs once for every character of a drawing.
-[[gnu::noinline]] void prepare(uint8_t attr)
-{
-    if (attr != shown) set_colours(attr);
-    if (used + sizeof(Glyph::bytes) > sizeof out) flush();
 }
 
 void control(Echo e)
@@ -113,14 +104,19 @@ void control(Echo e)
     }
 }
 
-void echo(Echo e, uint8_t ch, uint8_t attr)
+void echo(Echo e, const uint8_t *run, size_t n, uint8_t attr)
 {
     if (e != Echo::Glyph) return control(e);
     // Blink is never set by the reader; the colours are what counts.
     attr &= 0x7F;
-    if (attr != shown || used + sizeof(Glyph::bytes) > sizeof out) prepare(attr);
-    std::memcpy(out + used, glyphs[ch].bytes, sizeof(Glyph::bytes));
-    used += glyphs[ch].len;
+    if (attr != shown) set_colours(attr);
+    // A run is at most a row: room for it in UTF-8 is made once.
+    if (used + n * sizeof(Glyph::bytes) > sizeof out) flush();
+    for (size_t i = 0; i < n; i++) {
+        const Glyph &g = glyphs[run[i]];
+        std::memcpy(out + used, g.bytes, sizeof g.bytes);
+        used += g.len;
+    }
 }
 
 // ------------------------------------------------ where the cursor stands ---
@@ -207,7 +203,7 @@ void stream_open()
 {
     for (int b = 0; b < 256; b++) glyphs[b].len = static_cast<uint8_t>(cp437_utf8(static_cast<uint8_t>(b), glyphs[b].bytes));
     for (int a = 0; a < 128; a++) make_sgr(static_cast<uint8_t>(a), sgrs[a]);
-    console_init(DEFAULT_ATTR);
+    console_init(START_ATTR);
     console_echo = echo;
     int row = 1, col = 1;
     if (ask_cursor(row, col)) {
@@ -229,7 +225,7 @@ void term_note(const char *msg) { notes += std::string(msg) + "\n"; }
 
 [[noreturn]] void term_exit(int status)
 {
-    if (shown != DEFAULT_ATTR) set_colours(DEFAULT_ATTR);  // the shell's prompt keeps its colours
+    if (shown != UNSET) put("\x1b[0m", 4);  // the shell's prompt keeps its colours
     flush();
     if (!notes.empty()) fputs(notes.c_str(), stderr);
     std::exit(status);

@@ -19,7 +19,7 @@ constexpr uint8_t WINDOW = 0x1F, HIGHLIGHT = 0x71;
 // writer's echo takes a snapshot after every glyph written inside the
 // browser's window, so the last one is the screen the user saw.
 std::vector<Cell> view;
-void hear(Echo, uint8_t, uint8_t)
+void hear(Echo, const uint8_t *, size_t, uint8_t)
 {
     if (con.win.left == 5 && con.win.top == 3) view = screen_snapshot();
 }
