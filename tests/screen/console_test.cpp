@@ -398,3 +398,24 @@ TEST_F(ConsoleTest, ALostKeyboardIsReportedToTheProgramFirst)
     console_keyboard_lost = nullptr;
     EXPECT_EQ(calls, 1);
 }
+
+TEST_F(ConsoleTest, ARunIsWrittenExactlyAsByteByByte)
+{
+    std::string text = "plain text\ttab\x07" "bell\bback\rreturn\nfeed" + std::string(170, 'w');
+    auto bytes = reinterpret_cast<const uint8_t *>(text.data());
+    for (int wrap : {0, 1}) {
+        for (auto start : {std::pair{1, 2}, {75, 24}, {80, 25}}) {
+            auto run = [&](bool whole) {
+                script_reset(7);
+                setwindow(3, 2, 80, 25);
+                _wscroll = wrap;
+                con.x = start.first;
+                con.y = start.second;
+                if (whole) putrun(bytes, text.size());
+                else for (char c : text) putch(static_cast<uint8_t>(c));
+                return std::tuple{screen_snapshot(), con.x, con.y};
+            };
+            EXPECT_EQ(run(true), run(false)) << "wrap " << wrap << " from " << start.first << "," << start.second;
+        }
+    }
+}
