@@ -131,7 +131,7 @@ TEST(VshowE2E, TheStreamIntoAPipeOrAFile)
 {
     Drawings d;
     std::string f = d.put("ex.vor", EXAMPLE);
-    const std::string stream = "\x1b[0;93;44mHi\x1b[0;91;44m!\r\n\x1b[0m      \r\n";
+    const std::string stream = "\x1b[0;93;44mHi\x1b[0;91;44m!\r\n\x1b[0;37;40m      \r\n\x1b[0m";
     EXPECT_EQ(shell(VSHOW + " " + f + " | cat"), stream);
     shell(VSHOW + " " + f + " > " + d.dir + "/ex.ans");
     std::ifstream in(d.dir + "/ex.ans", std::ios::binary);
