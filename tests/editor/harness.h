@@ -43,19 +43,42 @@ inline int edit(const std::string &keys, const std::vector<std::string> &args = 
     return script_run(vsketch_main, args);
 }
 
-// The same, but the screen stays as it was when the keys ran out, even inside
-// a dialog: ending, the editor puts back the screen that the outermost open
-// dialog covered, and here that is the live screen itself.
-inline int edit_frozen(const std::string &keys, const std::vector<std::string> &args = {})
+// Keeps the screen as a dialog shows it when the scripted keys run out:
+// ending, the editor puts back the screen that the outermost open dialog
+// covered, and here that "covered" screen is the live one.
+struct FreezeScreen {
+    CoveredScreen cover{reinterpret_cast<const ScreenImage *>(con.cells.data())};
+};
+
+// Runs vsketch on exactly these keys (none for the title box), the screen
+// staying as it was when they ran out, dialogs included.
+inline int run_frozen(const std::string &keys, const std::vector<std::string> &args = {})
 {
     script_reset();
     script_keys(keys);
     return script_run(
         [](int argc, char **argv) {
-            CoveredScreen freeze(reinterpret_cast<const ScreenImage *>(con.cells.data()));
+            FreezeScreen freeze;
             return vsketch_main(argc, argv);
         },
         args);
+}
+
+// The same after one key that dismisses the title box, as edit() does.
+inline int edit_frozen(const std::string &keys, const std::vector<std::string> &args = {})
+{
+    return run_frozen(" " + keys, args);
+}
+
+// Runs the editor's main loop over a canvas that paint draws, on the keys;
+// when they run out the editor ends as it does when the terminal goes away.
+inline void edit_over(void (*paint)(), const std::string &keys)
+{
+    static void (*painter)();
+    painter = paint;
+    script_reset();
+    script_keys(keys);
+    script_run([](int, char **) -> int { painter(); editloop(); }, {});
 }
 
 // Keys that move the cursor from the canvas's top-left Cell (1,2), where the
@@ -66,6 +89,14 @@ inline std::string to(int x, int y)
     for (int i = 1; i < x; i++) k += "<Right>";
     for (int i = 2; i < y; i++) k += "<Down>";
     return k;
+}
+
+// A key (or several) n times over.
+inline std::string repeat(const std::string &keys, int n)
+{
+    std::string s;
+    while (n-- > 0) s += keys;
+    return s;
 }
 
 // 80 distinct printable characters for filling a row (no '<', which the

@@ -40,7 +40,7 @@ void expect_fresh_editor()
 
 TEST_F(StartupTest, TitleBoxWaitsForAKeyWithTheCursorHidden)
 {
-    EXPECT_EQ(edit_frozen(""), 1);  // no key ever comes
+    EXPECT_EQ(run_frozen(""), 1);  // no key ever comes
     EXPECT_EQ(row_bytes(10, 30, 55), "\xD5" + std::string(24, '\xCD') + "\xB8");
     EXPECT_EQ(row_text(11, 30, 55), "│   VorelSketch v1.02ß   │");
     EXPECT_EQ(row_bytes(12, 30, 55), "\xD4" + std::string(24, '\xCD') + "\xBE");
@@ -146,7 +146,7 @@ TEST_F(StartupTest, ConfirmationQuestionsOnTheBottomRows)
     for (const char *q : {"Clear Screen? ", "Exit VorelSketch? "}) {
         SCOPED_TRACE(q);
         std::string question = q;
-        edit_frozen(" " + to(5, 23) + "row 23" + "<PgDn>row 25" + (question[0] == 'C' ? "<A-c>" : "<A-x>"));
+        edit_frozen(to(5, 23) + "row 23" + "<PgDn>row 25" + (question[0] == 'C' ? "<A-c>" : "<A-x>"));
         EXPECT_EQ(row_text(23, 5, 10), "row 23");
         EXPECT_EQ(row_text(24), question + "[y/N] " + std::string(80 - question.size() - 6, ' '));
         EXPECT_EQ(row_text(25), std::string(80, ' '));

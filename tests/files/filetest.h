@@ -1,5 +1,6 @@
-// filetest.h - what the drawing-file and viewer tests share: a directory of
-// their own, real files in it, canvas images built by hand.
+// filetest.h - what the drawing-file and viewer tests share beyond the
+// editor's harness: real files in their directory, canvas images built by
+// hand.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -10,35 +11,20 @@
 #include <sstream>
 #include <string>
 #include <sys/stat.h>
-#include <unistd.h>
 
-#include "editor/editor.h"
-#include "script.h"
+#include "../editor/harness.h"
 
 // A namespace of their own: other tests have helpers of the same names.
 namespace filetest {
 
 // Each test runs in a fresh directory, which also catches the drawing that
-// the editor keeps when the scripted keys run out.
-struct FileTest : ::testing::Test {
-    std::string old, dir;
-
-    void SetUp() override
-    {
-        char tmpl[] = "/tmp/vsketch-files-XXXXXX";
-        ASSERT_NE(mkdtemp(tmpl), nullptr);
-        dir = tmpl;
-        char *cwd = getcwd(nullptr, 0);
-        old = cwd;
-        std::free(cwd);
-        ASSERT_EQ(chdir(dir.c_str()), 0);
-        script_reset();
-    }
-
+// the editor keeps when the scripted keys run out; what a test made
+// unreadable there is made readable again so that it can go.
+struct FileTest : EditorTest {
     void TearDown() override
     {
-        EXPECT_EQ(chdir(old.c_str()), 0);
-        std::system(("chmod -R u+rwx " + dir + " 2>/dev/null; rm -rf " + dir).c_str());
+        std::system(("chmod -R u+rwx " + dir.string() + " 2>/dev/null").c_str());
+        EditorTest::TearDown();
     }
 };
 
@@ -94,36 +80,6 @@ struct Canvas {
     // Puts the image on the screen's canvas rows.
     void show() const { writerect(1, 2, SCREEN_W, SCREEN_H, bytes.data()); }
 };
-
-// Keeps the screen as a dialog shows it when the scripted keys run out: the
-// editor puts back the screen that the outermost open dialog covered before
-// it ends, and here that "covered" screen is the live one.
-struct FreezeScreen {
-    CoveredScreen cover{reinterpret_cast<const ScreenImage *>(con.cells.data())};
-};
-
-// Runs vsketch (one key for the title box comes first) with the arguments;
-// the screen stays as it was when the keys ran out, dialogs included.
-inline int edit_frozen(const std::string &keys, const std::vector<std::string> &args = {})
-{
-    script_reset();
-    script_keys(" " + keys);
-    return script_run(
-        [](int argc, char **argv) {
-            FreezeScreen freeze;
-            return vsketch_main(argc, argv);
-        },
-        args);
-}
-
-// Keys that move the cursor from (1,2), where the editor starts, to (x, y).
-inline std::string go(int x, int y)
-{
-    std::string k;
-    for (int i = 1; i < x; i++) k += "<Right>";
-    for (int i = 2; i < y; i++) k += "<Down>";
-    return k;
-}
 
 // The attribute of every Cell of a row's run x1..x2, or -1 when they differ.
 inline int run_attr(int y, int x1, int x2)

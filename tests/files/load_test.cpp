@@ -91,7 +91,7 @@ TEST_F(LoadDrawing, WaysOutThatLoadNothing)
 {
     mkdir("adir.vor", 0755);
     put_file("a.vor", "A");
-    const std::string before = "<C-Up>Hi<F1>" + go(30, 20);
+    const std::string before = "<C-Up>Hi<F1>" + to(30, 20);
     edit_frozen(before + "q");
     std::vector<Cell> screen = screen_snapshot();
     for (const char *way : {"<A-l>none.vor<Enter><Up>", "<A-l>adir.vor<Enter> ", "<A-l>*.zzz<Enter>", "<A-l><Enter><Esc>",
@@ -141,13 +141,6 @@ void pick_with(const char *pattern, const std::string &keys)
             return 0;
         },
         {});
-}
-
-std::string repeat(const std::string &key, int n)
-{
-    std::string keys;
-    for (int i = 0; i < n; i++) keys += key;
-    return keys;
 }
 
 // f000.vor ... f(n-1).vor

@@ -74,7 +74,7 @@ TEST_F(SaveDialog, EveryWayThrough)
 TEST_F(SaveDialog, PutsTheScreenBack)
 {
     mkdir("adir", 0755);
-    const std::string before = "<C-Up>Hi<F1><Ins>x" + go(40, 13);
+    const std::string before = "<C-Up>Hi<F1><Ins>x" + to(40, 13);
     edit_frozen(before);
     std::vector<Cell> screen = screen_snapshot();
     int x = con.x, y = con.y;
@@ -105,7 +105,7 @@ TEST_F(SaveDialog, QuestionsTextsAndColours)
     put_file("old.vor", "old");
     mkdir("adir", 0755);
     const DialogScreen cases[] = {
-        {"the line count", go(1, 13) + "<A-s>",
+        {"the line count", to(1, 13) + "<A-s>",
          {{1, 24, "Save ", 0x05}, {6, 24, "12 ", 0x0F}, {9, 24, "lines? ", 0x05}, {16, 24, "[y/N] ", -1}, {1, 25, std::string(80, ' '), 0x05}}},
         {"the current file", "<A-s>y", {{1, 24, "Save file as:", 0x05}, {14, 24, " cur.vor ? ", 0x0F}, {25, 24, "[y/N] ", -1}}},
         {"the name entry", "<A-s>ynab",

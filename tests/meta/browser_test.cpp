@@ -41,13 +41,6 @@ int view_highlight_row()
     return 0;
 }
 
-std::string repeat(const std::string &s, int n)
-{
-    std::string r;
-    for (int i = 0; i < n; i++) r += s;
-    return r;
-}
-
 std::string utf8_rule(const char *glyph, int n) { return repeat(glyph, n); }
 
 // Keys that open category c (0-9) from the category window.

@@ -8,18 +8,6 @@
 
 #include "../editor/harness.h"
 
-// Runs the editor's main loop over a canvas that paint draws, on the keys;
-// when they run out the editor ends as it does when the terminal goes away.
-// The colour and help tests use it too.
-void edit_over(void (*paint)(), const std::string &keys)
-{
-    static void (*painter)();
-    painter = paint;
-    script_reset();
-    script_keys(keys);
-    script_run([](int, char **) -> int { painter(); editloop(); }, {});
-}
-
 namespace {
 
 // ------------------------------------------------------------ fixture ---
@@ -34,13 +22,6 @@ void paint_canvas()
 }
 
 void edit_painted(const std::string &keys) { edit_over(paint_canvas, keys); }
-
-std::string repeat(const std::string &key, int n)
-{
-    std::string k;
-    while (n-- > 0) k += key;
-    return k;
-}
 
 // The canvas as a plain grid for the expected side.
 struct Canvas {

@@ -38,13 +38,6 @@ std::string shown_set_line(int n)
     return n >= 10 ? s.substr(0, s.size() - 1) : s;
 }
 
-std::string repeat(const std::string &keys, int n)
-{
-    std::string s;
-    while (n-- > 0) s += keys;
-    return s;
-}
-
 }  // namespace
 
 TEST_F(CharsetsTest, TableHoldsTheGlyphsAndNoConsoleControls)
@@ -133,7 +126,7 @@ TEST_F(CharsetsTest, ChooserLeavesTheScreenAsItWas)
 
 TEST_F(CharsetsTest, ChooserScreen)
 {
-    edit_frozen(" <A-F2>abc<A-f><Down>");  // set 2 current, set 3 highlighted
+    edit_frozen("<A-F2>abc<A-f><Down>");  // set 2 current, set 3 highlighted
     EXPECT_EQ(row_text(3, 16, 65), "Choose a Set, Up and Down Arrow Keys, Esc to Abort");
     EXPECT_EQ(attr_at(16, 3), 0x0F);
     for (int n = 1; n <= 15; n++) {
@@ -151,9 +144,9 @@ TEST_F(CharsetsTest, ChooserScreen)
     EXPECT_EQ(row_text(2), std::string(80, ' '));
     EXPECT_EQ(con.shape, CursorShape::Hidden);
 
-    edit_frozen(" <A-f>" + repeat("<Down>", 16));
+    edit_frozen("<A-f>" + repeat("<Down>", 16));
     EXPECT_EQ(row_text(19, 60, 62), "<──");
     EXPECT_EQ(row_text(18, 60, 62), "   ");
-    edit_frozen(" <A-F9><A-f>" + repeat("<Up>", 10));
+    edit_frozen("<A-F9><A-f>" + repeat("<Up>", 10));
     EXPECT_EQ(row_text(5, 60, 62), "<──");
 }

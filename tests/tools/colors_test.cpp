@@ -6,9 +6,6 @@
 
 #include "../editor/harness.h"
 
-// Defined with the block tests.
-void edit_over(void (*paint)(), const std::string &keys);
-
 namespace {
 
 // ------------------------------------------------------------ fixture ---

@@ -9,9 +9,6 @@
 #include "screen/cp437.h"
 #include "tools/help.h"
 
-// Defined with the block tests.
-void edit_over(void (*paint)(), const std::string &keys);
-
 namespace {
 
 // The box as its users see it, and the attribute of each run of columns
