@@ -5,130 +5,40 @@
 
 #include <csignal>
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
 #include <string>
-#include <vector>
 
 #include "tmux.h"
 
 namespace {
 
-std::string slurp(const std::string &path)
-{
-    std::ifstream f(path);
-    std::stringstream s;
-    s << f.rdbuf();
-    return s.str();
-}
-
-// ------------------------------------------------------ reading the pane ---
-
-// One Cell of the pane: its glyph as UTF-8 and its colours as a PC
-// attribute byte (the terminal's default colours count as light grey on
-// black).
-struct PaneCell {
-    std::string glyph;
-    int attr;
-};
-
-// capture-pane -e: SGR sequences between the glyphs, colours in ANSI order.
-std::vector<std::vector<PaneCell>> read_pane(const std::string &s)
-{
-    constexpr int pc_of_ansi[8] = {0, 4, 2, 6, 1, 5, 3, 7};
-    std::vector<std::vector<PaneCell>> rows(1);
-    int fg = 7, bg = 0;
-    for (size_t i = 0; i < s.size();) {
-        unsigned char b = s[i];
-        if (b == '\n') {
-            rows.emplace_back();
-            i++;
-        } else if (b == 0x1b && i + 1 < s.size() && s[i + 1] == '[') {
-            std::vector<int> p(1, 0);
-            for (i += 2; i < s.size() && s[i] != 'm'; i++) {
-                if (s[i] == ';') p.push_back(0);
-                else p.back() = p.back() * 10 + (s[i] - '0');
-            }
-            i++;
-            for (int v : p) {
-                if (v == 0) fg = 7, bg = 0;
-                else if (v >= 30 && v <= 37) fg = pc_of_ansi[v - 30];
-                else if (v >= 90 && v <= 97) fg = 8 + pc_of_ansi[v - 90];
-                else if (v >= 40 && v <= 47) bg = pc_of_ansi[v - 40];
-                else if (v == 39) fg = 7;
-                else if (v == 49) bg = 0;
-            }
-        } else {
-            size_t len = b < 0x80 ? 1 : b < 0xE0 ? 2 : b < 0xF0 ? 3 : 4;
-            rows.back().push_back({s.substr(i, len), bg << 4 | fg});
-            i += len;
-        }
-    }
-    return rows;
-}
-
-// A running vsketch in its own directory, with the terminal's modes noted
-// before it starts and after it ends.
+// A running vsketch, with the terminal's modes noted before it starts and
+// after it ends in the session's working directory, and its process id.
 struct Editor {
-    std::string dir;
-    TmuxSession *t = nullptr;
+    TmuxSession t;
 
+    // 16 colours, which the checks below name as PC attributes.
     explicit Editor(const std::string &args = "")
+        : t("stty -g > before; sh -c 'echo $$ > pid; exec \"$0\" \"$@\"' " VSKETCH_BIN " " + args +
+                "; s=$?; stty -g > after; exit $s",
+            "COLORTERM=")
     {
-        char tmpl[] = "/tmp/vsketch-e2e-XXXXXX";
-        dir = mkdtemp(tmpl);
-        std::ofstream(dir + "/run.sh") << "cd \"$1\"; shift\n"
-                                          "stty -g > before\n"
-                                          "sh -c 'echo $$ > pid; exec \"$0\" \"$@\"' " VSKETCH_BIN " \"$@\"\n"
-                                          "s=$?\n"
-                                          "stty -g > after\n"
-                                          "exit $s\n";
-        // 16 colours, which the pane reader above knows.
-        t = new TmuxSession("sh " + dir + "/run.sh " + dir + " " + args, "COLORTERM=");
-    }
-    ~Editor()
-    {
-        delete t;
-        shell("rm -rf '" + dir + "'");
     }
 
     // Waits for the title box and dismisses it.
-    void start()
-    {
-        ASSERT_TRUE(t->wait_for("VorelSketch v1.02ß"));
-        t->keys("Space");
-        ASSERT_TRUE(t->wait_for("Set 1 : 1=┌"));
-    }
+    void start() { pass_title(t); }
 
     // Glyphs and attribute of the Cells from (x, y) on, as many as text has.
-    void expect(int x, int y, const std::string &text, int attr = -1)
-    {
-        // -N keeps the blanks at the ends of the lines, with their colours.
-        auto rows = read_pane(shell("tmux -L " + t->name + " capture-pane -p -e -N -t " + t->name));
-        std::string got;
-        int n = 0;
-        for (unsigned char c : text) n += (c & 0xC0) != 0x80;
-        for (int i = 0; i < n; i++) {
-            int col = x + i;
-            bool there = y <= int(rows.size()) && col <= int(rows[y - 1].size());
-            PaneCell c = there ? rows[y - 1][col - 1] : PaneCell{" ", 0x07};
-            got += c.glyph;
-            if (attr >= 0) {
-                EXPECT_EQ(c.attr, attr) << "attribute at (" << col << "," << y << ")";
-            }
-        }
-        EXPECT_EQ(got, text) << "from (" << x << "," << y << ")";
-    }
+    void expect(int x, int y, const std::string &text, int attr = -1) { expect_shown(t, x, y, text, attr); }
 
     void expect_cursor(int x, int y)
     {
-        EXPECT_EQ(t->cursor_x(), x);
-        EXPECT_EQ(t->cursor_y(), y);
+        EXPECT_EQ(t.cursor_x(), x);
+        EXPECT_EQ(t.cursor_y(), y);
     }
 
     bool modes_as_before()
     {
-        std::string before = slurp(dir + "/before"), after = slurp(dir + "/after");
+        std::string before = t.file("before"), after = t.file("after");
         return !before.empty() && before == after;
     }
 };
@@ -138,12 +48,12 @@ struct Editor {
 TEST(EditorE2E, TitleBoxThenTheStatusLine)
 {
     Editor e;
-    ASSERT_TRUE(e.t->wait_for("VorelSketch v1.02ß"));
+    ASSERT_TRUE(e.t.wait_for("VorelSketch v1.02ß"));
     e.expect(30, 10, "╒════════════════════════╕", 0x4F);
     e.expect(30, 11, "│   VorelSketch v1.02ß   │", 0x4F);
     e.expect(30, 12, "╘════════════════════════╛", 0x4F);
-    e.t->keys("F1");  // an extended key is consumed whole
-    ASSERT_TRUE(e.t->wait_for("Set 1 : 1=┌"));
+    e.t.keys("F1");  // an extended key is consumed whole
+    ASSERT_TRUE(e.t.wait_for("Set 1 : 1=┌"));
     e.expect(1, 1, "(1,1)", 0x0C);
     e.expect(12, 1, "Color", 0x0F);
     e.expect(30, 1, "Set 1 : 1=┌ 2=┐ 3=└ 4=┘ 5=─ 6=│ 7=├ 8=┤ 9=┴ 10=┬   ", 0x1F);
@@ -155,12 +65,12 @@ TEST(EditorE2E, TypingSetsColoursAndInsertMode)
 {
     Editor e;
     e.start();
-    e.t->type("Hello");
-    e.t->keys("F1 M-F3 F1 C-Up C-Up");
-    e.t->type("ab");
-    e.t->keys("Home Right IC");
-    e.t->type("X");
-    ASSERT_TRUE(e.t->wait_for("(1,3) "));
+    e.t.type("Hello");
+    e.t.keys("F1 M-F3 F1 C-Up C-Up");
+    e.t.type("ab");
+    e.t.keys("Home Right IC");
+    e.t.type("X");
+    ASSERT_TRUE(e.t.wait_for("(1,3) "));
     e.expect(1, 2, "HXello┌╒ab ");
     e.expect(1, 2, "H", 0x0F);
     e.expect(2, 2, "X", 0x01);  // C-Up twice: white, black, blue
@@ -176,27 +86,27 @@ TEST(EditorE2E, DeleteAndColumnShifts)
 {
     Editor e;
     e.start();
-    e.t->type("abcdef");
-    e.t->keys("Down Home");
-    e.t->type("123456");
-    e.t->keys("C-Right PgUp Home DC");  // drawing colours white on blue
-    ASSERT_TRUE(e.t->wait_for("bcdef"));
+    e.t.type("abcdef");
+    e.t.keys("Down Home");
+    e.t.type("123456");
+    e.t.keys("C-Right PgUp Home DC");  // drawing colours white on blue
+    ASSERT_TRUE(e.t.wait_for("bcdef"));
     e.expect(1, 2, "bcdef ", 0x0F);
     e.expect(80, 2, " ", 0x0F);  // Del blanks column 80 in the foreground on black
-    e.t->keys("M-Right");
-    ASSERT_TRUE(e.t->wait_for(" bcdef"));
+    e.t.keys("M-Right");
+    ASSERT_TRUE(e.t.wait_for(" bcdef"));
     e.expect(1, 2, " bcdef", 0x0F);
     e.expect(1, 3, " 123456", 0x0F);
     e.expect(1, 25, " ", 0x0F);
-    e.t->keys("End M-Left");
-    ASSERT_TRUE(e.t->wait_for("(1,80) "));
+    e.t.keys("End M-Left");
+    ASSERT_TRUE(e.t.wait_for("(1,80) "));
     e.expect(1, 2, "bcdef ", 0x0F);
     e.expect(1, 3, "123456 ", 0x0F);
     e.expect(80, 2, " ", 0x1F);  // the whole canvas moved: the drawing colours
     e.expect(80, 25, " ", 0x1F);
     e.expect_cursor(80, 2);
-    e.t->keys("Home C-Up M-Left");  // column 1: the whole canvas again
-    ASSERT_TRUE(e.t->wait_for("cdef"));
+    e.t.keys("Home C-Up M-Left");  // column 1: the whole canvas again
+    ASSERT_TRUE(e.t.wait_for("cdef"));
     e.expect(1, 2, "cdef", 0x0F);
     e.expect(79, 2, " ", 0x1F);
     e.expect(80, 2, " ", 0x10);
@@ -206,15 +116,15 @@ TEST(EditorE2E, ControlGlyphsAndTheBottomRow)
 {
     Editor e;
     e.start();
-    e.t->keys("C-a C-l PgDn End");
-    e.t->type("Z");
-    ASSERT_TRUE(e.t->wait_for("(24,1) "));
+    e.t.keys("C-a C-l PgDn End");
+    e.t.type("Z");
+    ASSERT_TRUE(e.t.wait_for("(24,1) "));
     e.expect(1, 2, "☺♀");
     e.expect(80, 25, "Z", 0x0F);
     e.expect_cursor(1, 25);
-    e.t->keys("C-j Enter");  // neither leaves the canvas at the bottom
-    e.t->type("q");
-    ASSERT_TRUE(e.t->wait_for("(24,2) "));
+    e.t.keys("C-j Enter");  // neither leaves the canvas at the bottom
+    e.t.type("q");
+    ASSERT_TRUE(e.t.wait_for("(24,2) "));
     e.expect(1, 25, "q", 0x0F);
     e.expect(1, 1, "(24,2) ", 0x0C);
     e.expect(1, 2, "☺♀");
@@ -224,21 +134,21 @@ TEST(EditorE2E, ClearScreenAnsweredNoThenYes)
 {
     Editor e;
     e.start();
-    e.t->type("keep me");
-    e.t->keys("M-c");
-    ASSERT_TRUE(e.t->wait_for("Clear Screen? [y/N]"));
+    e.t.type("keep me");
+    e.t.keys("M-c");
+    ASSERT_TRUE(e.t.wait_for("Clear Screen? [y/N]"));
     e.expect(1, 24, "Clear Screen? [y/N] ", 0x0C);
-    e.t->keys("n");
-    ASSERT_TRUE(e.t->wait_for("(1,8) "));
-    EXPECT_EQ(e.t->screen().find("Clear Screen"), std::string::npos);
+    e.t.keys("n");
+    ASSERT_TRUE(e.t.wait_for("(1,8) "));
+    EXPECT_EQ(e.t.screen().find("Clear Screen"), std::string::npos);
     e.expect(1, 2, "keep me", 0x0F);
     e.expect(1, 24, std::string(80, ' '), 0x0F);
     e.expect_cursor(8, 2);
-    e.t->keys("M-c");
-    ASSERT_TRUE(e.t->wait_for("Clear Screen? [y/N]"));
-    e.t->keys("y");
-    ASSERT_TRUE(e.t->wait_for("(1,1) "));
-    EXPECT_EQ(e.t->screen().find("keep me"), std::string::npos);
+    e.t.keys("M-c");
+    ASSERT_TRUE(e.t.wait_for("Clear Screen? [y/N]"));
+    e.t.keys("y");
+    ASSERT_TRUE(e.t.wait_for("(1,1) "));
+    EXPECT_EQ(e.t.screen().find("keep me"), std::string::npos);
     e.expect(1, 2, std::string(80, ' '), 0x0C);
     e.expect_cursor(1, 2);
 }
@@ -247,11 +157,11 @@ TEST(EditorE2E, ExitAnsweredYesGivesTheTerminalBack)
 {
     Editor e;
     e.start();
-    e.t->type("work");
-    e.t->keys("M-x");
-    ASSERT_TRUE(e.t->wait_for("Exit VorelSketch? [y/N]"));
-    e.t->keys("y");
-    EXPECT_EQ(e.t->wait_exit(), 0);
+    e.t.type("work");
+    e.t.keys("M-x");
+    ASSERT_TRUE(e.t.wait_for("Exit VorelSketch? [y/N]"));
+    e.t.keys("y");
+    EXPECT_EQ(e.t.wait_exit(), 0);
     EXPECT_TRUE(e.modes_as_before());
 }
 
@@ -259,15 +169,15 @@ TEST(EditorE2E, TerminationEndsWithAFailureStatusAndTheTerminalBack)
 {
     Editor e;
     e.start();
-    e.t->type("unsaved");
-    ASSERT_TRUE(e.t->wait_for("(1,8) "));
-    int pid = std::atoi(slurp(e.dir + "/pid").c_str());
+    e.t.type("unsaved");
+    ASSERT_TRUE(e.t.wait_for("(1,8) "));
+    int pid = std::atoi(e.t.file("pid").c_str());
     ASSERT_GT(pid, 0);
     kill(pid, SIGTERM);
-    EXPECT_EQ(e.t->wait_exit(), 1);
+    EXPECT_EQ(e.t.wait_exit(), 1);
     EXPECT_TRUE(e.modes_as_before());
     // The drawing was kept.
-    EXPECT_NE(slurp(e.dir + "/vsketch.save").find("unsaved"), std::string::npos);
+    EXPECT_NE(e.t.file("vsketch.save").find("unsaved"), std::string::npos);
 }
 
 TEST(EditorE2E, HelpAndVersionLeaveTheTerminalAlone)
@@ -282,7 +192,7 @@ TEST(EditorE2E, HelpAndVersionLeaveTheTerminalAlone)
         EXPECT_EQ(out.substr(0, out.find('\n') + 1), c.first_line);
         EXPECT_NE(out.find("\nstatus 0\n"), std::string::npos);
         Editor e(c.arg);  // on a terminal
-        EXPECT_EQ(e.t->wait_exit(), 0);
+        EXPECT_EQ(e.t.wait_exit(), 0);
         EXPECT_TRUE(e.modes_as_before());
     }
 }

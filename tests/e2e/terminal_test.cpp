@@ -4,14 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <chrono>
 #include <csignal>
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
 #include <string>
-#include <thread>
-#include <vector>
 
 #include <fcntl.h>
 #include <pty.h>
@@ -24,115 +19,6 @@
 namespace {
 
 const std::string PAINTDEMO = TEST_BIN_DIR "/paintdemo";
-
-void sleep_ms(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
-
-std::string read_file(const std::string &path)
-{
-    std::ifstream f(path);
-    std::stringstream s;
-    s << f.rdbuf();
-    return s.str();
-}
-
-// A fresh directory for the files a test leaves; removed with it.
-struct TempDir {
-    std::string path;
-    TempDir()
-    {
-        char tmpl[] = "/tmp/vsterm.XXXXXX";
-        path = mkdtemp(tmpl);
-    }
-    ~TempDir() { shell("rm -rf '" + path + "'"); }
-};
-
-// --------------------------------------------------- reading the pane ---
-
-struct Shown {
-    char32_t ch;
-    int fg, bg;  // PC colour numbers; -1 the terminal's default
-    bool blink;
-};
-
-constexpr uint32_t vga[16] = {0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA,
-                              0xAA5500, 0xAAAAAA, 0x555555, 0x5555FF, 0x55FF55, 0x55FFFF,
-                              0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF};
-constexpr int pc_of_ansi[8] = {0, 4, 2, 6, 1, 5, 3, 7};
-
-int pc_of_rgb(uint32_t rgb)
-{
-    for (int c = 0; c < 16; c++)
-        if (vga[c] == rgb) return c;
-    return -2;
-}
-
-void apply_sgr(const std::vector<int> &p, Shown &pen)
-{
-    for (size_t i = 0; i < p.size(); i++) {
-        int v = p[i];
-        if (v == 0) pen = {U' ', -1, -1, false};
-        else if (v == 5) pen.blink = true;
-        else if (v == 25) pen.blink = false;
-        else if (v >= 30 && v <= 37) pen.fg = pc_of_ansi[v - 30];
-        else if (v >= 90 && v <= 97) pen.fg = 8 + pc_of_ansi[v - 90];
-        else if (v == 39) pen.fg = -1;
-        else if (v >= 40 && v <= 47) pen.bg = pc_of_ansi[v - 40];
-        else if (v == 49) pen.bg = -1;
-        else if ((v == 38 || v == 48) && i + 4 < p.size() && p[i + 1] == 2) {
-            (v == 38 ? pen.fg : pen.bg) = pc_of_rgb(p[i + 2] << 16 | p[i + 3] << 8 | p[i + 4]);
-            i += 4;
-        }
-    }
-}
-
-// capture-pane -e output as Cells; tmux carries the pen from line to line.
-std::vector<std::vector<Shown>> parse_pane(const std::string &s)
-{
-    std::vector<std::vector<Shown>> rows(1);
-    Shown pen{U' ', -1, -1, false};
-    for (size_t i = 0; i < s.size();) {
-        unsigned char b = s[i];
-        if (b == '\n') {
-            rows.emplace_back();
-            i++;
-        } else if (b == 0x1b && i + 1 < s.size() && s[i + 1] == '[') {
-            std::vector<int> p(1, 0);
-            for (i += 2; i < s.size() && s[i] != 'm'; i++) {
-                if (s[i] == ';') p.push_back(0);
-                else p.back() = p.back() * 10 + (s[i] - '0');
-            }
-            i++;
-            apply_sgr(p, pen);
-        } else {
-            int len = b < 0x80 ? 1 : b < 0xE0 ? 2 : b < 0xF0 ? 3 : 4;
-            char32_t c = len == 1 ? b : len == 2 ? b & 0x1F : len == 3 ? b & 0x0F : b & 0x07;
-            for (int k = 1; k < len && i + k < s.size(); k++) c = c << 6 | (s[i + k] & 0x3F);
-            Shown cell = pen;
-            cell.ch = c;
-            rows.back().push_back(cell);
-            i += len;
-        }
-    }
-    return rows;
-}
-
-// The Cell at column x, row y (1-based) of a parsed pane; a blank when the
-// line ended before it.
-Shown shown_at(const std::vector<std::vector<Shown>> &rows, int x, int y)
-{
-    if (y > static_cast<int>(rows.size()) || x > static_cast<int>(rows[y - 1].size()))
-        return {U' ', -1, -1, false};
-    return rows[y - 1][x - 1];
-}
-
-// A tmux command aimed at the session's pane.
-std::string tmux_cmd(TmuxSession &t, const std::string &cmd, const std::string &args = "")
-{
-    return shell("tmux -L " + t.name + " " + cmd + " -t " + t.name + " " + args);
-}
-
-// The pane with colours, trailing blanks kept.
-std::vector<std::vector<Shown>> colour_pane(TmuxSession &t) { return parse_pane(tmux_cmd(t, "capture-pane -p -e -N")); }
 
 // The process id paintdemo shows once it is ready.
 int demo_pid(TmuxSession &t)
@@ -151,7 +37,7 @@ TEST(Terminal, ShowsEveryGlyphAndEveryAttribute)
         SCOPED_TRACE(env);
         TmuxSession t(PAINTDEMO, env);
         ASSERT_TRUE(t.wait_for("ready"));
-        auto pane = colour_pane(t);
+        auto pane = t.cells();
         for (int r = 0; r < 16; r++)
             for (int c = 0; c < 16; c++) {
                 int b = 16 * r + c;
@@ -178,21 +64,21 @@ TEST(Terminal, BellAndCursorShapeReachTheTerminal)
     ASSERT_TRUE(t.wait_for("ready"));
     t.type("b0");
     ASSERT_TRUE(t.wait_for("key 48"));
-    EXPECT_EQ(tmux_cmd(t, "display -p", "'#{window_bell_flag} #{cursor_flag}'"), "1 0\n");
+    EXPECT_EQ(t.tmux("display -p", "'#{window_bell_flag} #{cursor_flag}'"), "1 0\n");
     t.type("2");
     ASSERT_TRUE(t.wait_for("key 50"));
-    EXPECT_EQ(tmux_cmd(t, "display -p", "'#{cursor_flag} #{cursor_x} #{cursor_y}'"), "1 6 24\n");
+    EXPECT_EQ(t.tmux("display -p", "'#{cursor_flag} #{cursor_x} #{cursor_y}'"), "1 6 24\n");
 }
 
 TEST(Terminal, SmallTerminalShowsANoticeUntilResized)
 {
     TmuxSession t(PAINTDEMO);
     ASSERT_TRUE(t.wait_for("ready"));
-    tmux_cmd(t, "resize-window", "-x 60 -y 20");
+    t.tmux("resize-window", "-x 60 -y 20");
     EXPECT_TRUE(t.wait_for("Please enlarge the terminal to 80x25 (now 60x20)."));
-    tmux_cmd(t, "resize-window", "-x 100 -y 30");
+    t.tmux("resize-window", "-x 100 -y 30");
     ASSERT_TRUE(t.wait_for("ready"));
-    auto pane = colour_pane(t);
+    auto pane = t.cells();
     EXPECT_EQ(shown_at(pane, 2, 1).ch, cp437_unicode[1]);  // at the top-left again
     EXPECT_EQ(shown_at(pane, 36, 16).fg, 15);
     EXPECT_EQ(t.screen().find("Please enlarge"), std::string::npos);
@@ -208,28 +94,13 @@ struct WayOut {
     int status;
 };
 
-// The shell around paintdemo records the terminal's modes before and after
-// it and its exit status, then keeps the pane alive so that the cursor can
-// be read (tmux hides it in a dead pane).
-struct Wrapped {
-    TempDir dir;
-    std::string before = dir.path + "/before", after = dir.path + "/after", status = dir.path + "/status";
-
-    std::string command(const std::string &between = "")
-    {
-        return "sh -c 'set -m; echo; echo before; stty -g > " + before + "; " + PAINTDEMO + "; s=$?; " + between +
-               "stty -g > " + after + "; echo after; echo $s > " + status + "; sleep 30'";
-    }
-    int wait_status()
-    {
-        for (int t = 0; t < 150; t++) {
-            std::string s = read_file(status);
-            if (!s.empty()) return std::stoi(s);
-            sleep_ms(20);
-        }
-        return -1;
-    }
-};
+// The command line around paintdemo records the terminal's modes before and
+// after it, in the session's working directory, and ends with its status.
+std::string wrapped(const std::string &between = "")
+{
+    return "set -m; echo; echo before; stty -g > before; " + PAINTDEMO + "; s=$?; " + between +
+           "stty -g > after; echo after; exit $s";
+}
 
 TEST(Terminal, EveryWayOutGivesTheTerminalBack)
 {
@@ -243,16 +114,15 @@ TEST(Terminal, EveryWayOutGivesTheTerminalBack)
     };
     for (const WayOut &w : ways) {
         SCOPED_TRACE(w.name);
-        Wrapped run;
-        TmuxSession t(run.command());
+        TmuxSession t(wrapped());
         int pid = demo_pid(t);
         ASSERT_GT(pid, 0);
         t.type("bn1");  // a pending bell, a note and a block cursor to undo
         ASSERT_TRUE(t.wait_for("key 49"));
         if (*w.keys) t.type(w.keys);
         if (w.signal) kill(pid, w.signal);
-        EXPECT_EQ(run.wait_status(), w.status);
-        EXPECT_EQ(read_file(run.before), read_file(run.after));
+        EXPECT_EQ(t.wait_exit(), w.status);
+        EXPECT_EQ(t.file("before"), t.file("after"));
         std::string plain = t.screen();
         EXPECT_NE(plain.find("before"), std::string::npos) << plain;  // the user's screen is back
         EXPECT_EQ(plain.find("ready"), std::string::npos) << plain;
@@ -260,14 +130,14 @@ TEST(Terminal, EveryWayOutGivesTheTerminalBack)
             EXPECT_NE(plain.find("paintdemo: a note for after the exit"), std::string::npos) << plain;
         }
         // Default colours and a visible cursor again.
-        auto pane = colour_pane(t);
+        auto pane = t.cells();
         int after = 0;
         for (size_t y = 1; y <= pane.size() && !after; y++)
             if (!pane[y - 1].empty() && pane[y - 1][0].ch == U'a') after = static_cast<int>(y);
         ASSERT_GT(after, 0) << plain;
         EXPECT_EQ(shown_at(pane, 1, after).fg, -1);
         EXPECT_EQ(shown_at(pane, 1, after).bg, -1);
-        EXPECT_EQ(tmux_cmd(t, "display -p", "'#{cursor_flag}'"), "1\n");
+        EXPECT_TRUE(t.cursor_shown());
     }
 }
 
@@ -275,22 +145,20 @@ TEST(Terminal, StopAndContinueLeaveAndRetakeTheTerminal)
 {
     // The shell's job control stops paintdemo; the test's Enter lets the
     // shell bring it back with fg.
-    Wrapped run;
-    std::string stopped = run.dir.path + "/stopped";
-    TmuxSession t(run.command("echo stopped $s; stty -g > " + stopped + "; read x; fg; s=$?; "));
+    TmuxSession t(wrapped("echo stopped $s; stty -g > stopped; read x; fg; s=$?; "));
     int pid = demo_pid(t);
     ASSERT_GT(pid, 0);
     kill(pid, SIGTSTP);
     ASSERT_TRUE(t.wait_for("stopped 148"));
     EXPECT_NE(t.screen().find("before"), std::string::npos);
-    EXPECT_EQ(read_file(run.before), read_file(stopped));  // while stopped, the user's modes
+    EXPECT_EQ(t.file("before"), t.file("stopped"));  // while stopped, the user's modes
     t.keys("Enter");
     ASSERT_TRUE(t.wait_for("ready"));
     t.type("x");
     EXPECT_TRUE(t.wait_for("key 120"));  // raw keys again
     t.type("q");
-    EXPECT_EQ(run.wait_status(), 0);
-    EXPECT_EQ(read_file(run.before), read_file(run.after));
+    EXPECT_EQ(t.wait_exit(), 0);
+    EXPECT_EQ(t.file("before"), t.file("after"));
 }
 
 TEST(Terminal, RefusesToRunWithoutATerminal)
@@ -349,26 +217,20 @@ struct Pty {
     std::string keys(size_t n)
     {
         std::string s;
-        for (int t = 0; t < 150; t++) {
+        wait_until([&] {
             s = read_file(log);
-            if (static_cast<size_t>(std::count(s.begin(), s.end(), '\n')) >= n) break;
-            sleep_ms(20);
-        }
+            return static_cast<size_t>(std::count(s.begin(), s.end(), '\n')) >= n;
+        });
         return s;
     }
 
     // The exit status, or -1 if it has not ended within 3 s.
     int wait_status()
     {
-        for (int t = 0; t < 150; t++) {
-            int st;
-            if (waitpid(pid, &st, WNOHANG) == pid) {
-                pid = -1;
-                return WIFEXITED(st) ? WEXITSTATUS(st) : 128 + WTERMSIG(st);
-            }
-            sleep_ms(20);
-        }
-        return -1;
+        int st = 0;
+        if (!wait_until([&] { return waitpid(pid, &st, WNOHANG) == pid; })) return -1;
+        pid = -1;
+        return WIFEXITED(st) ? WEXITSTATUS(st) : 128 + WTERMSIG(st);
     }
 };
 
