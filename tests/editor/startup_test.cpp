@@ -15,6 +15,17 @@ void expect_attr_run(int x1, int x2, int y, int attr)
     for (int x = x1; x <= x2; x++) EXPECT_EQ(attr_at(x, y), attr) << "at (" << x << "," << y << ")";
 }
 
+// The editor's state as start-up leaves it.
+void expect_start_state()
+{
+    expect_cursor(1, 2);
+    EXPECT_EQ(con.shape, CursorShape::Block);
+    EXPECT_EQ(fg_color, 15);
+    EXPECT_EQ(bg_color, 0);
+    EXPECT_EQ(overwrite_flag, 1);
+    EXPECT_EQ(current_set, 0);
+}
+
 // The screen right after start-up: only the status line's fields.
 void expect_fresh_editor()
 {
@@ -27,12 +38,7 @@ void expect_fresh_editor()
     EXPECT_EQ(row_text(1, 6, 11), std::string(6, ' '));
     EXPECT_EQ(row_text(1, 17, 29), std::string(13, ' '));
     for (int y = 2; y <= SCREEN_H; y++) EXPECT_EQ(row_text(y), std::string(80, ' ')) << "row " << y;
-    expect_cursor(1, 2);
-    EXPECT_EQ(con.shape, CursorShape::Block);
-    EXPECT_EQ(fg_color, 15);
-    EXPECT_EQ(bg_color, 0);
-    EXPECT_EQ(overwrite_flag, 1);
-    EXPECT_EQ(current_set, 0);
+    expect_start_state();
     EXPECT_EQ(_wscroll, 0);
 }
 
@@ -131,12 +137,7 @@ TEST_F(StartupTest, ClearScreenAnsweredYesStartsTheEditorAgain)
         EXPECT_EQ(row_text(y), std::string(80, ' '));
         expect_attr_run(1, 80, y, 0x0C);
     }
-    expect_cursor(1, 2);
-    EXPECT_EQ(con.shape, CursorShape::Block);
-    EXPECT_EQ(fg_color, 15);
-    EXPECT_EQ(bg_color, 0);
-    EXPECT_EQ(overwrite_flag, 1);
-    EXPECT_EQ(current_set, 0);
+    expect_start_state();
     EXPECT_EQ(current_file, "name.vsk");
     EXPECT_EQ(_wscroll, 0);
 }
