@@ -109,7 +109,9 @@ void echo(Echo e, const uint8_t *run, size_t n, uint8_t attr)
     if (e != Echo::Glyph) return control(e);
     // Blink is never set by the reader; the colours are what counts.
     attr &= 0x7F;
-    if (attr != shown) set_colours(attr);
+    // Text in the start colours before anything was coloured is one of
+    // vshow's messages: it stays plain, in the terminal's own colours.
+    if (attr != shown && !(shown == UNSET && attr == START_ATTR)) set_colours(attr);
     // A run is at most a row: room for it in UTF-8 is made once.
     if (used + n * sizeof(Glyph::bytes) > sizeof out) flush();
     for (size_t i = 0; i < n; i++) {
