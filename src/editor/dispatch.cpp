@@ -137,9 +137,7 @@ static void shiftright()
 // on black, for the caller to clear.
 static int confirm(const char *question)
 {
-    ScreenImage saved[SCREEN_BYTES];
-    readrect(1, 1, SCREEN_W, SCREEN_H, saved);
-    CoveredScreen cover(saved);
+    CoveredScreen cover;
     textcolor(color::LightRed);
     textbackground(color::Black);
     cursorto(1, 24);
@@ -150,7 +148,7 @@ static int confirm(const char *question)
     textcolor(color::White);
     textbackground(color::Black);
     clearwindow();
-    writerect(1, 1, SCREEN_W, SCREEN_H, saved);
+    cover.restore();
     cursorto(cursor_x, cursor_y);
     return 0;
 }

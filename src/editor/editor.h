@@ -84,15 +84,23 @@ int editkey();
 // editor_abort (1).
 [[noreturn]] void editor_exit(int status);
 
-// Declares, for its lifetime, the whole-screen image (SCREEN_BYTES) that a
-// dialog saved before covering the canvas. Nested dialogs keep the outermost
-// image, which is the one that holds the drawing.
+// What a dialog does first: takes the whole screen as it finds it and, for
+// its lifetime, declares that image the drawing. Nested dialogs keep the
+// outermost image, which is the one that holds the drawing.
 class CoveredScreen {
 public:
+    CoveredScreen();
+    // Declares an image held elsewhere instead (the headless tests declare
+    // the live screen, so that a dialog stays visible after the keys end).
     explicit CoveredScreen(const ScreenImage *whole);
     ~CoveredScreen();
     CoveredScreen(const CoveredScreen &) = delete;
     CoveredScreen &operator=(const CoveredScreen &) = delete;
+
+    // Puts the whole screen back as it was taken.
+    void restore() const;
+
+    ScreenImage image[SCREEN_BYTES];  // the screen when the dialog opened
 
 private:
     bool outermost;  // this one registered the image and releases it

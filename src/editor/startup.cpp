@@ -22,10 +22,18 @@ std::string current_file;
 // The whole-screen image of the outermost open dialog, or none.
 static const ScreenImage *covered;
 
+CoveredScreen::CoveredScreen() : outermost(covered == nullptr)
+{
+    readrect(1, 1, SCREEN_W, SCREEN_H, image);
+    if (outermost) covered = image;
+}
+
 CoveredScreen::CoveredScreen(const ScreenImage *whole) : outermost(covered == nullptr)
 {
     if (outermost) covered = whole;
 }
+
+void CoveredScreen::restore() const { writerect(1, 1, SCREEN_W, SCREEN_H, image); }
 
 CoveredScreen::~CoveredScreen()
 {
@@ -138,9 +146,7 @@ static void titlebox()
     textbackground(color::Black);
     clearwindow();
     // Ending while the box is up keeps the empty drawing, not the box.
-    ScreenImage blank[SCREEN_BYTES];
-    readrect(1, 1, SCREEN_W, SCREEN_H, blank);
-    CoveredScreen cover(blank);
+    CoveredScreen cover;
     setwindow(30, 10, 58, 15);
     textbackground(color::Red);
     setcursorshape(0);

@@ -50,9 +50,7 @@ static void readcanvas(DrawingFile &f, const std::string &name)
 // A message on row 24 in light red, held until a key, then the row is gone.
 static void holdmessage(const char *text)
 {
-    ScreenImage before[SCREEN_BYTES];
-    readrect(1, 1, SCREEN_W, SCREEN_H, before);
-    CoveredScreen cover(before);  // the message is no part of the drawing
+    CoveredScreen cover;  // the message is no part of the drawing
     cursorto(1, 24);
     dialogcolours(LightRed);
     cprintf("%s", text);
@@ -175,9 +173,7 @@ void loaddrawing()
 {
     cursor_x = wherex();
     cursor_y = wherey();
-    ScreenImage saved[SCREEN_BYTES];
-    readrect(1, 1, SCREEN_W, SCREEN_H, saved);
-    CoveredScreen cover(saved);
+    CoveredScreen cover;
 
     dialogcolours(LightRed);
     clearbottom();
@@ -192,5 +188,5 @@ void loaddrawing()
         readcanvas(f, name);
         return;
     }
-    restorescreen(saved);
+    restorescreen(cover.image);
 }

@@ -111,12 +111,11 @@ static void savedialog(const ScreenImage *canvas)
 int savedrawing()
 {
     // The canvas first, so that none of the dialog's texts reach the file.
-    ScreenImage canvas[CANVAS_BYTES], saved[SCREEN_BYTES];
+    ScreenImage canvas[CANVAS_BYTES];
     readrect(1, 2, SCREEN_W, SCREEN_H, canvas);
-    readrect(1, 1, SCREEN_W, SCREEN_H, saved);
-    CoveredScreen cover(saved);
+    CoveredScreen cover;
     savedialog(canvas);
-    restorescreen(saved);
+    restorescreen(cover.image);
     return 0;
 }
 

@@ -226,8 +226,10 @@ void runlist(const MetaList &list, int first, const ScreenImage *saved)
 
 int metabrowser()
 {
-    ScreenImage saved[SCREEN_BYTES];
-    readrect(1, 1, SCREEN_W, SCREEN_H, saved);
+    // Should the keyboard go away while the box is up, the drawing under it
+    // is what the editor keeps.
+    CoveredScreen cover;
+    const ScreenImage *saved = cover.image;
     _wscroll = 1;
     int category = 0;
     for (;;) {

@@ -127,20 +127,12 @@ bool slide(Rect &r, int key)
 
 void putblock(const Rect &r, const uint8_t *block) { writerect(r.left, r.top, r.right, r.bottom, block); }
 
-std::array<uint8_t, SCREEN_BYTES> wholescreen()
-{
-    std::array<uint8_t, SCREEN_BYTES> image;
-    readrect(1, 1, SCREEN_W, SCREEN_H, image.data());
-    return image;
-}
-
 // The screen as it was when a move or copy began: Esc puts its canvas back.
 // Should the keyboard go away meanwhile, the editor keeps this drawing, not
 // one with a block left half-way.
 struct UndoImage {
-    const std::array<uint8_t, SCREEN_BYTES> image = wholescreen();
-    CoveredScreen covered{image.data()};
-    void restore() const { writerect(1, CANVAS_TOP, SCREEN_W, SCREEN_H, image.data() + SCREEN_W * 2); }
+    CoveredScreen covered;
+    void restore() const { writerect(1, CANVAS_TOP, SCREEN_W, SCREEN_H, covered.image + SCREEN_W * 2); }
 };
 
 // Shows the phase's prompt and lets the user slide the block over the

@@ -102,14 +102,12 @@ static int pickset()
 void chooseset()
 {
     int x = wherex(), y = wherey();
-    ScreenImage saved[SCREEN_BYTES];
-    readrect(1, 1, SCREEN_W, SCREEN_H, saved);
-    CoveredScreen cover(saved);
+    CoveredScreen cover;
     drawchooser();
     int chosen = pickset();
     if (chosen >= 0) current_set = chosen;
     clearwindow();
-    writerect(1, 1, SCREEN_W, SCREEN_H, saved);
+    cover.restore();
     cursorto(x, y);
     showcolor();
     showset(current_set + 1);

@@ -83,9 +83,7 @@ void colordialog()
 {
     cursor_x = wherex();
     cursor_y = wherey();
-    std::array<uint8_t, SCREEN_BYTES> screen;
-    readrect(1, 1, SCREEN_W, SCREEN_H, screen.data());
-    CoveredScreen covered(screen.data());
+    CoveredScreen covered;
 
     textbackground(color::Black);
     clearwindow();
@@ -96,7 +94,7 @@ void colordialog()
     askcolour(12, "Background: ", 1, BG_COUNT, &bg_color);
 
     clearwindow();
-    writerect(1, 1, SCREEN_W, SCREEN_H, screen.data());
+    covered.restore();
     cursorto(cursor_x, cursor_y);
     showcolor();
 }

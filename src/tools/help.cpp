@@ -14,15 +14,13 @@ void showhelp()
 {
     cursor_x = wherex();
     cursor_y = wherey();
-    std::array<uint8_t, SCREEN_BYTES> screen;
-    readrect(1, 1, SCREEN_W, SCREEN_H, screen.data());
-    CoveredScreen covered(screen.data());
+    CoveredScreen covered;
     setcursorshape(0);
     writerect(HELP_LEFT, HELP_TOP, HELP_LEFT + HELP_W - 1, HELP_TOP + HELP_H - 1, help_image.data());
 
     waitkey();  // any key closes the box, an extended one consumed whole
 
-    writerect(1, 1, SCREEN_W, SCREEN_H, screen.data());
+    covered.restore();
     cursorto(cursor_x, cursor_y);
     modecursor();
 }

@@ -2,6 +2,9 @@
 // categories and lists, and what Enter writes into the drawing or refuses.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -368,5 +371,18 @@ TEST_F(BrowserInEditorTest, ACodeChosenInEitherListIsTypedOnFromItsEnd)
         for (int x = 10; x < 10 + int(c.text.size()); x++) EXPECT_EQ(attr_at(x, 5), 0x4E) << x;
         expect_cursor(10 + int(c.text.size()), 5);
         EXPECT_EQ(_wscroll, 0);
+    }
+}
+
+TEST_F(BrowserInEditorTest, ALostTerminalWhileTheBoxIsUpKeepsTheDrawingUnderIt)
+{
+    for (const char *open : {"<Esc>", "<Esc><PgDn><Enter>"}) {
+        std::remove("vsketch.save");
+        edit(to(3, 2) + "drawing" + open);
+        std::ifstream in("vsketch.save", std::ios::binary);
+        std::string kept((std::istreambuf_iterator<char>(in)), {});
+        EXPECT_NE(kept.find("drawing"), std::string::npos) << open;
+        EXPECT_EQ(kept.find("META"), std::string::npos) << open;
+        EXPECT_EQ(kept.find("Quorvex"), std::string::npos) << open;
     }
 }
