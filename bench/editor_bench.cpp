@@ -159,7 +159,7 @@ void painted(benchmark::State &state, const std::string &session)
     std::string out;
     for (auto _ : state) {
         size_t n = start_editor(session);
-        painter_reset(p, false);
+        painter_reset(p, term_caps("xterm-256color", nullptr, true));
         out.clear();
         paint(p, con, out);
         for (size_t i = 0; i < n; i++) {

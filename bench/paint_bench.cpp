@@ -121,7 +121,7 @@ void run_paints(benchmark::State &state, Change change)
     draw_picture();
     cursorto(10, 12);
     Painter p;
-    painter_reset(p, false);
+    painter_reset(p, term_caps("xterm-256color", nullptr, true));
     std::string out;
     paint(p, con, out);
     constexpr int counted = 1000;
