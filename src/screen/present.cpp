@@ -81,6 +81,22 @@ void erase_cells(Painter &p, int from, int to)
     }
 }
 
+void set_attr(Painter &p, uint8_t a, std::string &out)
+{
+    if (p.attr == a) return;
+    append_sgr(out, p.attr, a, p.caps.sgr);
+    p.attr = a;
+}
+
+// Before an operation erases Cell i: the background it wants, where the
+// terminal erases in the current one and a blank is wanted there.
+void prepare_erase(Painter &p, const Console &c, int i, std::string &out)
+{
+    const Cell want = c.cells[i];
+    if (p.caps.bce && blank(want.ch) && (p.attr < 0 || attr_bg(p.attr, p.caps.sgr.ice) != attr_bg(want.attr, p.caps.sgr.ice)))
+        set_attr(p, want.attr, out);
+}
+
 void append_num(std::string &out, unsigned n)
 {
     char buf[12];
@@ -96,13 +112,6 @@ void append_csi_count(std::string &out, int n, char final)
     out += "\x1b[";
     if (n != 1) append_num(out, n);
     out += final;
-}
-
-void set_attr(Painter &p, uint8_t a, std::string &out)
-{
-    if (p.attr == a) return;
-    append_sgr(out, p.attr, a, p.caps.sgr);
-    p.attr = a;
 }
 
 }  // namespace
@@ -281,6 +290,7 @@ void scroll_rows(Painter &p, const Console &c, const Scroll &s, std::string &out
         out += 'r';
         p.cur_x = p.cur_y = 0;  // home on most terminals, but not promised
     }
+    prepare_erase(p, c, index_of(1, s.dir > 0 ? s.bottom : s.top), out);
     if (p.caps.edit) {
         move_to_row(p, c, s.top, out);
         out += s.dir > 0 ? "\x1b[M" : "\x1b[L";
@@ -412,6 +422,7 @@ bool shift_possible(const Painter &p, int dir)
 void shift_cells(Painter &p, const Console &c, int x, int y, int dir, std::string &out)
 {
     move_to(p, c, x, y, out);
+    prepare_erase(p, c, dir < 0 ? index_of(SCREEN_W, y) : index_of(x, y), out);
     out += dir < 0 ? "\x1b[P" : "\x1b[@";
     auto first = p.shown.begin() + index_of(x, y), end = p.shown.begin() + index_of(SCREEN_W, y) + 1;
     auto ufirst = p.known.begin() + index_of(x, y), uend = p.known.begin() + index_of(SCREEN_W, y) + 1;

@@ -39,8 +39,11 @@ struct ScratchDir {
 
 }  // namespace
 
+void (*script_waiting)();
+
 int term_key()
 {
+    if (script_waiting) script_waiting();
     if (queue.empty()) return -1;
     int k = queue.front();
     queue.pop_front();
