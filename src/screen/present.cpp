@@ -172,6 +172,7 @@ std::string vertical_move(int y0, int y1)
     std::string s;
     if (y1 > y0 && y1 - y0 <= 3) s.assign(y1 - y0, '\n');  // raw mode: straight down
     else if (y1 > y0) append_csi_count(s, y1 - y0, 'B');
+    else if (y1 == y0 - 1) s = "\x1bM";  // reverse index: up, scrolling only at the top row
     else if (y1 < y0) append_csi_count(s, y0 - y1, 'A');
     return s;
 }

@@ -443,7 +443,7 @@ TEST_F(PresentTest, CursorTakesTheCheapestMove)
     } cases[] = {
         {11, 5, " "},          // one step right: the unchanged blank again
         {9, 5, "\b"},          {1, 6, "\n\r"},        {10, 7, "\n\n"},
-        {10, 4, "\x1b[A"},     {50, 20, "\x1b[20;50H"}, {1, 1, "\x1b[H"},
+        {10, 4, "\x1bM"},     {10, 2, "\x1b[3A"},     {50, 20, "\x1b[20;50H"}, {1, 1, "\x1b[H"},
         {1, 12, "\x1b[12H"},   {30, 5, "\x1b[20C"},
     };
     for (const Case &c : cases) {
