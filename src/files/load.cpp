@@ -8,7 +8,7 @@
 #include "editor/editor.h"
 #include "files/dialog.h"
 #include "files/vorel.h"
-#include "screen/prompts.h"
+#include "editor/prompts.h"
 #include "tools/charsets.h"
 
 using namespace dialogcolour;
@@ -25,7 +25,7 @@ constexpr int LightBlue = 9, Blue = 1;
 // cursor ends at (1,2) in overwrite mode with set 1.
 static void readcanvas(DrawingFile &f, const std::string &name)
 {
-    current_file = name;
+    E.current_file = name;
     int wrap = _wscroll;
     _wscroll = 1;  // long lines go on in the next row, as at start-up
     dialogcolours(White);
@@ -40,11 +40,12 @@ static void readcanvas(DrawingFile &f, const std::string &name)
     cleartoeol();
     cursorto(1, 2);
     showcolor();
-    current_set = 0;
-    showset(1);
-    setcursorshape(1);
-    overwrite_flag = 1;
-    cursorto(1, 2);
+    // A loaded drawing is typed on afresh: the start's set and typing mode.
+    const EditorState start;
+    E.current_set = start.current_set;
+    E.overwrite_flag = start.overwrite_flag;
+    showset(E.current_set + 1);
+    modecursor();
 }
 
 // A message on row 24 in light red, held until a key, then the row is gone.
@@ -145,10 +146,10 @@ std::string pickfile(const char *pattern)
         if (n > 1) showfile(files, n - 1);
         drawentry(files, n, White, Blue);
         if (n < count) showfile(files, n + 1);
-        int k = editkey();
+        int k = wholekey();
         if (k == keych::Enter) chosen = dir_part(pattern) + files[n - 1].name;
         if (k == keych::Enter || k == keych::Esc) break;
-        if (k == 0) n = movepick(files, n, editkey());
+        if (k >= KEY_EXTENDED) n = movepick(files, n, k - KEY_EXTENDED);
     }
     modecursor();
     return chosen;
@@ -171,8 +172,6 @@ static int openchosen(DrawingFile &f, std::string &name)
 
 void loaddrawing()
 {
-    cursor_x = wherex();
-    cursor_y = wherey();
     CoveredScreen cover;
 
     dialogcolours(LightRed);
@@ -188,5 +187,5 @@ void loaddrawing()
         readcanvas(f, name);
         return;
     }
-    restorescreen(cover.image);
+    restorescreen(cover);
 }
