@@ -1,6 +1,6 @@
 // dispatch.cpp - extended keys: cursor movement, the editing commands, the
 // colour and set keys, clear and exit, and the commands of the tools.
-#include "editor/editor.h"
+#include "editor/loop.h"
 #include "editor/prompts.h"
 #include "files/load.h"
 #include "files/save.h"

@@ -1,4 +1,5 @@
-// editor.h - the editor's state and its core operations.
+// editor.h - the editor core: its state, whole keys, covered screens, the
+// ending and the status line's helpers; everything the commands build on.
 //
 // The drawing is the screen itself (console.h): rows 2-25 are the canvas,
 // row 1 the status line. What the editor remembers besides is below.
@@ -33,36 +34,14 @@ struct EditorState {
 
 extern EditorState E;
 
-// The product's name and version as the title box shows it (CP437: the last
-// byte is ß); `vsketch --version` prints it too.
-constexpr const char VERSION_TEXT[] = "VorelSketch v1.02\xE1";
+// ------------------------------------------------------- status fields ---
 
-// ------------------------------------------------------------- program ---
-
-// The program: title box, command-line load, then the editor's loop. Every
-// run starts from the same state whatever an earlier run in the same
-// process left behind.
-int vsketch_main(int argc, char **argv);
-
-// Runs editinit, then editstep forever.
-[[noreturn]] void editloop();
-// The loop's initialisation: the state back to its start values (but for
-// the file name), the status line, the cursor at (1,2), `_wscroll` 0. Alt-C
-// runs it again after clearing.
-void editinit();
-// One turn of the main loop: records the cursor in E, reads a key and runs
-// it, then rewrites the position field and makes the drawing colours and
-// the cursor shape current again.
-void editstep();
-
-void waitkey();
+// The cursor shape of the typing mode: block for overwrite, underline for
+// insert.
 void modecursor();
+// Redraws the colour sample on the status line; the drawing colours are
+// current afterwards and the cursor stays.
 void showcolor();
-
-int getkey();
-void typekey(int c);
-void typechar(int c);
-void dispatchkey(int code);
 
 // --------------------------------------------------------------- ending ---
 // When no key can ever come again (input ended, the terminal hung up, the
@@ -81,10 +60,6 @@ void dispatchkey(int code);
 // puts that image back before the rescue, so what is kept is the drawing,
 // not the dialog.
 
-// readkey for editor code: a byte 0-255, never -1, also where the handler
-// is not installed (a tool's code run on its own).
-int editkey();
-
 // The one reader of whole keys in the editor: an ordinary key's byte 1-255,
 // or KEY_EXTENDED + scan code (backend.h) for an extended key, so that a
 // scan code is never mistaken for the letter of the same number (Del is 83,
@@ -92,6 +67,8 @@ int editkey();
 // other. Never -1.
 int wholekey();
 constexpr int ext(int scancode) { return KEY_EXTENDED + scancode; }
+// Waits for any one key, an extended one read whole.
+void waitkey();
 
 // Keeps the drawing and ends the program with status 1.
 [[noreturn]] void editor_abort();

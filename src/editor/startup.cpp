@@ -1,6 +1,6 @@
 // startup.cpp - start-up, the title box, the status line's position field
 // and the main loop.
-#include "editor/editor.h"
+#include "editor/loop.h"
 #include "files/load.h"
 #include "screen/console.h"
 #include "tools/charsets.h"

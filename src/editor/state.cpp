@@ -54,7 +54,9 @@ void editor_abort()
 
 // ---------------------------------------------------------------- keys ---
 
-int editkey()
+// readkey for editor code: a byte 0-255, never -1, also where the handler
+// is not installed (a tool's code run on its own).
+static int editkey()
 {
     int k = readkey();
     if (k < 0) editor_abort();

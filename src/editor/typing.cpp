@@ -1,8 +1,10 @@
 // typing.cpp - ordinary keys: characters in overwrite and insert mode,
 // Backspace, Enter, Tab and Esc.
-#include "editor/editor.h"
+#include "editor/loop.h"
 #include "meta/meta.h"
 #include "screen/console.h"
+
+static void typekey(int c);
 
 int getkey()
 {
@@ -46,7 +48,7 @@ static void tab()
     for (int i = 0; i < TAB_WIDTH; i++) putadvance(' ');
 }
 
-void typekey(int c)
+static void typekey(int c)
 {
     switch (c) {
     case keych::Backspace: backspace(); break;

@@ -4,6 +4,9 @@
 #include <algorithm>
 #include <cinttypes>
 #include <cstdio>
+#include <vector>
+
+#include "files/hostfs.h"
 
 #include "editor/editor.h"
 #include "files/dialog.h"
@@ -99,14 +102,15 @@ static void drawentry(const std::vector<FoundFile> &files, int entry, int fg, in
     cprintf("%-12.12s %s\r\n", screen_name(f.name).c_str(), sizetext(f.size).c_str());
 }
 
-void showfile(const std::vector<FoundFile> &files, int entry) { drawentry(files, entry, LightBlue, 0); }
+static void showfile(const std::vector<FoundFile> &files, int entry) { drawentry(files, entry, LightBlue, 0); }
 
 static int shown_entries(const std::vector<FoundFile> &files)
 {
     return std::min(static_cast<int>(files.size()), PICKER_MAX);
 }
 
-void showfiles(const std::vector<FoundFile> &files)
+// The grid: all entries (at most 96) on a cleared screen.
+static void showfiles(const std::vector<FoundFile> &files)
 {
     dialogcolours(LightBlue);
     clearwindow();

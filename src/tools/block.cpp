@@ -145,6 +145,41 @@ void drag(Rect r, CanvasImage &background, const CanvasImage &block, bool copyin
     modecursor();
 }
 
+// Blanks the rectangle white on black, whatever the drawing colours.
+void blockdelete(int top, int left, int bottom, int right)
+{
+    textcolor(color::White);
+    textbackground(color::Black);
+    setcursorshape(0);
+    for (int y = top; y <= bottom; y++) {
+        cursorto(left, y);
+        cprintf("%*s", right - left + 1, "");
+    }
+    modecursor();
+}
+
+// Slide the block over `canvas` (the canvas as it was, used as the
+// background) until Enter keeps it or Esc undoes everything. A move leaves
+// the old place blank; a copy can be stamped with S as often as wanted.
+void blockmove(int top, int left, int bottom, int right, CanvasImage &canvas)
+{
+    UndoImage undo;
+    CanvasImage block;
+    readrect(left, top, right, bottom, block.bytes());
+    blockdelete(top, left, bottom, right);
+    canvas.take();
+    writerect(left, top, right, bottom, block.bytes());
+    drag({top, left, bottom, right}, canvas, block, false, undo);
+}
+
+void blockcopy(int top, int left, int bottom, int right, CanvasImage &canvas)
+{
+    UndoImage undo;
+    CanvasImage block;
+    readrect(left, top, right, bottom, block.bytes());
+    drag({top, left, bottom, right}, canvas, block, true, undo);
+}
+
 // Waits for M, C, D or Q and does it; any other key, arrows included, is
 // ignored.
 void choose(const Rect &r, CanvasImage &canvas)
@@ -183,35 +218,4 @@ void blockedit()
     choose(r, canvas);
     modecursor();
     cursorto(cx, cy);
-}
-
-void blockmove(int top, int left, int bottom, int right, CanvasImage &canvas)
-{
-    UndoImage undo;
-    CanvasImage block;
-    readrect(left, top, right, bottom, block.bytes());
-    blockdelete(top, left, bottom, right);
-    canvas.take();
-    writerect(left, top, right, bottom, block.bytes());
-    drag({top, left, bottom, right}, canvas, block, false, undo);
-}
-
-void blockcopy(int top, int left, int bottom, int right, CanvasImage &canvas)
-{
-    UndoImage undo;
-    CanvasImage block;
-    readrect(left, top, right, bottom, block.bytes());
-    drag({top, left, bottom, right}, canvas, block, true, undo);
-}
-
-void blockdelete(int top, int left, int bottom, int right)
-{
-    textcolor(color::White);
-    textbackground(color::Black);
-    setcursorshape(0);
-    for (int y = top; y <= bottom; y++) {
-        cursorto(left, y);
-        cprintf("%*s", right - left + 1, "");
-    }
-    modecursor();
 }

@@ -8,7 +8,7 @@
 #include <string>
 #include <unistd.h>
 
-#include "editor/editor.h"
+#include "editor/loop.h"
 #include "script.h"
 
 // Each test runs in a directory of its own: a drawing kept when the keys run

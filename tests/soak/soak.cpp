@@ -14,7 +14,7 @@
 #include <random>
 #include <string>
 
-#include "editor/editor.h"
+#include "editor/loop.h"
 #include "script.h"
 
 namespace {
