@@ -4,18 +4,6 @@
 #include "meta/meta.h"
 #include "screen/console.h"
 
-static void typekey(int c);
-
-int getkey()
-{
-    int k = wholekey();
-    if (k < KEY_EXTENDED) {
-        typekey(k);
-        return 1;
-    }
-    return k - KEY_EXTENDED;
-}
-
 // Writes c at the cursor in the current colours and moves on; after column
 // 80 the cursor goes to the start of the next row. `_wscroll` is 0, so on
 // row 25 it stays in column 1 of that row and nothing scrolls.
@@ -77,4 +65,14 @@ void typechar(int c)
     }
     if (!E.overwrite_flag) moverect(E.cursor_x, E.cursor_y, SCREEN_W - 1, E.cursor_y, E.cursor_x + 1, E.cursor_y);
     putadvance(c);
+}
+
+int getkey()
+{
+    int k = wholekey();
+    if (k < KEY_EXTENDED) {
+        typekey(k);
+        return 1;
+    }
+    return k - KEY_EXTENDED;
 }

@@ -6,12 +6,11 @@
 #include <cstdio>
 #include <vector>
 
-#include "files/hostfs.h"
-
 #include "editor/editor.h"
-#include "files/dialog.h"
-#include "files/vorel.h"
 #include "editor/prompts.h"
+#include "files/dialog.h"
+#include "files/hostfs.h"
+#include "files/vorel.h"
 #include "tools/charsets.h"
 
 using namespace dialogcolour;

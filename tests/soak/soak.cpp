@@ -95,15 +95,21 @@ void invariants()
     check(row_bytes(1, 30, 29 + static_cast<int>(set.size())) == set, "the set line is wrong");
 }
 
-// Empties the scratch directory the scripted backend runs in, so that the
-// files of one run do not pile up over millions of keys.
+// Whether the process runs in the scripted backend's scratch directory,
+// where the dialogs may write what they like.
+bool inscratch()
+{
+    std::error_code ec;
+    return std::filesystem::current_path(ec).string().starts_with("/tmp/vsketch-run-") && !ec;
+}
+
+// Empties the scratch directory, so that the files of one run do not pile
+// up over millions of keys.
 void clearscratch()
 {
     namespace fs = std::filesystem;
     std::error_code ec;
-    fs::path here = fs::current_path(ec);
-    if (ec || !here.string().starts_with("/tmp/vsketch-run-")) return;
-    for (const fs::directory_entry &e : fs::directory_iterator(here, ec)) fs::remove_all(e.path(), ec);
+    for (const fs::directory_entry &e : fs::directory_iterator(fs::current_path(ec), ec)) fs::remove_all(e.path(), ec);
 }
 
 // One run of the editor from its start (past the title box) to Alt-X or to
@@ -136,6 +142,10 @@ long long arg(int argc, char **argv, int i, const char *env, long long fallback)
 
 int main(int argc, char **argv)
 {
+    if (!inscratch()) {
+        std::fprintf(stderr, "soak: no scratch directory to run in\n");
+        return 2;
+    }
     budget = arg(argc, argv, 1, "SOAK_KEYS", 10000000);
     unsigned seed = static_cast<unsigned>(arg(argc, argv, 2, "SOAK_SEED", 8));
     rng.seed(seed);
