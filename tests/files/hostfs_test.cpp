@@ -319,4 +319,17 @@ TEST_F(HostFiles, TheDrawingIsKeptWhenTheEditorMustEnd)
     EXPECT_EQ(script_notes(), "vsketch: the drawing was saved to art/menu.vor.save\n");
 }
 
+// A device is no place for a rescue file: "vsketch /dev/null" (here through
+// a link) keeps the drawing where a nameless one would go.
+TEST_F(HostFiles, NoRescueFileBesideADevice)
+{
+    symlink("/dev/null", "null");
+    script_reset();
+    script_keys(" Hi");
+    script_run(vsketch_main, {"null"});
+    EXPECT_FALSE(exists("null.save"));
+    EXPECT_TRUE(get_file("vsketch.save").starts_with("{B1{FGHi\r\n"));
+    EXPECT_EQ(script_notes(), "vsketch: the drawing was saved to vsketch.save\n");
+}
+
 }  // namespace
