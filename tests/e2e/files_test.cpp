@@ -128,12 +128,10 @@ TEST(FilesE2E, AFileSizeLimitIsASaveError)
     t.type("new");
     for (int i = 0; i < 23; i++) t.keys("Down");
     t.keys("M-s");
-    ASSERT_TRUE(t.wait_for("Save 24 lines?"));
-    t.type("y");
-    ASSERT_TRUE(t.wait_for("Save file as:"));
-    t.type("y");
-    ASSERT_TRUE(t.wait_for("Which Format"));
-    t.type("v");
+    for (auto [question, answer] : {std::pair{"Save 24 lines?", "y"}, {"Save file as:", "y"}, {"Which Format", "v"}}) {
+        ASSERT_TRUE(t.wait_for(question));
+        t.type(answer);
+    }
     ASSERT_TRUE(t.wait_for("Error Saving File!"));
     EXPECT_EQ(read_file(w.path + "/big.vor"), file);
     EXPECT_EQ(shell("ls -A " + w.path), "big.vor\n");
