@@ -4,6 +4,7 @@
 // deadline. Beyond crashes and sanitizer reports: every call consumes what
 // it says it does, keys are in term_key()'s range, nothing waits for more
 // after the deadline, and both ways give the same keys.
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <vector>
