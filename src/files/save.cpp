@@ -143,7 +143,10 @@ void rescuedrawing()
     ScreenImage canvas[CANVAS_BYTES];
     readrect(1, 2, SCREEN_W, SCREEN_H, canvas);
     std::string data = voreltext(canvas, SCREEN_H - 1);
-    std::string places[3] = {current_file, "vsketch", ""};
+    // Beside a regular file (or a new one) only: not /dev/null-1.save.
+    struct stat st;
+    bool beside = stat(current_file.c_str(), &st) == 0 ? S_ISREG(st.st_mode) : errno == ENOENT;
+    std::string places[3] = {beside ? current_file : "", "vsketch", ""};
     if (const char *home = std::getenv("HOME")) places[2] = std::string(home) + "/vsketch";
     for (const std::string &base : places) {
         if (base.empty()) continue;

@@ -10,7 +10,8 @@ int savedrawing();
 int fileexists(const char *name);
 
 // When the editor must end without Alt-X (hang-up, end of input, SIGTERM),
-// keeps the whole canvas in the Vorel format in a new file, vsketch.save in
-// the current directory or NAME.save beside the current file, and tells the
-// user where with term_note.
+// keeps the whole canvas in the Vorel format in a new file, NAME.save beside
+// the current file when that is a regular file (or a new name), else
+// vsketch.save in the current directory, and tells the user where with
+// term_note.
 void rescuedrawing();
