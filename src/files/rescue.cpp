@@ -4,6 +4,7 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <sys/stat.h>
 
 #include "files/hostfs.h"
 #include "files/vorel.h"
@@ -24,7 +25,10 @@ static std::string save_beside(const std::string &base, const std::string &data)
 void rescuedrawing(const CanvasImage &canvas, const std::string &current_file)
 {
     std::string data = voreltext(canvas.bytes(), SCREEN_H - 1);
-    std::string places[3] = {current_file, "vsketch", ""};
+    // Beside a regular file (or a new one) only: not /dev/null-1.save.
+    struct stat st;
+    bool beside = stat(current_file.c_str(), &st) == 0 ? S_ISREG(st.st_mode) : errno == ENOENT;
+    std::string places[3] = {beside ? current_file : "", "vsketch", ""};
     if (const char *home = std::getenv("HOME")) places[2] = std::string(home) + "/vsketch";
     for (const std::string &base : places) {
         if (base.empty()) continue;

@@ -158,10 +158,12 @@ static void characters(DrawingFile &f, int c)
 
 void readdrawing(DrawingFile &f, LastLineEnd last)
 {
-    bool held = false;  // a line end waiting for the file to go on
+    // A line end waiting for the file to go on with something to draw: line
+    // ends alone (empty lines at the end) never move the cursor on.
+    bool held = false;
     auto next = [&] {
         int c = f.get();
-        if (c >= 0 && held) {
+        if (c >= 0 && c != 10 && held) {
             line_end();
             held = false;
         }

@@ -74,9 +74,10 @@ private:
     bool refill();
 };
 
-// What a line end at the very end of the file does: the viewer moves the
-// cursor below the drawing; the editor's load holds it back, so that a
-// drawing of 24 rows does not scroll its first row into the status line.
+// What the line ends at the very end of the file do: the viewer moves the
+// cursor below the drawing; the editor's load holds them back, so that a
+// drawing of 24 rows, even one followed by empty lines, does not scroll its
+// first row into the status line.
 enum class LastLineEnd : uint8_t { Moves, Held };
 
 // Draws the file at the cursor in the current colours and window, through

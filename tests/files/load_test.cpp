@@ -44,19 +44,31 @@ TEST_F(LoadDrawing, AtStartUpAMissingFileIsReportedAndStaysTheName)
     EXPECT_EQ(row_bytes(24, 1, 24), "Save file as: new.vor ? ");
 }
 
-// A drawing of 24 rows fills the canvas and leaves the status line alone;
-// a longer one scrolls through and shows its last 24 rows.
+// A drawing of 24 rows fills the canvas and leaves the status line alone,
+// whatever empty lines follow it, at start-up and with Alt-L; a longer one
+// scrolls through and shows its last 24 rows.
 TEST_F(LoadDrawing, TallDrawings)
 {
-    for (int lines : {24, 30}) {
-        SCOPED_TRACE(lines);
+    struct Tall {
+        int lines;
+        const char *line_end;
+        const char *after;  // bytes behind the last row
+    };
+    const Tall cases[] = {{24, "\r\n", ""}, {24, "\r\n", "\r\n"}, {24, "\n", "\n\n\n"},
+                          {24, "\r\n", "\r\n\x1A"}, {30, "\r\n", ""}, {30, "\n", "\n"}};
+    for (const Tall &t : cases) {
         std::string file;
-        for (int i = 1; i <= lines; i++) file += "{F" + std::string(1, "123456789ABCDEFG"[i % 16]) + "line " + std::to_string(i) + "\r\n";
-        put_file("tall.vor", file);
-        edit_frozen("", {"tall.vor"});
-        int first = lines - 23;
-        for (int y = 2; y <= 25; y++) EXPECT_EQ(row_bytes(y, 1, 8), ("line " + std::to_string(first + y - 2) + "   ").substr(0, 8));
-        expect_fresh_status_line();
+        for (int i = 1; i <= t.lines; i++) file += "{F" + std::string(1, "123456789ABCDEFG"[i % 16]) + "line " + std::to_string(i) + t.line_end;
+        put_file("tall.vor", file + t.after);
+        for (bool at_start : {true, false}) {
+            SCOPED_TRACE(testing::Message() << t.lines << " lines, " << std::string(t.after).size() << " bytes after, "
+                                            << (at_start ? "at start-up" : "with Alt-L"));
+            if (at_start) edit_frozen("", {"tall.vor"});
+            else edit_frozen("<A-l>tall.vor<Enter>");
+            int first = t.lines - 23;
+            for (int y = 2; y <= 25; y++) EXPECT_EQ(row_bytes(y, 1, 8), ("line " + std::to_string(first + y - 2) + "   ").substr(0, 8));
+            expect_fresh_status_line();
+        }
     }
 }
 
