@@ -2,7 +2,7 @@
 # same code under AddressSanitizer and UndefinedBehaviorSanitizer for tests.
 JOBS ?= $(shell nproc)
 
-.PHONY: all build run test test-fast bench fuzz-vorel fuzz-keys clean
+.PHONY: all build run test test-fast soak bench fuzz-vorel fuzz-keys clean
 
 all: build
 
@@ -23,6 +23,14 @@ test: build
 # The tests once, without the sanitizer pass.
 test-fast: build
 	cd build && ctest --output-on-failure -j $(JOBS)
+
+# Random keys through the editor with its invariants checked after every
+# key: 10 million unless SOAK_KEYS says otherwise, under the sanitizers.
+SOAK_KEYS ?= 10000000
+soak:
+	@cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DSANITIZE=ON >/dev/null
+	@cmake --build build-asan -j $(JOBS) --target soak
+	./build-asan/soak $(SOAK_KEYS) $(SOAK_SEED)
 
 bench: build
 	./bench/run

@@ -6,7 +6,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "editor/editor.h"
 #include "files/hostfs.h"
 
 // ------------------------------------------------------------- writing ---
@@ -71,16 +70,14 @@ std::string asciitext(const ScreenImage *canvas, int rows)
     return out;
 }
 
-int savedrows() { return cursor_y < 2 ? 1 : cursor_y > SCREEN_H ? SCREEN_H - 1 : cursor_y - 1; }
-
-int writevorel(const char *name, const ScreenImage *canvas)
+int writevorel(const char *name, const ScreenImage *canvas, int rows)
 {
-    return replace_file(name, voreltext(canvas, savedrows()));
+    return replace_file(name, voreltext(canvas, rows));
 }
 
-int writeascii(const char *name, const ScreenImage *canvas)
+int writeascii(const char *name, const ScreenImage *canvas, int rows)
 {
-    return replace_file(name, asciitext(canvas, savedrows()));
+    return replace_file(name, asciitext(canvas, rows));
 }
 
 // ------------------------------------------------------------- reading ---

@@ -17,15 +17,11 @@
 std::string voreltext(const ScreenImage *canvas, int rows);
 std::string asciitext(const ScreenImage *canvas, int rows);
 
-// The number of rows a save writes: those down to the recorded cursor row,
-// cursor_y - 1, from 1 to 24.
-int savedrows();
-
-// Write the canvas rows down to the recorded cursor row.
+// Write the first rows of a canvas image to the file name.
 // 1 when the file was written, 0 when it could not be (nothing is lost then:
 // an old file of that name stays as it was).
-int writevorel(const char *name, const ScreenImage *canvas);
-int writeascii(const char *name, const ScreenImage *canvas);
+int writevorel(const char *name, const ScreenImage *canvas, int rows);
+int writeascii(const char *name, const ScreenImage *canvas, int rows);
 
 // ------------------------------------------------------------ reading ---
 

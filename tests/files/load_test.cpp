@@ -28,7 +28,7 @@ TEST_F(LoadDrawing, AtStartUp)
     EXPECT_EQ(run_attr(2, 1, 2), 0x1E);
     EXPECT_EQ(row_bytes(3, 1, 6), "there ");
     EXPECT_EQ(run_attr(3, 1, 5), 0x0C);
-    EXPECT_EQ(current_file, "pic.vor");
+    EXPECT_EQ(E.current_file, "pic.vor");
     expect_fresh_status_line();
     EXPECT_EQ(con.x, 1);
     EXPECT_EQ(con.y, 2);
@@ -80,7 +80,7 @@ TEST_F(LoadDrawing, ByName)
     EXPECT_EQ(run_attr(2, 1, 2), 0x1E);
     EXPECT_EQ(run_attr(2, 3, 80), 0x0F);
     expect_fresh_status_line();
-    EXPECT_EQ(current_file, "pic.vor");
+    EXPECT_EQ(E.current_file, "pic.vor");
     EXPECT_EQ(row_bytes(24, 1, 80), std::string(80, ' '));
     EXPECT_EQ(row_bytes(25, 1, 80), std::string(80, ' '));
 }
@@ -111,7 +111,7 @@ TEST_F(LoadDrawing, WaysOutThatLoadNothing)
         SCOPED_TRACE(way);
         edit_frozen(before + way + "q");
         EXPECT_TRUE(screen_snapshot() == screen);
-        EXPECT_EQ(current_file, "");
+        EXPECT_EQ(E.current_file, "");
     }
 }
 
@@ -127,7 +127,7 @@ TEST_F(LoadDrawing, ThroughThePicker)
         SCOPED_TRACE(keys);
         edit_frozen(keys);
         EXPECT_EQ(row_bytes(2, 1, 3), text);
-        EXPECT_EQ(current_file, file);
+        EXPECT_EQ(E.current_file, file);
         expect_fresh_status_line();
     }
 }
