@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "editor/editor.h"
+#include "editor/loop.h"
 #include "screen/cp437.h"
 #include "screen/present.h"
 #include "bound.h"
@@ -289,14 +289,17 @@ void BM_KeyBytes_FirstPaint(benchmark::State &state)
     static Console title;
     for (auto _ : state) {
         script_reset();
-        script_waiting = [] {
-            if (!script_left()) return;
+        // The first key is asked for under the title box: the screen then is
+        // the first paint. Enter takes the box away; no key follows.
+        static bool asked;
+        asked = false;
+        script_source([] {
+            if (asked) return -1;
+            asked = true;
             title = con;
-            script_waiting = nullptr;
-        };
-        script_keys("<Enter>");
+            return int{keych::Enter};
+        });
         script_run(vsketch_main, {});
-        script_waiting = nullptr;
         Painter p;
         painter_reset(p, xterm_80x25());
         std::string out;

@@ -20,9 +20,9 @@ void script_reset(uint8_t attr = 7);
 // process with a message, since the script itself is wrong.
 void script_keys(std::string_view notation);
 
-// Called, when set, whenever the program waits for a key: the moment a
-// terminal backend paints, so the screen is what a user would see then.
-extern void (*script_waiting)();
+// A source asked for the next key once the queue is empty (-1: no more
+// keys); none after a reset.
+void script_source(int (*next)());
 
 // Keys still queued, and bells sounded since the reset.
 size_t script_left();
