@@ -390,7 +390,7 @@ bool erasing_is_cheaper(Painter &p, const Console &c, int x, int y)
     RowState before = save_row(p, y);
     std::string erase, write;
     erase_rest(p, c, x, y, erase);
-    paint_row_from(p, c, y, x, false, erase);  // an erase can leave Cells unknown
+    paint_row_from(p, c, y, x, false, erase);  // whatever the erase left to write
     restore_row(p, y, before);
     paint_row_from(p, c, y, x, false, write);
     restore_row(p, y, before);
