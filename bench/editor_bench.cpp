@@ -2,11 +2,9 @@
 // headless: keys per second, and the terminal bytes the painter sends per
 // key next to a lower bound.
 //
-// The lower bound is what no painter can go below for the Cells that a key
-// changed: every changed Cell its glyph's UTF-8 bytes, every run of changed
-// Cells the cheapest cursor move to it, every attribute other than the last
-// one written an SGR, the cursor's move to where it ends and a new shape. Counters: bytes and lower_bound per
-// key, bytes_ratio their quotient.
+// The lower bound (bound.h) is what no painter can go below for the Cells
+// that a key changed, with the terminal operations the painter may use.
+// Counters: bytes and lower_bound per key, bytes_ratio their quotient.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -17,6 +15,7 @@
 #include "screen/cp437.h"
 #include "screen/keynames.h"
 #include "screen/present.h"
+#include "bound.h"
 #include "script.h"
 
 namespace {
@@ -86,52 +85,6 @@ size_t start_editor(const std::string &session)
     return keys;
 }
 
-// -------------------------------------------------------- lower bound ---
-
-// "ESC [ n X": a count of 1 may be left out.
-size_t csi_len(int n) { return n == 1 ? 3 : n < 10 ? 4 : 5; }
-
-// The fewest bytes that move a terminal's cursor from Cell a to Cell b
-// (indexes into the screen): an address (ESC [ H for the top-left Cell, at
-// least ESC [ y ; x H elsewhere), or steps: down by line feeds (a byte a row)
-// or ESC [ n B, up by ESC M (two bytes a row) or ESC [ n A, left by
-// backspaces or a carriage return and steps right, right by ESC [ n C or by
-// writing the Cells between again (a byte each at best).
-size_t move_len(int a, int b)
-{
-    if (a == b) return 0;
-    int x0 = a % SCREEN_W, y0 = a / SCREEN_W, x1 = b % SCREEN_W, y1 = b / SCREEN_W;
-    size_t address = b == 0 ? 3 : 6;
-    int dy = y1 - y0, dx = x1 - x0;
-    size_t vertical = dy > 0 ? std::min<size_t>(dy, csi_len(dy)) : dy < 0 ? std::min<size_t>(2 * -dy, csi_len(-dy)) : 0;
-    size_t right = [](int n) { return n > 0 ? std::min<size_t>(n, csi_len(n)) : 0; }(dx > 0 ? dx : x1);
-    size_t horizontal = dx >= 0 ? right : std::min<size_t>(-dx, 1 + right);
-    return std::min(address, vertical + horizontal);
-}
-
-// At least: every changed Cell its glyph's UTF-8 bytes and the move to it
-// unless it follows the last one written, an attribute other than the last
-// one written an SGR ("ESC [ n m", four bytes at best), the move of the
-// cursor to where it ends, a new cursor shape five bytes.
-size_t lower_bound(const Painter &p, const Console &c)
-{
-    size_t bytes = 0;
-    int attr = p.attr;
-    int at = p.cur_x ? (p.cur_y - 1) * SCREEN_W + p.cur_x - 1 : -1;  // the terminal's cursor
-    char glyph[4];
-    for (int i = 0; i < SCREEN_W * SCREEN_H; i++) {
-        const Cell &cell = c.cells[i];
-        if (p.shown[i] == cell) continue;
-        bytes += (at < 0 ? 3 : move_len(at, i)) + cp437_utf8(cell.ch, glyph) + (cell.attr != attr ? 4 : 0);
-        attr = cell.attr;
-        at = i + 1;
-    }
-    int cursor = (c.y - 1) * SCREEN_W + c.x - 1;
-    bytes += at < 0 ? 3 : move_len(std::min(at, SCREEN_W * SCREEN_H - 1), cursor);
-    if (c.shape != p.shape) bytes += 5;
-    return bytes;
-}
-
 // ---------------------------------------------------------- benchmarks ---
 
 // The editor alone: keys per second through the main loop.
@@ -159,7 +112,7 @@ void painted(benchmark::State &state, const std::string &session)
     std::string out;
     for (auto _ : state) {
         size_t n = start_editor(session);
-        painter_reset(p, false);
+        painter_reset(p, xterm_80x25());
         out.clear();
         paint(p, con, out);
         for (size_t i = 0; i < n; i++) {

@@ -1,11 +1,6 @@
 // paint_bench - bytes and time per paint for the paints a user causes most,
-// next to a lower bound computed from the changed Cells alone.
-//
-// The lower bound charges every changed Cell its glyph's UTF-8 bytes, every
-// attribute change between consecutive changed Cells the shortest SGR that
-// makes it, every jump between changed Cells one byte, and a cursor that
-// must move or change shape at the end the shortest form of that. Counters:
-// bytes and lower_bound per paint, and bytes_ratio (their quotient).
+// next to the lower bound of bound.h. Counters: bytes and lower_bound per
+// paint, and bytes_ratio (their quotient).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -14,64 +9,9 @@
 #include "screen/console.h"
 #include "screen/cp437.h"
 #include "screen/present.h"
+#include "bound.h"
 
 namespace {
-
-// -------------------------------------------------------- lower bound ---
-
-size_t utf8_len(uint8_t ch)
-{
-    char buf[4];
-    return static_cast<size_t>(cp437_utf8(ch, buf));
-}
-
-// "ESC [ params m" with only what differs: a colour takes two digits, blink
-// on one ("5"), blink off two ("25").
-size_t sgr_cost(int from, uint8_t to)
-{
-    if (from == to) return 0;
-    size_t params = 0, n = 0;
-    if (from < 0 || (from & 0x0F) != (to & 0x0F)) params += 2, n++;
-    if (from < 0 || (from & 0x70) != (to & 0x70)) params += 2, n++;
-    if (from >= 0 && (from & 0x80) != (to & 0x80)) params += to & 0x80 ? 1 : 2, n++;
-    return 3 + params + (n - 1);
-}
-
-size_t digits(int n) { return n >= 10 ? 2 : 1; }
-
-// "ESC [ n F", n left out when 1.
-size_t csi_count(int n) { return n == 1 ? 3 : 3 + digits(n); }
-
-// The shortest cursor address or relative move from (x0, y0) to (x1, y1):
-// CUP, or LF/CUD/CUU then CR, BS, CUF/CUB, counting a step right over
-// unchanged Cells as one byte each.
-size_t move_cost(int x0, int y0, int x1, int y1)
-{
-    if (x0 == x1 && y0 == y1) return 0;
-    size_t cup = x1 == 1 ? (y1 == 1 ? 3 : 3 + digits(y1)) : 4 + digits(y1) + digits(x1);
-    int dy = y1 - y0, dx = x1 - x0;
-    size_t vertical = dy > 0 ? std::min<size_t>(dy, csi_count(dy)) : dy < 0 ? csi_count(-dy) : 0;
-    size_t right_from_1 = x1 > 1 ? std::min<size_t>(x1 - 1, csi_count(x1 - 1)) : 0;
-    size_t horizontal = dx > 0 ? std::min<size_t>(dx, csi_count(dx)) : dx < 0 ? std::min<size_t>(-dx, csi_count(-dx)) : 0;
-    return std::min(cup, vertical + std::min(horizontal, 1 + right_from_1));
-}
-
-size_t lower_bound(const Painter &p, const Console &c)
-{
-    size_t bytes = 0;
-    int attr = p.attr, x = p.cur_x ? p.cur_x : SCREEN_W + 1, y = p.cur_y;
-    for (int i = 0; i < SCREEN_W * SCREEN_H; i++) {
-        if (p.shown[i] == c.cells[i]) continue;
-        int cx = i % SCREEN_W + 1, cy = i / SCREEN_W + 1;
-        bytes += move_cost(x, y, cx, cy) + sgr_cost(attr, c.cells[i].attr) + utf8_len(c.cells[i].ch);
-        attr = c.cells[i].attr;
-        x = cx + 1;
-        y = cy;
-    }
-    bytes += move_cost(x, y, c.x, c.y);
-    if (p.shape != c.shape) bytes += c.shape == CursorShape::Hidden ? 6 : 5;
-    return bytes;
-}
 
 // ------------------------------------------------------------ screens ---
 
@@ -121,7 +61,7 @@ void run_paints(benchmark::State &state, Change change)
     draw_picture();
     cursorto(10, 12);
     Painter p;
-    painter_reset(p, false);
+    painter_reset(p, xterm_80x25());
     std::string out;
     paint(p, con, out);
     constexpr int counted = 1000;

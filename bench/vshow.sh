@@ -1,44 +1,53 @@
 #!/usr/bin/env bash
-# vshow against iconv: both turn the same generated multi-megabyte CP437
-# drawing into UTF-8 on /dev/null; vshow decodes the colour codes and writes
-# SGR besides. Prints speed_ratio = iconv's time / vshow's time (best of 5
-# runs each); 1 or more means vshow is at least as fast.
+# vshow against iconv: both turn the same generated 10 MB CP437 drawing with
+# about 440,000 colour codes into UTF-8 on /dev/null; vshow decodes the codes
+# and writes SGR besides. Prints cpu_ratio = vshow's CPU time / iconv's
+# (user + system, best of 5 runs each); 1 or less means vshow is at least as
+# fast.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${BUILD:-build}
 python3 - "$build/vshow" <<'PY'
-import os, random, subprocess, sys, tempfile, time
+import os, random, resource, subprocess, sys, tempfile
 
 vshow = sys.argv[1]
 
 # Rows of 79 characters as a drawing program writes them: runs of glyphs
-# (text, blocks, lines) between colour codes, a blank row now and then.
+# (text, blocks, lines) each after a colour code, a blank row now and then.
 random.seed(7)
 codes = [b"{B%d" % b for b in range(1, 9)] + [b"{F" + bytes([c]) for c in b"123456789ABCDEFG"]
 glyphs = [b for b in range(32, 256) if b != ord("{")]
 rows = []
-for _ in range(500):
+for _ in range(2000):
+    if random.random() < 0.05:
+        rows.append(b"      \r\n")
+        continue
     row = bytearray()
-    while len(row) < 100:
-        row += random.choice(codes)
-        row += bytes(random.choice(glyphs) for _ in range(random.randint(1, 20)))
-    rows.append(bytes(row) + b"\r\n" if random.random() > 0.05 else b"      \r\n")
+    left = 79
+    while left > 0:
+        run = min(left, random.randint(1, 44))
+        row += random.choice(codes) + bytes(random.choice(glyphs) for _ in range(run))
+        left -= run
+    rows.append(bytes(row) + b"\r\n")
 data = b"".join(rows)
-data = data * (8_000_000 // len(data) + 1)
+data = data * (10_000_000 // len(data) + 1)
+ncodes = data.count(b"{")
 
-def best(cmd):
-    times = []
+def cpu(cmd):
+    best = None
     for _ in range(5):
-        start = time.perf_counter()
+        before = resource.getrusage(resource.RUSAGE_CHILDREN)
         subprocess.run(cmd, stdout=subprocess.DEVNULL, check=False)
-        times.append(time.perf_counter() - start)
-    return min(times)
+        after = resource.getrusage(resource.RUSAGE_CHILDREN)
+        t = (after.ru_utime - before.ru_utime) + (after.ru_stime - before.ru_stime)
+        best = t if best is None else min(best, t)
+    return best
 
 with tempfile.NamedTemporaryFile(suffix=".vor") as f:
     f.write(data)
     f.flush()
-    t_vshow = best([vshow, f.name])
-    t_iconv = best(["iconv", "-f", "CP437", "-t", "UTF-8", f.name])
-name = f"vshow_vs_iconv/{len(data) // 1_000_000}MB"
-print(f"{name:<48} {'speed_ratio':<24} {t_iconv / t_vshow:8.3f}")
+    t_vshow = cpu([vshow, f.name])
+    t_iconv = cpu(["iconv", "-f", "CP437", "-t", "UTF-8", f.name])
+name = f"vshow_vs_iconv/{len(data) / 1e6:.0f}MB_{ncodes // 1000}k_codes"
+print(f"{name:<48} {'cpu_ratio':<24} {t_vshow / t_iconv:8.3f}")
 PY

@@ -1,5 +1,10 @@
 // present.cpp - the painter: the fewest bytes that bring a terminal from what
 // it shows to what the Cell array holds.
+//
+// Each paint weighs its ways against each other by their bytes: Cells
+// written one by one, rows moved by the terminal (delete/insert line), a
+// row's Cells moved sideways (delete/insert character), the rest of a row or
+// of the screen erased in a background colour, a run of one glyph repeated.
 #include "screen/present.h"
 
 #include <algorithm>
@@ -7,18 +12,90 @@
 
 #include "screen/cp437.h"
 
-// ------------------------------------------------------------- colours ---
+// -------------------------------------------------------- terminals ---
+
+TermCaps term_caps(const char *term, const char *colorterm, bool real_xterm)
+{
+    TermCaps t;
+    std::string_view ct = colorterm ? colorterm : "";
+    t.sgr.truecolor = ct == "truecolor" || ct == "24bit";
+    std::string_view name = term ? term : "";
+    auto is = [&](std::string_view family) { return name.substr(0, family.size()) == family; };
+    t.linux_console = is("linux");
+    // These all do VT102's line and character editing, and all but GNU
+    // screen fill erased Cells with the current background: their terminfo
+    // entries say bce, or (tmux, kitty, alacritty, VTE, which leave the flag
+    // out for other reasons) they were checked to. screen keeps its default
+    // colours unless the user turns its "defbce" on. Terminals not named
+    // here get none of it: they are painted Cell by Cell.
+    t.edit = is("xterm") || is("vte") || is("gnome") || is("kitty") || is("alacritty") || is("foot") ||
+             is("tmux") || is("screen") || is("linux") || is("rxvt") || is("st-") || name == "st";
+    t.bce = t.edit && !is("screen");
+    // REP is younger than the rest and many terminals that call themselves
+    // xterm ignore it, which would lose Cells: only xterm itself (it sets
+    // XTERM_VERSION) gets it. tmux 3.3 repeats ASCII only and drops a
+    // repeated box-drawing glyph; the Linux console and GNU screen have none.
+    t.rep = is("xterm") && real_xterm;
+    return t;
+}
+
+// ------------------------------------------------------------ Cells ---
 
 namespace {
 
-// The PC text palette, as the VGA shows it, for terminals with 24-bit colour.
-constexpr uint32_t vga_rgb[16] = {
-    0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA, 0xAA5500, 0xAAAAAA,
-    0x555555, 0x5555FF, 0x55FF55, 0x55FFFF, 0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF,
-};
+constexpr int CELLS = SCREEN_W * SCREEN_H;
 
-// The ANSI colour order is red-green-blue from bit 0; the PC's is blue first.
-constexpr int ansi_of_pc[8] = {0, 4, 2, 6, 1, 5, 3, 7};
+int index_of(int x, int y) { return (y - 1) * SCREEN_W + (x - 1); }
+
+bool blank(uint8_t ch) { return ch == ' ' || ch == 0; }
+
+// Two blanks of one background look alike, whatever their foreground (and
+// blink); the painter counts an erased Cell as the blank wanted, but writes a
+// blank over another of a different foreground, as the program set it.
+bool looks_same(Cell a, Cell b, bool ice)
+{
+    return blank(a.ch) && blank(b.ch) && attr_bg(a.attr, ice) == attr_bg(b.attr, ice);
+}
+
+// The terminal's Cell i (shown, known) is the wanted one.
+bool matches(Cell shown, Known known, Cell want, bool ice)
+{
+    return known == Known::Exactly ? shown == want : known == Known::Blank && looks_same(shown, want, ice);
+}
+
+// The terminal shows Cell i as the console has it already.
+bool same(const Painter &p, const Console &c, int i)
+{
+    return matches(p.shown[i], p.known[i], c.cells[i], p.caps.sgr.ice);
+}
+
+// What an erased Cell holds: a blank in the current background where the
+// terminal does that, else something unknown (its default colours).
+void erase_cells(Painter &p, int from, int to)
+{
+    Known known = p.caps.bce && p.attr >= 0 ? Known::Blank : Known::Not;
+    uint8_t bg = static_cast<uint8_t>(p.attr & (p.caps.sgr.ice ? 0xF0 : 0x70));
+    for (int i = from; i < to; i++) {
+        p.shown[i] = Cell{' ', static_cast<uint8_t>(bg | 7)};
+        p.known[i] = known;
+    }
+}
+
+void set_attr(Painter &p, uint8_t a, std::string &out)
+{
+    if (p.attr == a) return;
+    append_sgr(out, p.attr, a, p.caps.sgr);
+    p.attr = a;
+}
+
+// Before an operation erases Cell i: the background it wants, where the
+// terminal erases in the current one and a blank is wanted there.
+void prepare_erase(Painter &p, const Console &c, int i, std::string &out)
+{
+    const Cell want = c.cells[i];
+    if (p.caps.bce && blank(want.ch) && (p.attr < 0 || attr_bg(p.attr, p.caps.sgr.ice) != attr_bg(want.attr, p.caps.sgr.ice)))
+        set_attr(p, want.attr, out);
+}
 
 void append_num(std::string &out, unsigned n)
 {
@@ -29,70 +106,6 @@ void append_num(std::string &out, unsigned n)
     while (len) out += buf[--len];
 }
 
-// One colour parameter: fg selects 30-37/90-97 (or 38;2), else 40-47 (48;2).
-void append_colour(std::string &out, int colour, bool fg, bool truecolor)
-{
-    if (truecolor) {
-        uint32_t rgb = vga_rgb[colour];
-        out += fg ? "38;2;" : "48;2;";
-        append_num(out, rgb >> 16);
-        out += ';';
-        append_num(out, (rgb >> 8) & 0xFF);
-        out += ';';
-        append_num(out, rgb & 0xFF);
-        return;
-    }
-    int base = fg ? (colour & 8 ? 90 : 30) : 40;
-    append_num(out, base + ansi_of_pc[colour & 7]);
-}
-
-int fg_of(int a) { return a & 0x0F; }
-int bg_of(int a) { return (a >> 4) & 7; }
-bool blink_of(int a) { return a & 0x80; }
-
-// The parameters that take the terminal from attribute `from` (-1: unknown)
-// to `to`, each separated by ';'.
-void append_sgr_params(std::string &out, int from, uint8_t to, bool truecolor)
-{
-    bool first = true;
-    auto sep = [&] {
-        if (!first) out += ';';
-        first = false;
-    };
-    if (from < 0) {
-        sep();
-        out += '0';
-        if (blink_of(to)) sep(), out += '5';
-    } else if (blink_of(from) != blink_of(to)) {
-        sep();
-        out += blink_of(to) ? "5" : "25";
-    }
-    if (from < 0 || fg_of(from) != fg_of(to)) sep(), append_colour(out, fg_of(to), true, truecolor);
-    if (from < 0 || bg_of(from) != bg_of(to)) sep(), append_colour(out, bg_of(to), false, truecolor);
-}
-
-void set_attr(Painter &p, uint8_t a, std::string &out)
-{
-    if (p.attr == a) return;
-    out += "\x1b[";
-    append_sgr_params(out, p.attr, a, p.truecolor);
-    out += 'm';
-    p.attr = a;
-}
-
-}  // namespace
-
-std::string attr_sgr_params(uint8_t a, bool truecolor)
-{
-    std::string s;
-    append_sgr_params(s, -1, a, truecolor);
-    return s;
-}
-
-// -------------------------------------------------------- cursor moves ---
-
-namespace {
-
 // "ESC [ n F" with n left out when it is 1.
 void append_csi_count(std::string &out, int n, char final)
 {
@@ -100,6 +113,12 @@ void append_csi_count(std::string &out, int n, char final)
     if (n != 1) append_num(out, n);
     out += final;
 }
+
+}  // namespace
+
+// -------------------------------------------------------- cursor moves ---
+
+namespace {
 
 // Moves right from column x0 to x1 on row y by writing the Cells between
 // again, when the terminal already shows them in the current attribute and
@@ -111,9 +130,9 @@ bool rewrite_gap(const Painter &p, const Console &c, int x0, int x1, int y, size
     std::string s;
     char buf[4];
     for (int x = x0; x < x1; x++) {
-        const int i = (y - 1) * SCREEN_W + (x - 1);
+        const int i = index_of(x, y);
         const Cell &cell = c.cells[i];
-        if (cell.attr != p.attr || p.shown[i] != cell) return false;
+        if (cell.attr != p.attr || !same(p, c, i)) return false;
         s.append(buf, cp437_utf8(cell.ch, buf));
     }
     if (s.size() >= limit) return false;
@@ -153,6 +172,7 @@ std::string vertical_move(int y0, int y1)
     std::string s;
     if (y1 > y0 && y1 - y0 <= 3) s.assign(y1 - y0, '\n');  // raw mode: straight down
     else if (y1 > y0) append_csi_count(s, y1 - y0, 'B');
+    else if (y1 == y0 - 1) s = "\x1bM";  // reverse index: up, scrolling only at the top row
     else if (y1 < y0) append_csi_count(s, y0 - y1, 'A');
     return s;
 }
@@ -183,19 +203,37 @@ void move_to(Painter &p, const Console &c, int x, int y, std::string &out)
     p.cur_y = y;
 }
 
+// To any column of row y: line operations need no more.
+void move_to_row(Painter &p, const Console &c, int y, std::string &out)
+{
+    if (p.cur_y == y) return;
+    if (p.cur_y != 0) {
+        std::string v = vertical_move(p.cur_y, y);
+        if (v.size() < absolute_move(1, y).size()) {
+            out += v;
+            p.cur_y = y;
+            return;
+        }
+    }
+    move_to(p, c, 1, y, out);
+}
+
 }  // namespace
 
-// ----------------------------------------------------------- scrolling ---
-// Inserting or deleting a row moves every row below it. The terminal can do
-// that itself (a scroll region and one line feed or reverse index) for a
-// few bytes instead of repainting the rows.
+// ------------------------------------------------------ moving rows ---
+// Deleting or inserting a row moves every row below it. The terminal can do
+// that itself (delete/insert line, or a line feed / reverse index at the
+// edge of a scroll region) for a few bytes instead of repainting the rows.
 
 namespace {
 
-bool row_equal(const Painter &p, const Console &c, int y_con, int y_shown)
+bool row_same(const Painter &p, const Console &c, int y_con, int y_shown)
 {
-    return std::equal(c.cells.begin() + (y_con - 1) * SCREEN_W, c.cells.begin() + y_con * SCREEN_W,
-                      p.shown.begin() + (y_shown - 1) * SCREEN_W);
+    for (int x = 1; x <= SCREEN_W; x++) {
+        int i = index_of(x, y_shown);
+        if (!matches(p.shown[i], p.known[i], c.cells[index_of(x, y_con)], p.caps.sgr.ice)) return false;
+    }
+    return true;
 }
 
 struct Scroll {
@@ -212,11 +250,10 @@ Scroll find_scroll(const Painter &p, const Console &c, int dir)
     int start = 0, saved = 0;
     for (int y = 1; y <= SCREEN_H + 1; y++) {
         int from = y + dir;
-        bool moved = y <= SCREEN_H && from >= 1 && from <= SCREEN_H && !p.row_unknown[from - 1] &&
-                     row_equal(p, c, y, from);
+        bool moved = y <= SCREEN_H && from >= 1 && from <= SCREEN_H && row_same(p, c, y, from);
         if (moved) {
             if (!start) start = y, saved = 0;
-            if (p.row_unknown[y - 1] || !row_equal(p, c, y, y)) saved++;
+            if (!row_same(p, c, y, y)) saved++;
         } else if (start) {
             if (saved > best.saved) best = {dir > 0 ? start : start - 1, dir > 0 ? y : y - 1, dir, saved};
             start = 0;
@@ -225,48 +262,227 @@ Scroll find_scroll(const Painter &p, const Console &c, int dir)
     return best;
 }
 
-void scroll_region(Painter &p, const Scroll &s, std::string &out)
+// The terminal's rows move; the painter's picture of them with it.
+void shift_rows(Painter &p, const Scroll &s)
 {
-    out += "\x1b[";
-    append_num(out, s.top);
-    out += ';';
-    append_num(out, s.bottom);
-    out += 'r';
-    out += absolute_move(1, s.dir > 0 ? s.bottom : s.top);
-    out += s.dir > 0 ? "\n" : "\x1bM";  // at the region's edge: scroll it
-    out += "\x1b[r";                    // whole screen again
-    p.cur_x = p.cur_y = 0;             // home on most terminals, but not promised
-    auto row = [&](int y) { return p.shown.begin() + (y - 1) * SCREEN_W; };
-    if (s.dir > 0) {
-        std::copy(row(s.top + 1), row(s.bottom + 1), row(s.top));
-        std::copy(p.row_unknown.begin() + s.top, p.row_unknown.begin() + s.bottom, p.row_unknown.begin() + s.top - 1);
-    } else {
-        std::copy_backward(row(s.top), row(s.bottom), row(s.bottom + 1));
-        std::copy_backward(p.row_unknown.begin() + s.top - 1, p.row_unknown.begin() + s.bottom - 1,
-                           p.row_unknown.begin() + s.bottom);
-    }
-    // The new row is blank in a colour that depends on the terminal.
-    p.row_unknown[(s.dir > 0 ? s.bottom : s.top) - 1] = true;
+    auto cell = [&](int y) { return (y - 1) * SCREEN_W; };
+    auto move = [&](auto &a) {
+        if (s.dir > 0) std::copy(a.begin() + cell(s.top + 1), a.begin() + cell(s.bottom + 1), a.begin() + cell(s.top));
+        else std::copy_backward(a.begin() + cell(s.top), a.begin() + cell(s.bottom), a.begin() + cell(s.bottom + 1));
+    };
+    move(p.shown);
+    move(p.known);
+    int in = s.dir > 0 ? s.bottom : s.top;
+    erase_cells(p, cell(in), cell(in + 1));
 }
 
-// Scrolls when that spares repainting two rows or more.
-void scroll_if_worth_it(Painter &p, const Console &c, std::string &out)
+// Delete or insert line where the terminal has them: at the region's top,
+// and without a region at all when it ends at the bottom of a terminal of
+// exactly 25 rows. Else a line feed at the region's bottom or a reverse
+// index at its top.
+void scroll_rows(Painter &p, const Console &c, const Scroll &s, std::string &out)
 {
-    Scroll up = find_scroll(p, c, +1), down = find_scroll(p, c, -1);
-    const Scroll &s = up.saved >= down.saved ? up : down;
-    if (s.saved >= 2) scroll_region(p, s, out);
+    bool region = !p.caps.edit || s.bottom != SCREEN_H || p.caps.rows != SCREEN_H;
+    if (region) {
+        out += "\x1b[";
+        append_num(out, s.top);
+        out += ';';
+        append_num(out, s.bottom);
+        out += 'r';
+        p.cur_x = p.cur_y = 0;  // home on most terminals, but not promised
+    }
+    prepare_erase(p, c, index_of(1, s.dir > 0 ? s.bottom : s.top), out);
+    if (p.caps.edit) {
+        move_to_row(p, c, s.top, out);
+        out += s.dir > 0 ? "\x1b[M" : "\x1b[L";
+        p.cur_x = 0;  // some terminals go to column 1, some stay
+    } else {
+        move_to(p, c, 1, s.dir > 0 ? s.bottom : s.top, out);
+        out += s.dir > 0 ? "\n" : "\x1bM";  // at the region's edge: scroll it
+    }
+    if (region) {
+        out += "\x1b[r";  // whole screen again
+        p.cur_x = p.cur_y = 0;
+    }
+    shift_rows(p, s);
 }
 
 }  // namespace
 
-// -------------------------------------------------------------- paint ---
+// --------------------------------------------------------- one row ---
 
-void painter_reset(Painter &p, bool truecolor, bool linux_console)
+namespace {
+
+// Columns x to 80 of row y hold blanks of one background.
+bool rest_blank(const Console &c, int x, int y, bool ice)
 {
-    p.linux_console = linux_console;
+    const Cell first = c.cells[index_of(x, y)];
+    for (int i = index_of(x, y); i < index_of(SCREEN_W, y) + 1; i++)
+        if (!looks_same(c.cells[i], first, ice)) return false;
+    return true;
+}
+
+// REP's bytes for n more copies, "ESC [ n b" (n left out when 1).
+size_t rep_len(int n) { return n == 1 ? 3 : n < 10 ? 4 : 5; }
+
+void paint_row_from(Painter &p, const Console &c, int y, int x, bool may_erase, std::string &out);
+
+// Erases columns x to 80 of row y (EL) in the background they need.
+void erase_rest(Painter &p, const Console &c, int x, int y, std::string &out)
+{
+    move_to(p, c, x, y, out);
+    set_attr(p, c.cells[index_of(x, y)].attr, out);
+    out += "\x1b[K";
+    erase_cells(p, index_of(x, y), index_of(SCREEN_W, y) + 1);
+}
+
+// Writes Cell x of row y, and with REP the equal Cells right after it that
+// need writing too, when that is shorter. Returns the next column.
+int write_cells(Painter &p, const Console &c, int x, int y, std::string &out)
+{
+    const int i = index_of(x, y);
+    const Cell cell = c.cells[i];
+    move_to(p, c, x, y, out);
+    set_attr(p, cell.attr, out);
+    char buf[4];
+    const size_t len = cp437_utf8(cell.ch, buf);
+    out.append(buf, len);
+    int n = 0;  // copies for REP, up to the last one that is needed
+    if (p.caps.rep) {
+        for (int k = 1; x + k <= SCREEN_W && c.cells[i + k] == cell; k++)
+            if (!same(p, c, i + k)) n = k;
+    }
+    if (n > 0 && rep_len(n) < n * len) append_csi_count(out, n, 'b');
+    else n = 0;
+    for (int k = 0; k <= n; k++) p.shown[i + k] = cell, p.known[i + k] = Known::Exactly;
+    // After the last column the cursor waits to wrap; where it stands then
+    // depends on the terminal and its width.
+    p.cur_x = x + n < SCREEN_W ? x + n + 1 : 0;
+    return x + n + 1;
+}
+
+// Where the rest of a row is blank, erasing it (EL) may beat writing it;
+// both are tried on a copy of the row's state.
+struct RowState {
+    std::array<Cell, SCREEN_W> shown;
+    std::array<Known, SCREEN_W> known;
+    int cur_x, cur_y, attr;
+};
+
+RowState save_row(const Painter &p, int y)
+{
+    RowState r;
+    std::copy_n(p.shown.begin() + index_of(1, y), SCREEN_W, r.shown.begin());
+    std::copy_n(p.known.begin() + index_of(1, y), SCREEN_W, r.known.begin());
+    r.cur_x = p.cur_x, r.cur_y = p.cur_y, r.attr = p.attr;
+    return r;
+}
+
+void restore_row(Painter &p, int y, const RowState &r)
+{
+    std::copy(r.shown.begin(), r.shown.end(), p.shown.begin() + index_of(1, y));
+    std::copy(r.known.begin(), r.known.end(), p.known.begin() + index_of(1, y));
+    p.cur_x = r.cur_x, p.cur_y = r.cur_y, p.attr = r.attr;
+}
+
+bool erasing_is_cheaper(Painter &p, const Console &c, int x, int y)
+{
+    RowState before = save_row(p, y);
+    std::string erase, write;
+    erase_rest(p, c, x, y, erase);
+    paint_row_from(p, c, y, x, false, erase);  // whatever the erase left to write
+    restore_row(p, y, before);
+    paint_row_from(p, c, y, x, false, write);
+    restore_row(p, y, before);
+    return erase.size() < write.size();
+}
+
+// Brings columns x to 80 of row y up to date.
+void paint_row_from(Painter &p, const Console &c, int y, int x, bool may_erase, std::string &out)
+{
+    while (x <= SCREEN_W) {
+        if (same(p, c, index_of(x, y))) {
+            x++;
+        } else if (may_erase && p.caps.bce && rest_blank(c, x, y, p.caps.sgr.ice)) {
+            may_erase = false;  // weighed once a row: the first chance is the best
+            if (erasing_is_cheaper(p, c, x, y)) erase_rest(p, c, x, y, out);
+        } else {
+            x = write_cells(p, c, x, y, out);
+        }
+    }
+}
+
+// A row's Cells from column x on moved one column left (DCH) or right (ICH).
+// ICH pushes column 80 off a terminal 80 columns wide only; DCH on a wider
+// one pulls in column 81, which the painter knows nothing of.
+bool shift_possible(const Painter &p, int dir)
+{
+    return p.caps.edit && (dir < 0 || p.caps.cols == SCREEN_W);
+}
+
+void shift_cells(Painter &p, const Console &c, int x, int y, int dir, std::string &out)
+{
+    move_to(p, c, x, y, out);
+    prepare_erase(p, c, dir < 0 ? index_of(SCREEN_W, y) : index_of(x, y), out);
+    out += dir < 0 ? "\x1b[P" : "\x1b[@";
+    auto first = p.shown.begin() + index_of(x, y), end = p.shown.begin() + index_of(SCREEN_W, y) + 1;
+    auto ufirst = p.known.begin() + index_of(x, y), uend = p.known.begin() + index_of(SCREEN_W, y) + 1;
+    int in;  // the Cell that comes in
+    if (dir < 0) {
+        std::copy(first + 1, end, first);
+        std::copy(ufirst + 1, uend, ufirst);
+        in = index_of(SCREEN_W, y);
+    } else {
+        std::copy_backward(first, end - 1, end);
+        std::copy_backward(ufirst, uend - 1, uend);
+        in = index_of(x, y);
+    }
+    erase_cells(p, in, in + 1);
+    if (dir < 0 && p.caps.cols != SCREEN_W) p.known[in] = Known::Not;
+}
+
+int first_change(const Painter &p, const Console &c, int y)
+{
+    for (int x = 1; x <= SCREEN_W; x++)
+        if (!same(p, c, index_of(x, y))) return x;
+    return 0;
+}
+
+// Row y up to date: written as it is, or its Cells first moved sideways by
+// the terminal, whichever takes fewer bytes.
+void paint_row(Painter &p, const Console &c, int y, std::string &out)
+{
+    const int x = first_change(p, c, y);
+    if (!x) return;
+    int best_dir = 0;
+    if (shift_possible(p, -1) && x < SCREEN_W) {
+        RowState before = save_row(p, y);
+        std::string plain, shifted[2];
+        paint_row_from(p, c, y, x, true, plain);
+        size_t best = plain.size();
+        for (int dir : {-1, +1}) {
+            if (!shift_possible(p, dir)) continue;
+            restore_row(p, y, before);
+            std::string &s = shifted[dir > 0];
+            shift_cells(p, c, x, y, dir, s);
+            paint_row_from(p, c, y, x, true, s);
+            if (s.size() < best) best = s.size(), best_dir = dir;
+        }
+        restore_row(p, y, before);
+    }
+    if (best_dir) shift_cells(p, c, x, y, best_dir, out);
+    paint_row_from(p, c, y, x, true, out);
+}
+
+}  // namespace
+
+// ------------------------------------------------------------- paint ---
+
+void painter_reset(Painter &p, const TermCaps &caps)
+{
+    p.caps = caps;
     p.valid = false;
-    p.row_unknown.fill(false);
-    p.truecolor = truecolor;
+    p.known.fill(Known::Not);
     p.cur_x = p.cur_y = 0;
     p.attr = -1;
     p.shape = CursorShape::Underline;
@@ -274,26 +490,6 @@ void painter_reset(Painter &p, bool truecolor, bool linux_console)
 }
 
 namespace {
-
-void paint_cells(Painter &p, const Console &c, std::string &out)
-{
-    char buf[4];
-    for (int y = 1; y <= SCREEN_H; y++) {
-        for (int x = 1; x <= SCREEN_W; x++) {
-            const int i = (y - 1) * SCREEN_W + (x - 1);
-            const Cell cell = c.cells[i];
-            if (p.valid && !p.row_unknown[y - 1] && p.shown[i] == cell) continue;
-            move_to(p, c, x, y, out);
-            set_attr(p, cell.attr, out);
-            out.append(buf, cp437_utf8(cell.ch, buf));
-            p.shown[i] = cell;
-            // After the last column the cursor waits to wrap; where it
-            // stands then depends on the terminal and its width.
-            p.cur_x = x < SCREEN_W ? x + 1 : 0;
-        }
-        p.row_unknown[y - 1] = false;
-    }
-}
 
 void paint_cursor(Painter &p, const Console &c, std::string &out)
 {
@@ -307,7 +503,7 @@ void paint_cursor(Painter &p, const Console &c, std::string &out)
     } else {
         // DECSCUSR: 2 a steady block, 4 a steady underline; the Linux
         // console ignores it and has its own: 6 a block, 2 an underline.
-        if (p.linux_console) out += c.shape == CursorShape::Block ? "\x1b[?6c" : "\x1b[?2c";
+        if (p.caps.linux_console) out += c.shape == CursorShape::Block ? "\x1b[?6c" : "\x1b[?2c";
         else out += c.shape == CursorShape::Block ? "\x1b[2 q" : "\x1b[4 q";
         if (was_hidden) out += "\x1b[?25h";
     }
@@ -315,19 +511,80 @@ void paint_cursor(Painter &p, const Console &c, std::string &out)
     p.shape_known = true;
 }
 
+void paint_rows(Painter &p, const Console &c, std::string &out)
+{
+    for (int y = 1; y <= SCREEN_H; y++) paint_row(p, c, y, out);
+    paint_cursor(p, c, out);
+}
+
+// Whatever the terminal showed goes, beyond 80x25 included. Erased in the
+// background most blanks have, the blanks in it need no painting.
+void clear_all(Painter &p, const Console &c, std::string &out)
+{
+    const bool ice = p.caps.sgr.ice;
+    std::array<int, 16> blanks{};
+    for (const Cell &cell : c.cells)
+        if (blank(cell.ch)) blanks[attr_bg(cell.attr, ice)]++;
+    const int bg = static_cast<int>(std::max_element(blanks.begin(), blanks.end()) - blanks.begin());
+    p.attr = -1;
+    set_attr(p, static_cast<uint8_t>(bg << 4 | 7), out);
+    out += "\x1b[H\x1b[2J";
+    p.cur_x = p.cur_y = 1;
+    erase_cells(p, 0, CELLS);
+}
+
+// The first row from which the whole screen is blank in one background,
+// 0 when there is none with a change in it.
+int blank_bottom(const Painter &p, const Console &c)
+{
+    int top = SCREEN_H + 1;
+    while (top > 1 && rest_blank(c, 1, top - 1, p.caps.sgr.ice) &&
+           (top > SCREEN_H || looks_same(c.cells[index_of(1, top - 1)], c.cells[index_of(1, top)], p.caps.sgr.ice)))
+        top--;
+    if (top > SCREEN_H) return 0;
+    for (int i = index_of(1, top); i < CELLS; i++)
+        if (!same(p, c, i)) return top;
+    return 0;
+}
+
+// Erases from row y to the end of the screen (ED) in its background.
+void erase_below(Painter &p, const Console &c, int y, std::string &out)
+{
+    move_to(p, c, 1, y, out);
+    set_attr(p, c.cells[index_of(1, y)].attr, out);
+    out += "\x1b[J";
+    erase_cells(p, index_of(1, y), CELLS);
+}
+
 }  // namespace
 
+// Beside Cells written as they are, a paint may first move rows (up or
+// down) or erase the bottom of the screen; each way is tried on a copy of
+// the painter and the shortest kept.
 void paint(Painter &p, const Console &c, std::string &out)
 {
     if (!p.valid) {
-        // Whatever the terminal showed goes, beyond 80x25 included.
-        out += "\x1b[0m\x1b[H\x1b[2J";
-        p.attr = -1;
-        p.cur_x = p.cur_y = 1;
-    } else {
-        scroll_if_worth_it(p, c, out);
+        clear_all(p, c, out);
+        p.valid = true;
+        paint_rows(p, c, out);
+        return;
     }
-    paint_cells(p, c, out);
-    p.valid = true;
-    paint_cursor(p, c, out);
+    Scroll up = find_scroll(p, c, +1), down = find_scroll(p, c, -1);
+    const int below = p.caps.bce ? blank_bottom(p, c) : 0;
+    if (!up.saved && !down.saved && !below) return paint_rows(p, c, out);
+    Painter best = p;
+    std::string best_out;
+    paint_rows(best, c, best_out);
+    auto weigh = [&](auto first_step) {
+        Painter trial = p;
+        std::string s;
+        first_step(trial, s);
+        paint_rows(trial, c, s);
+        if (s.size() < best_out.size()) best = trial, best_out = std::move(s);
+    };
+    for (const Scroll &s : {up, down})
+        if (s.saved) weigh([&](Painter &t, std::string &o) { scroll_rows(t, c, s, o); });
+    if (below) weigh([&](Painter &t, std::string &o) { erase_below(t, c, below, o); });
+    p = best;
+    out += best_out;
 }

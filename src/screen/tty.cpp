@@ -37,8 +37,7 @@ struct Tty {
     termios saved;           // the user's modes, given back on every way out
     sigset_t wait_mask;      // the signal mask while sleeping for input
     Painter painter;         // what the terminal shows
-    bool truecolor;          // COLORTERM announces 24-bit colour
-    bool linux_console;      // TERM says the Linux console, with its own cursor codes
+    TermCaps caps;           // from TERM and COLORTERM, with the size measured
     bool kitty;              // the kitty keyboard flags were pushed
     bool bell;               // a bell waits for the next paint
     bool too_small;          // the terminal shows the "enlarge" notice
@@ -110,7 +109,7 @@ constexpr char enter_seq[] = "\x1b[?1049h\x1b[?1036s\x1b[?1036h\x1b[?2004h";
 void prepare_leave_seq()
 {
     std::string s = "\x1b[0m\x1b[?25h\x1b[0 q";
-    if (tty.linux_console) s += "\x1b[?0c";
+    if (tty.caps.linux_console) s += "\x1b[?0c";
     if (tty.kitty) s += "\x1b[<u";  // before leaving: each screen has its own stack
     s += "\x1b[?2004l\x1b[?1036r\x1b[?1049l";
     LeaveSeq &next = leave_seqs[!leave_in_use];
@@ -180,7 +179,9 @@ void check_size()
         rows = ws.ws_row;
     }
     tty.too_small = cols < SCREEN_W || rows < SCREEN_H;
-    painter_reset(tty.painter, tty.truecolor, tty.linux_console);
+    tty.caps.cols = cols;
+    tty.caps.rows = rows;
+    painter_reset(tty.painter, tty.caps);
     if (!tty.too_small) return;
     std::string s = "\x1b[0m\x1b[?25l\x1b[H\x1b[2J";
     s += "Please enlarge the terminal to 80x25 (now " + std::to_string(cols) + "x" +
@@ -325,10 +326,7 @@ void tty_open(TtyMode)
                      program_invocation_short_name, std::strerror(errno));
         std::exit(1);
     }
-    const char *ct = getenv("COLORTERM");
-    tty.truecolor = ct && (std::strcmp(ct, "truecolor") == 0 || std::strcmp(ct, "24bit") == 0);
-    const char *term = getenv("TERM");
-    tty.linux_console = term && std::strncmp(term, "linux", 5) == 0;
+    tty.caps = term_caps(getenv("TERM"), getenv("COLORTERM"), env_set("XTERM_VERSION"));
     tty.esc_ms = env_set("SSH_TTY") || env_set("SSH_CONNECTION") ? 150 : 50;
     console_init(7);  // the terminal's cell under the cursor cannot be read
 

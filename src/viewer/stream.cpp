@@ -23,18 +23,21 @@
 #include "screen/backend.h"
 #include "screen/console.h"
 #include "screen/cp437.h"
+#include "screen/palette.h"
 
 namespace {
 
 // ------------------------------------------------------------ the stream ---
 
 constexpr uint8_t START_ATTR = 7;  // the console's colours when vshow starts
-constexpr uint8_t UNSET = 0xFF;    // no colours sent yet: the terminal shows its own
+// 16 colours whatever the terminal: the stream may go to a file.
+constexpr SgrMode STREAM_SGR{};
 
 char out[1 << 16];        // bytes not yet written to standard output
 size_t used;              // ... how many
 bool broken;              // a write failed: the rest is dropped
-uint8_t shown = UNSET;     // the colours the terminal is set to, as an attribute
+int shown = -1;           // the colours the terminal is set to, as an attribute; -1 its own
+bool drawing;             // the drawing has begun: its colours are sent
 std::string notes;        // term_note lines for standard error at exit
 
 struct Glyph {
@@ -62,30 +65,6 @@ void put(const char *s, size_t n)
     used += n;
 }
 
-struct Sgr {
-    char bytes[16];  // the escape sequence that sets an attribute's colours
-    uint8_t len;
-};
-std::array<Sgr, 128> sgrs;  // filled by stream_open, indexed by attribute without blink
-
-// Every attribute sets both colours, bright foregrounds with the 90-97
-// codes: a drawing's black stays black on a light-themed terminal.
-void make_sgr(uint8_t attr, Sgr &s)
-{
-    // The PC numbers its colours blue, green, red; ANSI red, green, blue.
-    constexpr int ansi[8] = {0, 4, 2, 6, 1, 5, 3, 7};
-    int fg = attr & 0x0F, bg = (attr >> 4) & 7;
-    int n = std::snprintf(s.bytes, sizeof s.bytes, "\x1b[0;%d;%dm",
-                          fg < 8 ? 30 + ansi[fg] : 90 + ansi[fg - 8], 40 + ansi[bg]);
-    s.len = static_cast<uint8_t>(n);
-}
-
-void set_colours(uint8_t attr)
-{
-    put(sgrs[attr].bytes, sgrs[attr].len);
-    shown = attr;
-}
-
 void control(Echo e)
 {
     switch (e) {
@@ -109,11 +88,14 @@ void echo(Echo e, const uint8_t *run, size_t n, uint8_t attr)
     if (e != Echo::Glyph) return control(e);
     // Blink is never set by the reader; the colours are what counts.
     attr &= 0x7F;
-    // Text in the start colours before anything was coloured is one of
-    // vshow's messages: it stays plain, in the terminal's own colours.
-    if (attr != shown && !(shown == UNSET && attr == START_ATTR)) set_colours(attr);
-    // A run is at most a row: room for it in UTF-8 is made once.
-    if (used + n * sizeof(Glyph::bytes) > sizeof out) flush();
+    // A run is at most a row: room for it in UTF-8 and its colours is made once.
+    if (used + SGR_MAX + n * sizeof(Glyph::bytes) > sizeof out) flush();
+    // vshow's messages stay plain, in the terminal's own colours; the
+    // drawing gets only what changes from one colour code to the next.
+    if (drawing && attr != shown) {
+        used += sgr_change(out + used, shown, attr, STREAM_SGR);
+        shown = attr;
+    }
     for (size_t i = 0; i < n; i++) {
         const Glyph &g = glyphs[run[i]];
         std::memcpy(out + used, g.bytes, sizeof g.bytes);
@@ -204,7 +186,6 @@ bool ask_cursor(int &row, int &col)
 void stream_open()
 {
     for (int b = 0; b < 256; b++) glyphs[b].len = static_cast<uint8_t>(cp437_utf8(static_cast<uint8_t>(b), glyphs[b].bytes));
-    for (int a = 0; a < 128; a++) make_sgr(static_cast<uint8_t>(a), sgrs[a]);
     console_init(START_ATTR);
     console_echo = echo;
     int row = 1, col = 1;
@@ -219,6 +200,8 @@ void stream_open()
     }
 }
 
+void stream_drawing_begins() { drawing = true; }
+
 int term_key() { return -1; }
 
 void term_bell() {}  // the bell goes out in its place in the stream (Echo::Bell)
@@ -227,7 +210,7 @@ void term_note(const char *msg) { notes += std::string(msg) + "\n"; }
 
 [[noreturn]] void term_exit(int status)
 {
-    if (shown != UNSET) put("\x1b[0m", 4);  // the shell's prompt keeps its colours
+    if (shown >= 0) put("\x1b[0m", 4);  // the shell's prompt keeps its colours
     flush();
     if (!notes.empty()) fputs(notes.c_str(), stderr);
     std::exit(status);

@@ -5,3 +5,7 @@
 // Starts the console in its start state (attribute 7) at the column where
 // the terminal's cursor stands, and streams every output event from then on.
 void stream_open();
+
+// From here on the console's output is the drawing: its colours are sent.
+// Before, it is one of vshow's messages, in the terminal's own colours.
+void stream_drawing_begins();

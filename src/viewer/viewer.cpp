@@ -5,6 +5,8 @@
 #include "screen/backend.h"
 #include "screen/console.h"
 
+void (*vshow_drawing_begins)();
+
 int vshow_main(int argc, char **argv)
 {
     if (argc < 2) {
@@ -18,6 +20,7 @@ int vshow_main(int argc, char **argv)
     }
     textcolor(15);
     textbackground(0);
+    if (vshow_drawing_begins) vshow_drawing_begins();
     readdrawing(f);
     f.close();
     term_exit(1);

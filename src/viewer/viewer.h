@@ -4,3 +4,7 @@
 // The program: the drawing named by the first argument, from where the
 // cursor stands. Ends through term_exit, with status 1 in every case.
 int vshow_main(int argc, char **argv);
+
+// Called, when set, once the file is open and before its drawing is
+// written: the backend tells the drawing from the messages by it.
+extern void (*vshow_drawing_begins)();

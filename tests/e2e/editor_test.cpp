@@ -120,6 +120,45 @@ TEST(EditorE2E, DeleteAndColumnShifts)
     e.expect(80, 2, " ", 0x10);
 }
 
+// The same edits on the three kinds of terminal the painter tells apart by
+// TERM: tmux by its own name (erasing in colours), GNU screen (inserting and
+// deleting rows and Cells, no colour erase) and a VT100 (Cells only). The
+// pane must show the same glyphs, and the same colours where not blank
+// (capture-pane cannot show the colour of erased Cells at a row's end).
+TEST(EditorE2E, EveryKindOfTerminalShowsTheSameDrawing)
+{
+    std::string shown[3];
+    int kind = 0;
+    for (const char *term : {"TERM=tmux-256color", "TERM=screen-256color", "TERM=vt100"}) {
+        SCOPED_TRACE(term);
+        TmuxSession t(VSKETCH_BIN, std::string("COLORTERM= ") + term);
+        pass_title(t);
+        t.type("abcdef");
+        t.keys("Down Home C-Right");
+        t.type("123456");
+        t.keys("Down Home C-Up");
+        t.type("\xe2\x95\x90\xe2\x95\x90\xe2\x95\x90 wxyz");
+        t.keys("Up Home M-y Up M-i Down Right DC IC");
+        t.type("QR");
+        t.keys("M-Right M-Right M-Left Down Down M-y");
+        t.type("end");
+        ASSERT_TRUE(t.wait_for("end"));
+        Pane pane = t.cells();
+        for (int y = 1; y <= 25; y++) {
+            std::string row;
+            for (int x = 1; x <= 80; x++) {
+                Shown s = shown_at(pane, x, y);
+                row += s.glyph();
+                if (s.glyph() != " ") row += "[" + std::to_string(s.attr()) + "]";
+            }
+            shown[kind] += row.substr(0, row.find_last_not_of(' ') + 1) + "\n";
+        }
+        kind++;
+    }
+    EXPECT_EQ(shown[0], shown[1]);
+    EXPECT_EQ(shown[0], shown[2]);
+}
+
 TEST(EditorE2E, ControlGlyphsAndTheBottomRow)
 {
     Editor e;

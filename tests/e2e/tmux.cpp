@@ -197,7 +197,10 @@ TmuxSession::TmuxSession(const std::string &cmd, const std::string &env)
     // with SIGCHLD blocked), so the shell around the command records it.
     // Then it stays: a pane whose terminal closes at once may lose what a
     // quick program wrote last, and a dead pane hides its cursor.
-    std::string wrapper = "env LANG=C.UTF-8 LC_ALL=C.UTF-8 TERM=tmux-256color " + env + " sh -c " + quote(cmd) +
+    // TERM says GNU screen, which tmux understands: the programs then write
+    // every Cell's colours, where for tmux itself they would erase in the
+    // background colour, and capture-pane leaves out what ends a row erased.
+    std::string wrapper = "env LANG=C.UTF-8 LC_ALL=C.UTF-8 TERM=screen-256color " + env + " sh -c " + quote(cmd) +
                           "; echo $? > " + status_file + "; exec sleep 600";
     // The options go first, in the same call, so that they hold before the
     // command can end.

@@ -47,15 +47,35 @@ TEST(VshowE2E, TwoNamesAndAnEmptyFile)
 
 // ----------------------------------------------------- the drawing shown ---
 
-// The worked example, byte for byte, as a pipe or a file receives it.
+// The worked example, byte for byte, as a pipe or a file receives it: the
+// first colours from a reset, then only what changes.
 TEST(VshowE2E, TheStreamIntoAPipeOrAFile)
 {
     TempDir d;
     std::string f = d.put("ex.vor", EXAMPLE);
-    const std::string stream = "\x1b[0;93;44mHi\x1b[0;91;44m!\r\n\x1b[0;37;40m      \r\n\x1b[0m";
+    const std::string stream = "\x1b[0;93;44mHi\x1b[91m!\r\n\x1b[37;40m      \r\n\x1b[0m";
     EXPECT_EQ(shell(VSHOW + " " + f + " | cat"), stream);
     shell(VSHOW + " " + f + " > " + d.path + "/ex.ans");
     EXPECT_EQ(read_file(d.path + "/ex.ans"), stream);
+}
+
+// A drawing's colours are sent whatever they are, light grey on black (the
+// console's start colours) before any other included; blink never.
+TEST(VshowE2E, EveryColourOfTheDrawingIsSent)
+{
+    struct Case {
+        const char *file, *stream;
+    } cases[] = {
+        {"{B1{F8grey\r\n", "\x1b[0;37;40mgrey\r\n\x1b[0m"},
+        {"{F8grey{FFyellow{B5on red", "\x1b[0;37;40mgrey\x1b[93myellow\x1b[41mon red\x1b[0m"},
+        {"white", "\x1b[0;97;40mwhite\x1b[0m"},
+        {"{B2{B1{F8{FG", ""},  // codes alone send nothing
+    };
+    TempDir d;
+    for (const Case &c : cases) {
+        std::string f = d.put("c.vor", c.file);
+        EXPECT_EQ(shell(VSHOW + " " + f + " | cat"), c.stream) << c.file;
+    }
 }
 
 TEST(VshowE2E, ColoursOnTheTerminalAndResetForTheShell)

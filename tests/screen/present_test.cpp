@@ -3,22 +3,20 @@
 // short forms (no repeated SGR, the cheapest cursor move).
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "screen/console.h"
 #include "screen/cp437.h"
+#include "screen/palette.h"
 #include "screen/present.h"
 
 namespace {
 
 // ---------------------------------------------------- terminal model ---
 
-// The PC palette as 24-bit colours and the ANSI order of the 8 base colours.
-constexpr uint32_t vga[16] = {0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA,
-                              0xAA5500, 0xAAAAAA, 0x555555, 0x5555FF, 0x55FF55, 0x55FFFF,
-                              0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF};
 constexpr int pc_of_ansi[8] = {0, 4, 2, 6, 1, 5, 3, 7};
 
 struct VtCell {
@@ -27,35 +25,50 @@ struct VtCell {
     bool blink = false;
 };
 
+// What a modelled terminal can do beyond an ANSI terminal's basics.
+struct VtKind {
+    bool edit = true;  // IL/DL/ICH/DCH
+    bool bce = true;   // erased Cells take the pen's background
+    bool rep = true;   // REP
+};
+
 // Just enough of an xterm to run the painter's output: printing with the
-// pending wrap at the right margin, CR/LF/BS, CUP/CUU/CUD/CUF/CUB, ED 2,
-// SGR, DECSCUSR and cursor visibility.
+// pending wrap at the right margin, CR/LF/BS/RI, CUP/CUU/CUD/CUF/CUB, the
+// scroll region, IL/DL/ICH/DCH, EL/ED, REP, SGR, DECSCUSR and cursor
+// visibility. A terminal without back-colour erase fills erased Cells with
+// a mark in its default colours, so that they must be painted over; one
+// without an operation fails the test when it gets it.
 struct Vt {
     int w, h;
+    VtKind kind;
     std::vector<VtCell> cells;
     int x = 1, y = 1;
     bool wrap_pending = false;
     VtCell pen;
+    char32_t last = 0;  // the last glyph printed, for REP
     bool visible = true;
     int style = 0;  // the last DECSCUSR
     int top = 1, bottom;  // the scroll region
 
-    Vt(int w_, int h_) : w(w_), h(h_), cells(w_ * h_), bottom(h_) {}
+    Vt(int w_, int h_, VtKind k = {}) : w(w_), h(h_), kind(k), cells(w_ * h_), bottom(h_) {}
     VtCell &at(int cx, int cy) { return cells[(cy - 1) * w + (cx - 1)]; }
+    VtCell erased() const { return kind.bce ? VtCell{' ', pen.fg, pen.bg} : VtCell{U'?', -1, -1}; }
 
-    // Rows of the region move up (+1) or down (-1); the row that comes in
-    // holds a mark that no paint would leave, so it must be painted over.
-    void scroll(int dir)
+    // Rows from r0 to the region's bottom move down (-1) or up (+1) by n; the
+    // rows that come in are erased.
+    void move_rows(int r0, int n, int dir)
     {
         auto row = [&](int r) { return cells.begin() + (r - 1) * w; };
-        if (dir > 0) std::copy(row(top + 1), row(bottom + 1), row(top));
-        else std::copy_backward(row(top), row(bottom), row(bottom + 1));
-        std::fill(row(dir > 0 ? bottom : top), row(dir > 0 ? bottom : top) + w, VtCell{U'?', pen.fg, pen.bg});
+        n = std::min(n, bottom - r0 + 1);
+        if (dir > 0) std::copy(row(r0 + n), row(bottom + 1), row(r0));
+        else std::copy_backward(row(r0), row(bottom + 1 - n), row(bottom + 1));
+        int first = dir > 0 ? bottom + 1 - n : r0;
+        std::fill(row(first), row(first + n), erased());
     }
 
     void line_feed()
     {
-        if (y == bottom) scroll(+1);
+        if (y == bottom) move_rows(top, 1, +1);
         else y = std::min(h, y + 1);
         wrap_pending = false;
     }
@@ -67,7 +80,7 @@ struct Vt {
             line_feed();
         }
         VtCell cell = pen;
-        cell.ch = c;
+        cell.ch = last = c;
         at(x, y) = cell;
         if (x == w) wrap_pending = true;
         else x++;
@@ -78,7 +91,7 @@ struct Vt {
         uint32_t rgb = p.at(i + 2) << 16 | p.at(i + 3) << 8 | p.at(i + 4);
         i += 4;
         for (int c = 0; c < 16; c++)
-            if (vga[c] == rgb) return c;
+            if (vga_rgb[c] == rgb) return c;
         ADD_FAILURE() << "colour outside the palette: " << std::hex << rgb;
         return -1;
     }
@@ -93,27 +106,56 @@ struct Vt {
             else if (v >= 30 && v <= 37) pen.fg = pc_of_ansi[v - 30];
             else if (v >= 90 && v <= 97) pen.fg = 8 + pc_of_ansi[v - 90];
             else if (v >= 40 && v <= 47) pen.bg = pc_of_ansi[v - 40];
+            else if (v >= 100 && v <= 107) pen.bg = 8 + pc_of_ansi[v - 100];
             else if (v == 38) pen.fg = colour(p, i);
             else if (v == 48) pen.bg = colour(p, i);
             else ADD_FAILURE() << "unexpected SGR " << v;
         }
     }
 
+    void erase(int from_x, int from_y, int to_x, int to_y)  // inclusive
+    {
+        for (int i = (from_y - 1) * w + from_x - 1; i <= (to_y - 1) * w + to_x - 1; i++) cells[i] = erased();
+    }
+
+    // The row's Cells from the cursor on move right (+1) or left (-1) by n.
+    void shift(int n, int dir)
+    {
+        auto first = cells.begin() + (y - 1) * w + (x - 1), end = cells.begin() + y * w;
+        n = std::min<int>(n, end - first);
+        if (dir > 0) std::copy_backward(first, end - n, end), std::fill(first, first + n, erased());
+        else std::copy(first + n, end, first), std::fill(end - n, end, erased());
+    }
+
+    void edit(int n, char final)
+    {
+        if (!kind.edit) return ADD_FAILURE() << "this terminal has no CSI " << final;
+        if (final == '@' || final == 'P') return shift(n, final == '@' ? 1 : -1);
+        if (y >= top && y <= bottom) move_rows(y, n, final == 'M' ? 1 : -1);
+        x = 1;
+    }
+
     void csi(const std::string &priv, std::vector<int> p, char final)
     {
         auto arg = [&](size_t i, int dflt) { return i < p.size() && p[i] ? p[i] : dflt; };
+        bool was_pending = wrap_pending;
         wrap_pending = wrap_pending && final == 'm';
         if (priv == "?" && p == std::vector<int>{25}) visible = final == 'h';
         else if (priv == " " && final == 'q') style = arg(0, 0);
         else if (!priv.empty()) ADD_FAILURE() << "unexpected private sequence";
-        else if (final == 'm') sgr(p.empty() ? std::vector<int>{0} : p);
+        else if (final == 'm') sgr(p.empty() ? std::vector<int>{0} : p), wrap_pending = was_pending;
         else if (final == 'H') y = std::min(arg(0, 1), h), x = std::min(arg(1, 1), w);
         else if (final == 'A') y = std::max(1, y - arg(0, 1));
         else if (final == 'B') y = std::min(h, y + arg(0, 1));
         else if (final == 'C') x = std::min(w, x + arg(0, 1));
         else if (final == 'D') x = std::max(1, x - arg(0, 1));
         else if (final == 'r') top = arg(0, 1), bottom = arg(1, h), x = y = 1;
-        else if (final == 'J' && arg(0, 0) == 2) std::fill(cells.begin(), cells.end(), VtCell{' ', pen.fg, pen.bg});
+        else if (final == 'J' && arg(0, 0) == 2) erase(1, 1, w, h);
+        else if (final == 'J' && p.empty()) erase(x, y, w, h);
+        else if (final == 'K' && p.empty()) erase(x, y, w, y);
+        else if (final == 'L' || final == 'M' || final == '@' || final == 'P') edit(arg(0, 1), final);
+        else if (final == 'b' && !kind.rep) ADD_FAILURE() << "this terminal has no REP";
+        else if (final == 'b') for (int n = arg(0, 1); n > 0; n--) print(last);
         else ADD_FAILURE() << "unexpected CSI final " << final;
     }
 
@@ -122,7 +164,7 @@ struct Vt {
         for (size_t i = 0; i < s.size();) {
             unsigned char b = s[i];
             if (b == 0x1b && s.at(i + 1) == 'M') {  // reverse index
-                if (y == top) scroll(-1);
+                if (y == top) move_rows(top, 1, -1);
                 else y = std::max(1, y - 1);
                 wrap_pending = false;
                 i += 2;
@@ -163,17 +205,19 @@ struct Vt {
     }
 };
 
-// The terminal shows what the console holds, cursor and shape included.
-void expect_shows(Vt &vt, const Console &c)
+// The terminal shows what the console holds, cursor and shape included. A
+// blank shows only its background.
+void expect_shows(Vt &vt, const Console &c, bool ice = false)
 {
     for (int y = 1; y <= SCREEN_H; y++)
         for (int x = 1; x <= SCREEN_W; x++) {
             const Cell cell = c.cells[(y - 1) * SCREEN_W + (x - 1)];
             const VtCell &v = vt.at(x, y);
             ASSERT_EQ(v.ch, cp437_unicode[cell.ch]) << "at " << x << "," << y;
+            ASSERT_EQ(v.bg, attr_bg(cell.attr, ice)) << "at " << x << "," << y;
+            if (v.ch == ' ') continue;
             ASSERT_EQ(v.fg, cell.attr & 15) << "at " << x << "," << y;
-            ASSERT_EQ(v.bg, (cell.attr >> 4) & 7) << "at " << x << "," << y;
-            ASSERT_EQ(v.blink, (cell.attr & 0x80) != 0) << "at " << x << "," << y;
+            ASSERT_EQ(v.blink, attr_blinks(cell.attr, ice)) << "at " << x << "," << y;
         }
     EXPECT_EQ(vt.x, c.x);
     EXPECT_EQ(vt.y, c.y);
@@ -183,66 +227,126 @@ void expect_shows(Vt &vt, const Console &c)
     }
 }
 
-// The console in a known state, painted once: a valid painter over it.
+// Terminals of the kinds the painter tells apart, each with its model.
+struct Kind {
+    const char *name;
+    TermCaps caps;
+    VtKind vt;
+    int w, h;
+};
+
+TermCaps caps_of(bool edit, bool bce, bool rep, int cols, int rows, bool truecolor = false, bool ice = false)
+{
+    TermCaps t;
+    t.sgr = {truecolor, ice};
+    t.edit = edit, t.bce = bce, t.rep = rep, t.cols = cols, t.rows = rows;
+    return t;
+}
+
+const Kind XTERM{"xterm 80x25", caps_of(true, true, true, 80, 25), {}, 80, 25};
+const Kind PLAIN{"unknown terminal", caps_of(false, false, false, 0, 0), {false, false, false}, 80, 25};
+
+const Kind KINDS[] = {
+    XTERM,
+    {"xterm 132x40, truecolor", caps_of(true, true, true, 132, 40, true), {}, 132, 40},
+    {"Linux console", caps_of(true, true, false, 80, 25), {true, true, false}, 80, 25},
+    {"GNU screen, size unknown", caps_of(true, false, false, 0, 0), {true, false, false}, 100, 30},
+    {"size unknown, iCE colours", caps_of(true, true, true, 0, 0, false, true), {}, 90, 28},
+    PLAIN,
+};
+
+// The console in a known state, painted once onto a model terminal: a valid
+// painter over it. Every repaint goes to the model, which must then show
+// the console.
 struct PresentTest : ::testing::Test {
     Painter p;
+    std::unique_ptr<Vt> vt;
     std::string out;
 
-    void SetUp() override
+    void SetUp() override { use(XTERM); }
+    void use(const Kind &k)
     {
         console_init(7);
-        painter_reset(p, false);
-        paint(p, con, out);
-        out.clear();
+        vt = std::make_unique<Vt>(k.w, k.h, k.vt);
+        painter_reset(p, k.caps);
+        repaint();
     }
     std::string repaint()
     {
         out.clear();
         paint(p, con, out);
+        vt->feed(out);
+        expect_shows(*vt, con, p.caps.sgr.ice);
         return out;
     }
 };
 
+// Rows of distinct letters in the start colours, the cursor home.
+void letter_rows()
+{
+    for (int y = 1; y <= 25; y++) cursorto(1, y), cprintf("%s", std::string(30, static_cast<char>('A' + y - 1)).c_str());
+    cursorto(1, 1);
+}
+
 // ------------------------------------------------------------- tests ---
 
-TEST(Present, RandomEditsReachEveryTerminalWidth)
+// Random edits of every kind the editor makes, on every kind of terminal:
+// whatever ways the painter picks, the terminal ends up showing the console.
+TEST(Present, RandomEditsReachEveryKindOfTerminal)
 {
-    for (int width : {80, 132})
-        for (bool truecolor : {false, true}) {
-            SCOPED_TRACE("width " + std::to_string(width) + (truecolor ? " truecolor" : ""));
-            std::mt19937 rng(width + truecolor);
-            auto pick = [&](int n) { return static_cast<int>(rng() % n); };
-            console_init(7);
-            Painter p;
-            painter_reset(p, truecolor);
-            Vt vt(width, 40);
-            for (int step = 0; step < 400; step++) {
-                switch (pick(7)) {
-                case 0:  // a few scattered Cells
-                    for (int n = pick(8); n >= 0; n--)
-                        cell_at(1 + pick(80), 1 + pick(25)) = Cell{uint8_t(pick(256)), uint8_t(pick(256))};
-                    break;
-                case 1:  // a run of text in one attribute, to the row's end at times
-                    textattr(pick(256));
-                    cursorto(1 + pick(80), 1 + pick(25));
-                    for (int n = pick(90); n > 0 && con.x <= 80; n--) cell_at(con.x, con.y) = {uint8_t(pick(256)), con.attr}, con.x++;
-                    con.x = std::min(con.x, 80);
-                    break;
-                case 2: moverect(1, 3, 80, 25, 1, 2); break;  // a row deleted
-                case 5:  // a row inserted somewhere
-                    cursorto(1, 1 + pick(25));
-                    insertline();
-                    break;
-                case 3: setcursorshape(pick(3)); break;
-                default: cursorto(1 + pick(80), 1 + pick(25));
-                }
-                std::string bytes;
-                paint(p, con, bytes);
-                vt.feed(bytes);
-                expect_shows(vt, con);
-                if (HasFatalFailure()) return;
+    for (const Kind &k : KINDS) {
+        SCOPED_TRACE(k.name);
+        std::mt19937 rng(k.w * 31 + k.h);
+        auto pick = [&](int n) { return static_cast<int>(rng() % n); };
+        auto some_attr = [&] { return static_cast<uint8_t>(pick(4) ? pick(256) : 7); };
+        console_init(7);
+        Painter p;
+        painter_reset(p, k.caps);
+        Vt vt(k.w, k.h, k.vt);
+        for (int step = 0; step < 500; step++) {
+            const int x = 1 + pick(80), y = 1 + pick(25);
+            switch (pick(12)) {
+            case 0:  // a few scattered Cells
+                for (int n = pick(8); n >= 0; n--) cell_at(1 + pick(80), 1 + pick(25)) = Cell{uint8_t(pick(256)), some_attr()};
+                break;
+            case 1:  // a run of text in one attribute, to the row's end at times
+                textattr(some_attr());
+                cursorto(x, y);
+                for (int n = pick(90); n > 0 && con.x <= 80; n--) cell_at(con.x, con.y) = {uint8_t(pick(256)), con.attr}, con.x++;
+                con.x = std::min(con.x, 80);
+                break;
+            case 2: moverect(1, 3, 80, 25, 1, 2); break;  // a row deleted
+            case 3:  // a row inserted somewhere
+                cursorto(1, y);
+                insertline();
+                break;
+            case 4:  // a Cell deleted or inserted: the rest of the row moves
+                if (pick(2)) moverect(x + (x < 80), y, 80, y, x, y), cell_at(80, y) = Cell{' ', some_attr()};
+                else moverect(x, y, 79, y, x + 1, y), cell_at(x, y) = Cell{uint8_t(pick(256)), some_attr()};
+                break;
+            case 5:  // every row from 2 on one column left or right
+                if (pick(2)) moverect(2, 2, 80, 25, 1, 2);
+                else moverect(1, 2, 79, 25, 2, 2);
+                break;
+            case 6:  // one glyph many times
+                for (int n = pick(40); n > 0 && x + n <= 80; n--) cell_at(x + n, y) = Cell{0xCD, 0x1E};
+                break;
+            case 7:  // the rest of a row or of the screen blank
+                textattr(some_attr());
+                setwindow(x, y, 80, pick(2) ? y : 25);
+                clearwindow();
+                setwindow(1, 1, 80, 25);
+                break;
+            case 8: setcursorshape(pick(3)); break;
+            default: cursorto(x, y);
             }
+            std::string bytes;
+            paint(p, con, bytes);
+            vt.feed(bytes);
+            expect_shows(vt, con, k.caps.sgr.ice);
+            if (HasFatalFailure()) return;
         }
+    }
 }
 
 TEST_F(PresentTest, NothingChangedSendsNothing) { EXPECT_EQ(repaint(), ""); }
@@ -271,16 +375,64 @@ TEST_F(PresentTest, SgrOnlyWhereTheAttributeChanges)
     EXPECT_EQ(repaint(), "\n\n\x1b[93;44myellow on blue\x1b[97mwhite\x1b[5mblinking\x1b[25msteady\r");
 }
 
-TEST_F(PresentTest, RowsMovedByAScrollAreNotRepainted)
+// A deleted and an inserted row, per kind of terminal: delete/insert line
+// where it has them (inside a scroll region unless it is exactly 25 rows
+// high), else a line feed or reverse index at a region's edge; the row that
+// comes in needs no painting where erasing leaves the right background.
+TEST_F(PresentTest, RowsMovedByTheTerminal)
 {
-    for (int y = 1; y <= 25; y++) cursorto(1, y), cprintf("row %d", y);
-    cursorto(1, 1);
-    repaint();
-    cursorto(1, 5);
-    deleteline();  // rows 6-25 move up, 25 comes in blank
-    EXPECT_EQ(repaint(), "\x1b[5;25r\x1b[25H\n\x1b[r\x1b[25H" + std::string(80, ' ') + "\x1b[5H");
-    insertline();  // and back down, 5 blank
-    EXPECT_EQ(repaint(), "\x1b[5;25r\x1b[5H\x1bM\x1b[r\x1b[5H" + std::string(80, ' ') + "\r");
+    struct Case {
+        const Kind &kind;
+        std::string deleted, inserted;
+    } cases[] = {
+        {XTERM, "\x1b[5H\x1b[M\r", "\x1b[L\r"},
+        {KINDS[4], "\x1b[5;25r\x1b[5H\x1b[M\x1b[r\x1b[5H", "\x1b[5;25r\x1b[5H\x1b[L\x1b[r\x1b[5H"},
+        {PLAIN, "\x1b[5;25r\x1b[25H\n\x1b[r\x1b[25H" + std::string(80, ' ') + "\x1b[5H",
+         "\x1b[5;25r\x1b[5H\x1bM\x1b[r\x1b[5H" + std::string(80, ' ') + "\r"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.kind.name);
+        use(c.kind);
+        letter_rows();
+        repaint();
+        cursorto(1, 5);
+        deleteline();  // rows 6-25 move up, 25 comes in blank
+        EXPECT_EQ(repaint(), c.deleted);
+        insertline();  // and back down, 5 blank
+        EXPECT_EQ(repaint(), c.inserted);
+    }
+}
+
+// Edits within a row and blank runs, on xterm and on a terminal with none
+// of its operations (where the model checks the Cells written instead).
+TEST_F(PresentTest, RowEditsUseTheTerminalsOperations)
+{
+    struct Case {
+        const char *what;
+        void (*edit)();
+        const char *xterm;
+    } cases[] = {
+        {"Del", [] { moverect(4, 3, 80, 3, 3, 3); }, "l\x1b[P\b"},
+        {"insert", [] { moverect(3, 3, 79, 3, 4, 3), cell_at(3, 3) = Cell{'X', 7}, cursorto(4, 3); }, "\x1b[@X"},
+        {"row blank", [] { cursorto(1, 3), cleartoeol(); }, "\r\x1b[K"},
+        {"row blue", [] { textattr(0x17), cursorto(1, 3), cleartoeol(); }, "\r\x1b[44m\x1b[K"},
+        {"screen blue", [] { textattr(0x17), clearwindow(); }, "\x1b[H\x1b[44m\x1b[J"},
+        {"a line", [] { for (int x = 1; x <= 20; x++) cell_at(x, 3) = Cell{0xCD, 7}; }, "\r\u2550\x1b[19b\r\x1b[2C"},
+    };
+    for (const Case &c : cases)
+        for (const Kind *k : {&XTERM, &PLAIN}) {
+            SCOPED_TRACE(std::string(c.what) + " on " + k->name);
+            use(*k);
+            cursorto(1, 3);
+            cprintf("hello world");
+            cursorto(3, 3);
+            repaint();
+            c.edit();
+            std::string bytes = repaint();
+            if (k == &XTERM) {
+                EXPECT_EQ(bytes, c.xterm);
+            }
+        }
 }
 
 TEST_F(PresentTest, CursorTakesTheCheapestMove)
@@ -291,7 +443,7 @@ TEST_F(PresentTest, CursorTakesTheCheapestMove)
     } cases[] = {
         {11, 5, " "},          // one step right: the unchanged blank again
         {9, 5, "\b"},          {1, 6, "\n\r"},        {10, 7, "\n\n"},
-        {10, 4, "\x1b[A"},     {50, 20, "\x1b[20;50H"}, {1, 1, "\x1b[H"},
+        {10, 4, "\x1bM"},     {10, 2, "\x1b[3A"},     {50, 20, "\x1b[20;50H"}, {1, 1, "\x1b[H"},
         {1, 12, "\x1b[12H"},   {30, 5, "\x1b[20C"},
     };
     for (const Case &c : cases) {
@@ -313,39 +465,95 @@ TEST_F(PresentTest, CursorShapesAndVisibility)
         setcursorshape(c.shape);
         EXPECT_EQ(repaint(), c.bytes) << c.shape;
     }
-    painter_reset(p, false, true);
-    repaint();
+    TermCaps linux_console = term_caps("linux", nullptr, false);
+    painter_reset(p, linux_console);
+    paint(p, con, out);
     for (const Case &c : {Case{2, "\x1b[?2c"}, Case{1, "\x1b[?6c"}}) {
         setcursorshape(c.shape);
-        EXPECT_EQ(repaint(), c.bytes) << "Linux console " << c.shape;
+        out.clear();
+        paint(p, con, out);
+        EXPECT_EQ(out, c.bytes) << "Linux console " << c.shape;
     }
 }
 
-TEST_F(PresentTest, ResetRepaintsEverything)
+// A full paint clears in the background most blanks have and writes what
+// differs from that; a terminal whose erase leaves its own colours gets
+// every Cell.
+TEST_F(PresentTest, FullPaintWritesWhatIsNotBlank)
 {
-    painter_reset(p, false);
+    painter_reset(p, XTERM.caps);
+    EXPECT_EQ(repaint(), "\x1b[0;37;40m\x1b[H\x1b[2J\x1b[4 q\x1b[?25h");
+    textattr(0x17);
+    clearwindow();
+    cprintf("hi");
+    painter_reset(p, XTERM.caps);
+    EXPECT_EQ(repaint(), "\x1b[0;37;44m\x1b[H\x1b[2Jhi\x1b[4 q\x1b[?25h");
+
+    use(PLAIN);
+    painter_reset(p, PLAIN.caps);
     std::string bytes = repaint();
-    EXPECT_EQ(bytes.rfind("\x1b[0m\x1b[H\x1b[2J\x1b[0;37;40m", 0), 0u) << bytes.substr(0, 40);
+    EXPECT_EQ(bytes.rfind("\x1b[0;37;40m\x1b[H\x1b[2J ", 0), 0u) << bytes.substr(0, 40);
     // 2000 blanks, a line end between rows, the cursor home and its shape.
-    EXPECT_EQ(bytes.size(), 11 + 10 + 2000 + 24 * 2 + 3 + 5 + 6u);
+    EXPECT_EQ(bytes.size(), 17 + 2000 + 24 * 2 + 3 + 5 + 6u);
 }
 
-TEST(Present, ColoursAreAlwaysExplicit)
+TEST(Present, TerminalsByName)
 {
     struct Case {
-        uint8_t attr;
-        bool truecolor;
-        const char *params;
+        const char *term, *colorterm;
+        bool real_xterm;
+        bool truecolor, linux_console, edit, bce, rep;
     } cases[] = {
-        {0x07, false, "0;37;40"},
-        {0x00, false, "0;30;40"},
-        {0x8F, false, "0;5;97;40"},
-        {0x4E, false, "0;93;41"},
-        {0x16, false, "0;33;44"},
-        {0x4E, true, "0;38;2;255;255;85;48;2;170;0;0"},
-        {0x06, true, "0;38;2;170;85;0;48;2;0;0;0"},
+        {"xterm-256color", nullptr, false, false, false, true, true, false},
+        {"xterm-256color", "truecolor", true, true, false, true, true, true},
+        {"tmux-256color", "24bit", false, true, false, true, true, false},
+        {"screen.xterm-256color", nullptr, false, false, false, true, false, false},
+        {"linux", nullptr, false, false, true, true, true, false},
+        {"rxvt-unicode-256color", nullptr, false, false, false, true, true, false},
+        {"dumb", "truecolor", false, true, false, false, false, false},
+        {nullptr, nullptr, false, false, false, false, false, false},
     };
-    for (const Case &c : cases) EXPECT_EQ(attr_sgr_params(c.attr, c.truecolor), c.params) << int(c.attr);
+    for (const Case &c : cases) {
+        TermCaps t = term_caps(c.term, c.colorterm, c.real_xterm);
+        SCOPED_TRACE(c.term ? c.term : "unset");
+        EXPECT_EQ(t.sgr.truecolor, c.truecolor);
+        EXPECT_FALSE(t.sgr.ice);
+        EXPECT_EQ(t.linux_console, c.linux_console);
+        EXPECT_EQ(t.edit, c.edit);
+        EXPECT_EQ(t.bce, c.bce);
+        EXPECT_EQ(t.rep, c.rep);
+    }
+}
+
+// From an unknown state a reset and every part; from a known one only what
+// changed. In iCE colours bit 7 is a bright background.
+TEST(Present, SgrCarriesWhatChanged)
+{
+    struct Case {
+        int from;
+        uint8_t to;
+        SgrMode mode;
+        const char *sgr;
+    } cases[] = {
+        {-1, 0x07, {}, "\x1b[0;37;40m"},
+        {-1, 0x8F, {}, "\x1b[0;5;97;40m"},
+        {-1, 0x16, {}, "\x1b[0;33;44m"},
+        {0x07, 0x0F, {}, "\x1b[97m"},
+        {0x07, 0x17, {}, "\x1b[44m"},
+        {0x87, 0x07, {}, "\x1b[25m"},
+        {0x07, 0x9E, {}, "\x1b[5;93;44m"},
+        {0x07, 0x07, {}, ""},
+        {-1, 0x4E, {true, false}, "\x1b[0;38;2;255;255;85;48;2;170;0;0m"},
+        {0x4E, 0x46, {true, false}, "\x1b[38;2;170;85;0m"},
+        {-1, 0xC7, {false, true}, "\x1b[0;37;101m"},
+        {0x47, 0xC7, {false, true}, "\x1b[101m"},
+        {-1, 0x9F, {true, true}, "\x1b[0;38;2;255;255;255;48;2;85;85;255m"},
+    };
+    for (const Case &c : cases) {
+        std::string s;
+        append_sgr(s, c.from, c.to, c.mode);
+        EXPECT_EQ(s, c.sgr) << c.from << " to " << int(c.to);
+    }
 }
 
 }  // namespace
