@@ -28,6 +28,7 @@ void console_init(uint8_t attr)
     con.shape = CursorShape::Underline;
     con.pending = false;
     con.pending_scan = 0;
+    con.mouse_x = con.mouse_y = 0;
     _wscroll = 1;
 }
 

@@ -42,6 +42,7 @@ struct Console {
     CursorShape shape;   // as last set with setcursorshape
     bool pending;        // second half of an extended key still to deliver
     uint8_t pending_scan;  // ... and its scan code
+    int mouse_x, mouse_y;  // screen Cell of the last left click (scan::MouseLeft), 1-based
 };
 
 extern Console con;
@@ -130,6 +131,10 @@ constexpr int CtrlLeft = 115, CtrlRight = 116;
 constexpr int Alt1 = 120, Alt5 = 124;
 constexpr int CtrlUp = 141, CtrlDown = 145;
 constexpr int AltLeft = 155, AltRight = 157;
+// A plain left click of the mouse: no PC key sends this code. The backend
+// puts where the click landed in con.mouse_x, con.mouse_y before it
+// delivers the key.
+constexpr int MouseLeft = 240;
 }  // namespace scan
 
 namespace keych {

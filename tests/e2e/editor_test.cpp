@@ -36,10 +36,14 @@ struct Editor {
         EXPECT_EQ(t.cursor_y(), y);
     }
 
+    // The pane's mouse reporting: clicks (1000) and their SGR form (1006).
+    std::string mouse_modes() { return t.tmux("display -p", "'#{mouse_standard_flag} #{mouse_sgr_flag}'"); }
+
+    // The tty modes as they were, and the mouse no longer reported.
     bool modes_as_before()
     {
         std::string before = t.file("before"), after = t.file("after");
-        return !before.empty() && before == after;
+        return !before.empty() && before == after && mouse_modes() == "0 0\n";
     }
 };
 
@@ -158,6 +162,7 @@ TEST(EditorE2E, ExitAnsweredYesGivesTheTerminalBack)
     Editor e;
     e.start();
     e.t.type("work");
+    EXPECT_EQ(e.mouse_modes(), "1 1\n");
     e.t.keys("M-x");
     ASSERT_TRUE(e.t.wait_for("Exit VorelSketch? [y/N]"));
     e.t.keys("y");
