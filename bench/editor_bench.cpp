@@ -14,6 +14,8 @@
 #include <vector>
 
 #include "editor/editor.h"
+#include "editor/undo.h"
+#include "screen/backend.h"
 #include "screen/cp437.h"
 #include "screen/keynames.h"
 #include "screen/present.h"
@@ -150,6 +152,29 @@ void BM_EditorSession(benchmark::State &state)
     state.counters["keys_per_second"] = benchmark::Counter(static_cast<double>(keys), benchmark::Counter::kIsRate);
 }
 
+// The same with the history's bookkeeping after every key.
+void BM_EditorSessionHistory(benchmark::State &state)
+{
+    std::string session = mixed_session(static_cast<int>(state.range(0)));
+    std::vector<bool> typed;
+    for (int k : parse_keys(session))
+        typed.push_back((k > 0 && k < 256 && k != 8 && k != 9 && k != 13 && k != 27) || (k >= KEY_EXTENDED + scan::F1 && k <= KEY_EXTENDED + scan::F10));
+    size_t keys = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        size_t n = start_editor(session);
+        history_reset();
+        state.ResumeTiming();
+        for (size_t i = 0; i < n; i++) {
+            editstep();
+            history_record(typed[i]);
+        }
+        keys += n;
+        benchmark::DoNotOptimize(con.cells.data());
+    }
+    state.counters["keys_per_second"] = benchmark::Counter(static_cast<double>(keys), benchmark::Counter::kIsRate);
+}
+
 // The same with the terminal painted after every key, as the backend does
 // before it waits for the next one.
 void painted(benchmark::State &state, const std::string &session)
@@ -187,5 +212,6 @@ void BM_CursorKeysPainted(benchmark::State &state) { painted(state, moving_sessi
 }  // namespace
 
 BENCHMARK(BM_EditorSession)->Arg(30000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EditorSessionHistory)->Arg(30000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_EditorSessionPainted)->Arg(30000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CursorKeysPainted)->Arg(20000)->Unit(benchmark::kMillisecond);

@@ -33,6 +33,15 @@ struct Window {
 
 enum class CursorShape : uint8_t { Hidden = 0, Block = 1, Underline = 2 };
 
+// The Cells written since someone last looked and cleared the mark (the
+// editor's history, which then compares only these with its own copy): bit
+// y-1 of rows stands for row y, first[y-1]..last[y-1] for the columns
+// written on it. A mark says written, not changed.
+struct Written {
+    uint32_t rows;
+    std::array<uint8_t, SCREEN_H> first, last;
+};
+
 // The whole console state; one instance per program.
 struct Console {
     std::array<Cell, SCREEN_W * SCREEN_H> cells;  // row-major, (1,1) first
@@ -43,6 +52,7 @@ struct Console {
     bool pending;        // second half of an extended key still to deliver
     uint8_t pending_scan;  // ... and its scan code
     int mouse_x, mouse_y;  // screen Cell of the last left click (scan::MouseLeft), 1-based
+    Written written;       // set by every operation that writes Cells
 };
 
 extern Console con;
