@@ -2,7 +2,7 @@
 # same code under AddressSanitizer and UndefinedBehaviorSanitizer for tests.
 JOBS ?= $(shell nproc)
 
-.PHONY: all build run test test-fast bench clean
+.PHONY: all build run test test-fast soak bench fuzz-vorel fuzz-keys clean
 
 all: build
 
@@ -24,8 +24,26 @@ test: build
 test-fast: build
 	cd build && ctest --output-on-failure -j $(JOBS)
 
+# Random keys through the editor with its invariants checked after every
+# key: 10 million unless SOAK_KEYS says otherwise, under the sanitizers.
+SOAK_KEYS ?= 10000000
+soak:
+	@cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DSANITIZE=ON >/dev/null
+	@cmake --build build-asan -j $(JOBS) --target soak
+	./build-asan/soak $(SOAK_KEYS) $(SOAK_SEED)
+
 bench: build
 	./bench/run
 
+# A fuzz target for FUZZ_SECONDS (clang's libFuzzer, under the sanitizers);
+# what it finds new goes to build-fuzz/corpus/, the seeds are in fuzz/corpus/.
+FUZZ_SECONDS ?= 60
+fuzz-vorel fuzz-keys: fuzz-%:
+	@cmake -S . -B build-fuzz -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo -DFUZZ=ON >/dev/null
+	@cmake --build build-fuzz --target fuzz_$* -j $(JOBS)
+	@mkdir -p build-fuzz/corpus/$*
+	@# Absolute paths: the scripted backend works in a scratch directory.
+	$(CURDIR)/build-fuzz/fuzz_$* -max_total_time=$(FUZZ_SECONDS) $(CURDIR)/build-fuzz/corpus/$* $(CURDIR)/fuzz/corpus/$*
+
 clean:
-	rm -rf build build-asan
+	rm -rf build build-asan build-fuzz

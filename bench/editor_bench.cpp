@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "editor/editor.h"
+#include "editor/loop.h"
 #include "editor/undo.h"
 #include "screen/backend.h"
 #include "screen/cp437.h"

@@ -4,11 +4,13 @@
 #include <algorithm>
 #include <cinttypes>
 #include <cstdio>
+#include <vector>
 
 #include "editor/editor.h"
+#include "editor/prompts.h"
 #include "files/dialog.h"
+#include "files/hostfs.h"
 #include "files/vorel.h"
-#include "screen/prompts.h"
 #include "tools/charsets.h"
 
 using namespace dialogcolour;
@@ -25,7 +27,7 @@ constexpr int LightBlue = 9, Blue = 1;
 // cursor ends at (1,2) in overwrite mode with set 1.
 static void readcanvas(DrawingFile &f, const std::string &name)
 {
-    current_file = name;
+    E.current_file = name;
     int wrap = _wscroll;
     _wscroll = 1;  // long lines go on in the next row, as at start-up
     dialogcolours(White);
@@ -40,11 +42,12 @@ static void readcanvas(DrawingFile &f, const std::string &name)
     cleartoeol();
     cursorto(1, 2);
     showcolor();
-    current_set = 0;
-    showset(1);
-    setcursorshape(1);
-    overwrite_flag = 1;
-    cursorto(1, 2);
+    // A loaded drawing is typed on afresh: the start's set and typing mode.
+    const EditorState start;
+    E.current_set = start.current_set;
+    E.overwrite_flag = start.overwrite_flag;
+    showset(E.current_set + 1);
+    modecursor();
 }
 
 // A message on row 24 in light red, held until a key, then the row is gone.
@@ -98,14 +101,15 @@ static void drawentry(const std::vector<FoundFile> &files, int entry, int fg, in
     cprintf("%-12.12s %s\r\n", screen_name(f.name).c_str(), sizetext(f.size).c_str());
 }
 
-void showfile(const std::vector<FoundFile> &files, int entry) { drawentry(files, entry, LightBlue, 0); }
+static void showfile(const std::vector<FoundFile> &files, int entry) { drawentry(files, entry, LightBlue, 0); }
 
 static int shown_entries(const std::vector<FoundFile> &files)
 {
     return std::min(static_cast<int>(files.size()), PICKER_MAX);
 }
 
-void showfiles(const std::vector<FoundFile> &files)
+// The grid: all entries (at most 96) on a cleared screen.
+static void showfiles(const std::vector<FoundFile> &files)
 {
     dialogcolours(LightBlue);
     clearwindow();
@@ -145,10 +149,10 @@ std::string pickfile(const char *pattern)
         if (n > 1) showfile(files, n - 1);
         drawentry(files, n, White, Blue);
         if (n < count) showfile(files, n + 1);
-        int k = editkey();
+        int k = wholekey();
         if (k == keych::Enter) chosen = dir_part(pattern) + files[n - 1].name;
         if (k == keych::Enter || k == keych::Esc) break;
-        if (k == 0) n = movepick(files, n, editkey());
+        if (k >= KEY_EXTENDED) n = movepick(files, n, k - KEY_EXTENDED);
     }
     modecursor();
     return chosen;
@@ -171,8 +175,6 @@ static int openchosen(DrawingFile &f, std::string &name)
 
 void loaddrawing()
 {
-    cursor_x = wherex();
-    cursor_y = wherey();
     CoveredScreen cover;
 
     dialogcolours(LightRed);
@@ -188,5 +190,5 @@ void loaddrawing()
         readcanvas(f, name);
         return;
     }
-    restorescreen(cover.image);
+    restorescreen(cover);
 }

@@ -14,6 +14,7 @@
 namespace {
 
 std::deque<int> queue;  // whole keys still to deliver
+int (*source)();        // asked when the queue is empty
 int bells;              // bells sounded since the reset
 std::string notes;      // what term_note was given since the reset
 
@@ -45,7 +46,7 @@ constexpr int CLICK = KEY_EXTENDED + scan::MouseLeft;
 
 int term_key()
 {
-    if (queue.empty()) return -1;
+    if (queue.empty()) return source ? source() : -1;
     int k = queue.front();
     queue.pop_front();
     if (k > 0xFFFF) {
@@ -66,6 +67,7 @@ void script_reset(uint8_t attr)
 {
     console_init(attr);
     queue.clear();
+    source = nullptr;
     bells = 0;
     notes.clear();
 }
@@ -109,6 +111,8 @@ void script_keys(std::string_view notation)
     }
     queue_keys(notation);
 }
+
+void script_source(int (*next)()) { source = next; }
 
 size_t script_left() { return queue.size(); }
 int script_bells() { return bells; }
