@@ -15,7 +15,6 @@
 
 #include "editor/loop.h"
 #include "editor/undo.h"
-#include "screen/backend.h"
 #include "screen/cp437.h"
 #include "screen/keynames.h"
 #include "screen/present.h"
@@ -85,6 +84,7 @@ size_t start_editor(const std::string &session)
     script_keys(session);
     size_t keys = script_left();
     editinit();
+    history_reset();
     return keys;
 }
 
@@ -152,27 +152,23 @@ void BM_EditorSession(benchmark::State &state)
     state.counters["keys_per_second"] = benchmark::Counter(static_cast<double>(keys), benchmark::Counter::kIsRate);
 }
 
-// The same with the history's bookkeeping after every key.
-void BM_EditorSessionHistory(benchmark::State &state)
+// The history's own work on the same session: every step undone, then
+// done again. (Its bookkeeping after each key is part of the keys per
+// second above.)
+void BM_UndoRedoSession(benchmark::State &state)
 {
     std::string session = mixed_session(static_cast<int>(state.range(0)));
-    std::vector<bool> typed;
-    for (int k : parse_keys(session))
-        typed.push_back((k > 0 && k < 256 && k != 8 && k != 9 && k != 13 && k != 27) || (k >= KEY_EXTENDED + scan::F1 && k <= KEY_EXTENDED + scan::F10));
-    size_t keys = 0;
+    size_t steps = 0;
     for (auto _ : state) {
         state.PauseTiming();
         size_t n = start_editor(session);
-        history_reset();
+        for (size_t i = 0; i < n; i++) editstep();
         state.ResumeTiming();
-        for (size_t i = 0; i < n; i++) {
-            editstep();
-            history_record(typed[i]);
-        }
-        keys += n;
+        while (history_undo()) steps++;
+        while (history_redo()) steps++;
         benchmark::DoNotOptimize(con.cells.data());
     }
-    state.counters["keys_per_second"] = benchmark::Counter(static_cast<double>(keys), benchmark::Counter::kIsRate);
+    state.counters["steps_per_second"] = benchmark::Counter(static_cast<double>(steps), benchmark::Counter::kIsRate);
 }
 
 // The same with the terminal painted after every key, as the backend does
@@ -212,6 +208,6 @@ void BM_CursorKeysPainted(benchmark::State &state) { painted(state, moving_sessi
 }  // namespace
 
 BENCHMARK(BM_EditorSession)->Arg(30000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_EditorSessionHistory)->Arg(30000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_UndoRedoSession)->Arg(30000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_EditorSessionPainted)->Arg(30000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CursorKeysPainted)->Arg(20000)->Unit(benchmark::kMillisecond);

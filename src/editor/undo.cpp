@@ -47,6 +47,7 @@ struct History {
     size_t undone;   // steps after them that can be redone
     Point cursor;    // where the last key left the cursor
     Step *run;       // the newest step while it is an open run of typed characters
+    bool typed;      // the key being run typed a character
 };
 History h;
 
@@ -185,6 +186,7 @@ void history_reset()
     for (Step &s : h.ring) s.cells = {};
     h.oldest = h.done = h.undone = 0;
     h.run = nullptr;
+    h.typed = false;
     std::copy(&cell_at(1, TOP), &cell_at(1, TOP) + h.copy.size(), h.copy.begin());
     h.cursor = cursor_now();
     con.written.rows = 0;
@@ -204,8 +206,11 @@ void history_reset()
     }
 }
 
-void history_record(bool typed)
+void history_typed() { h.typed = true; }
+
+void history_record()
 {
+    bool typed = std::exchange(h.typed, false);
     if (!continue_run(typed)) record_change(typed);
     h.cursor = cursor_now();
 }

@@ -22,11 +22,15 @@ constexpr size_t HISTORY_STEPS = 1000;
 // history starts.
 void history_reset();
 
-// After a key: records what it changed on the canvas, if anything, as one
-// step, and drops the steps that were undone. A typed character (typed)
-// joins the step of the typed characters just before it when both changed
-// only the same row; any other key ends such a run, changed or not.
-void history_record(bool typed);
+// Said by typechar: the key being run types a character (a key or an
+// F-key), which history_record then joins to the typed characters just
+// before it when all changed only the same row.
+void history_typed();
+
+// After each key of the main loop: records what it changed on the canvas,
+// if anything, as one step, and drops the steps that were undone. Any key
+// but a typed character ends a run of them, changed or not.
+void history_record();
 
 // Puts back the Cells and the cursor as they were before the last step;
 // false when there is nothing to undo.

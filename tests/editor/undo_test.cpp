@@ -34,7 +34,8 @@ void put(int x, int y, const std::string &text, bool typed = false, uint8_t a = 
     cursorto(x, y);
     textattr(a);
     cprintf("%s", text.c_str());
-    history_record(typed);
+    if (typed) history_typed();
+    history_record();
 }
 
 // Undoes everything, checking each state on the way back, then redoes it
@@ -61,17 +62,17 @@ TEST_F(HistoryTest, EachChangeUndoesAndRedoesCellForCellWithTheCursor)
     put(10, 5, "word");
     states.push_back(shot());
     moverect(1, 5, 79, 5, 2, 5);  // a row shifted
-    history_record(false);
+    history_record();
     states.push_back(shot());
     cursorto(1, 7);
     insertline();  // the canvas below moves
-    history_record(false);
+    history_record();
     states.push_back(shot());
     textattr(0x0C);
     setwindow(1, 2, SCREEN_W, SCREEN_H);
     clearwindow();  // every Cell
     setwindow(1, 1, SCREEN_W, SCREEN_H);
-    history_record(false);
+    history_record();
     states.push_back(shot());
     put(80, 25, "!");  // the last Cell
     states.push_back(shot());
@@ -103,7 +104,7 @@ TEST_F(HistoryTest, AKeyThatChangesNothingIsNoStepAndEndsARun)
 {
     put(3, 4, "a", true);
     cursorto(9, 9);
-    history_record(false);  // the cursor moved
+    history_record();  // the cursor moved
     put(1, 1, "status");    // row 1 is not the canvas
     put(3, 4, "a");         // the same Cell written again
     EXPECT_EQ(history_undoable(), 1u);
