@@ -2,10 +2,13 @@
 // is recorded as the main loop records a key.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
 #include "editor/undo.h"
+#include "harness.h"
 #include "screen/console.h"
 #include "script.h"
 
@@ -143,4 +146,101 @@ TEST_F(HistoryTest, KeepsTheLastThousandSteps)
         ASSERT_EQ(cell_at(1 + i % 80, 2 + (i / 80) % 24).ch, want) << i;
     }
     EXPECT_EQ(history_redoable(), HISTORY_STEPS);
+}
+
+// ------------------------------------------------- through the editor ---
+
+namespace {
+
+using UndoKeys = EditorTest;
+
+// The canvas and the cursor as the keys left them.
+struct Canvas {
+    std::vector<Cell> cells;
+    int x, y;
+    bool operator==(const Canvas &) const = default;
+};
+
+Canvas after(const std::string &keys)
+{
+    edit(keys);
+    return {std::vector<Cell>(con.cells.begin() + SCREEN_W, con.cells.end()), con.x, con.y};
+}
+
+void write_file(const std::string &name, const std::string &bytes)
+{
+    std::ofstream(name, std::ios::binary) << bytes;
+}
+
+// A drawing in three colours with the cursor back at (3,2); the last key
+// is no character, so that a change typed next is a step of its own.
+const std::string DRAW = "Hello world<Enter>  second row<Enter><C-Right>third<C-Up>" + repeat("<Up>", 2) + "<Home><Right><Right>";
+
+struct Change {
+    const char *what;
+    std::string keys;  // one step, after DRAW
+};
+
+const Change changes[] = {
+    {"typed characters", "xyz"},
+    {"typed in insert mode", "<Ins>ab"},
+    {"F-key characters", "<A-F3><F1><F2><F3>"},
+    {"Backspace", "<BS>"},
+    {"Tab", "<Tab>"},
+    {"Del", "<Del>"},
+    {"row deleted", "<A-y>"},
+    {"row inserted", "<A-i>"},
+    {"columns shifted left", "<A-Left>"},
+    {"column inserted", "<A-Right>"},
+    {"recoloured", "<C-Down><A-g>"},
+    {"block moved", "<A-b><Right><Right><Down><Space>m<Down><Down><Enter>"},
+    {"block copied and stamped", "<A-b><Right><Space>c<Down>s<Down><Right><Enter>"},
+    {"block deleted", "<A-b><Right><Down><Space>d"},
+    {"META code", "<Esc><Enter><Down><Enter>"},
+    {"screen cleared", "<A-c>y"},
+    {"drawing loaded", "<A-l>pic.vor<Enter>"},
+};
+
+}  // namespace
+
+TEST_F(UndoKeys, EachKindOfChangeUndoesAndRedoesCellForCellWithTheCursor)
+{
+    write_file("pic.vor", "{B2{FEloaded\r\n{B0{F7picture\r\n");
+    for (const Change &c : changes) {
+        SCOPED_TRACE(c.what);
+        Canvas before = after(DRAW), changed = after(DRAW + c.keys);
+        ASSERT_FALSE(before.cells == changed.cells);
+        EXPECT_TRUE(after(DRAW + c.keys + "<A-BS>") == before);
+        EXPECT_TRUE(after(DRAW + c.keys + "<A-BS><A-r>") == changed);
+        EXPECT_TRUE(after(DRAW + c.keys + "<A-BS><A-r><A-BS>") == before);
+        EXPECT_EQ(script_bells(), 0);
+    }
+}
+
+TEST_F(UndoKeys, SavingKeepsTheHistoryAndUndoLeavesTheFileAlone)
+{
+    Canvas before = after(DRAW);
+    EXPECT_TRUE(after(DRAW + "xyz<A-s>yout.vor<Enter>v<A-BS>") == before);
+    std::ifstream saved("out.vor", std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(saved)), std::istreambuf_iterator<char>());
+    EXPECT_NE(bytes.find("xyz"), std::string::npos) << bytes;  // saved before the undo
+}
+
+TEST_F(UndoKeys, ANewChangeDropsWhatWasUndone)
+{
+    Canvas typed = after(DRAW + "q");
+    EXPECT_TRUE(after(DRAW + "xyz<Left><A-BS>q<A-r>") == typed);
+    EXPECT_EQ(script_bells(), 1);  // nothing to redo
+}
+
+TEST_F(UndoKeys, KeepsTheLastThousandSteps)
+{
+    // Step k leaves "a" in (1,2) when odd, "b" when even; 1,010 steps.
+    std::string steps = repeat("a<Left>b<Left>", 505);
+    edit(steps + repeat("<A-BS>", 1000));
+    EXPECT_EQ(cell_at(1, 2).ch, 'b');  // as step 10 left it
+    EXPECT_EQ(script_bells(), 0);
+    edit(steps + repeat("<A-BS>", 1010));
+    EXPECT_EQ(cell_at(1, 2).ch, 'b');
+    EXPECT_EQ(script_bells(), 10);
 }
