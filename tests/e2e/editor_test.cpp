@@ -238,3 +238,33 @@ TEST(EditorE2E, HangUpWhileTheMetaBrowserIsOpenKeepsTheDrawing)
         EXPECT_EQ(kept.find("Quorvex"), std::string::npos) << kept;
     }
 }
+
+TEST(EditorE2E, ClicksPlaceTheCursorAndAltBackspaceUndoes)
+{
+    Editor e;
+    e.start();
+    e.t.type("abc");
+    ASSERT_TRUE(e.t.wait_for("(1,4) "));
+    e.t.type("\x1b[<0;10;5M\x1b[<0;10;5m");  // a click as xterm reports it: press, release
+    ASSERT_TRUE(e.t.wait_for("(4,10) "));
+    e.expect_cursor(10, 5);
+    e.t.type("\x1b[<64;30;9M\x1b[<2;30;9M\x1b[<2;30;9m");  // the wheel and the right button: nothing
+    e.t.type("\x1b[M *%");                                // the old X10 form of the same click
+    e.t.type("x");
+    ASSERT_TRUE(e.t.wait_for("(4,11) "));
+    e.expect(10, 5, "x");
+    e.t.keys("M-BSpace");  // Alt-Backspace, as ESC DEL
+    ASSERT_TRUE(e.t.wait_for("(4,10) "));
+    e.expect(10, 5, " ");
+    e.t.keys("M-BSpace");
+    ASSERT_TRUE(e.t.wait_for("(1,1) "));
+    e.expect(1, 2, "   ");
+    e.t.keys("M-r");
+    ASSERT_TRUE(e.t.wait_for("(1,4) "));
+    e.expect(1, 2, "abc");
+    e.t.keys("M-x");
+    ASSERT_TRUE(e.t.wait_for("Exit VorelSketch? [y/N]"));
+    e.t.type("y");
+    EXPECT_EQ(e.t.wait_exit(), 0);
+    EXPECT_TRUE(e.modes_as_before());
+}
