@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "editor/loop.h"
+#include "editor/undo.h"
 #include "screen/cp437.h"
 #include "screen/keynames.h"
 #include "screen/present.h"
@@ -82,6 +83,7 @@ size_t start_editor(const std::string &session)
     script_keys(session);
     size_t keys = script_left();
     editinit();
+    history_reset();
     return keys;
 }
 
@@ -101,6 +103,25 @@ void BM_EditorSession(benchmark::State &state)
         benchmark::DoNotOptimize(con.cells.data());
     }
     state.counters["keys_per_second"] = benchmark::Counter(static_cast<double>(keys), benchmark::Counter::kIsRate);
+}
+
+// The history's own work on the same session: every step undone, then
+// done again. (Its bookkeeping after each key is part of the keys per
+// second above.)
+void BM_UndoRedoSession(benchmark::State &state)
+{
+    std::string session = mixed_session(static_cast<int>(state.range(0)));
+    size_t steps = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        size_t n = start_editor(session);
+        for (size_t i = 0; i < n; i++) editstep();
+        state.ResumeTiming();
+        while (history_undo()) steps++;
+        while (history_redo()) steps++;
+        benchmark::DoNotOptimize(con.cells.data());
+    }
+    state.counters["steps_per_second"] = benchmark::Counter(static_cast<double>(steps), benchmark::Counter::kIsRate);
 }
 
 // The same with the terminal painted after every key, as the backend does
@@ -140,5 +161,6 @@ void BM_CursorKeysPainted(benchmark::State &state) { painted(state, moving_sessi
 }  // namespace
 
 BENCHMARK(BM_EditorSession)->Arg(30000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_UndoRedoSession)->Arg(30000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_EditorSessionPainted)->Arg(30000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CursorKeysPainted)->Arg(20000)->Unit(benchmark::kMillisecond);

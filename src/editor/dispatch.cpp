@@ -2,6 +2,7 @@
 // colour and set keys, clear and exit, and the commands of the tools.
 #include "editor/loop.h"
 #include "editor/prompts.h"
+#include "editor/undo.h"
 #include "files/load.h"
 #include "files/save.h"
 #include "screen/console.h"
@@ -85,6 +86,18 @@ static void cyclecolor(int code)
     case scan::CtrlLeft: E.bg_color = (E.bg_color + 7) % 8; break;
     }
     showcolor();
+}
+
+// Alt-Backspace and Alt-R: the bell when there is nothing to take back or
+// to do again.
+static void undo()
+{
+    if (!history_undo()) term_bell();
+}
+
+static void redo()
+{
+    if (!history_redo()) term_bell();
 }
 
 static void selectset(int index)
@@ -219,6 +232,9 @@ static void runcommand(int code)
     case scan::AltZ: showhelp(); break;
     case scan::AltS: savedrawing(); break;
     case scan::AltL: loadcmd(); break;
+    case scan::AltBackspace: undo(); break;
+    case scan::AltR: redo(); break;
+    case scan::MouseLeft: clickcursor(); break;
     }
 }
 

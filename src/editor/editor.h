@@ -77,6 +77,21 @@ void waitkey();
 // editor_abort (1).
 [[noreturn]] void editor_exit(int status);
 
+// ---------------------------------------------------------------- mouse ---
+// A left click arrives as the key ext(scan::MouseLeft), its Cell in
+// con.mouse_x, con.mouse_y.
+
+// A click on the canvas moves the cursor there (the window being the whole
+// screen); false for a click elsewhere, which does nothing.
+bool clickcursor();
+
+// Clicks in a list of entries (the file picker, the META lists): a click on
+// an entry highlights it, a second click on the same entry with no key in
+// between picks it, as Enter does. hit is the entry the key clicked, -1 if
+// the key was no click on an entry; last is kept by the list between keys.
+enum class ListClick : uint8_t { None, Highlight, Pick };
+ListClick listclick(int hit, int &last);
+
 // Whether a dialog covers the drawing at the moment (a CoveredScreen lives).
 bool dialog_open();
 

@@ -13,14 +13,14 @@ constexpr const char VERSION_TEXT[] = "VorelSketch v1.02\xE1";
 // process left behind.
 int vsketch_main(int argc, char **argv);
 
-// Runs editinit, then editstep forever.
+// Runs editinit, starts the history of undo and redo, then editstep forever.
 [[noreturn]] void editloop();
 // The loop's initialisation: the state back to its start values (but for
 // the file name), the status line, the cursor at (1,2), `_wscroll` 0. Alt-C
 // runs it again after clearing.
 void editinit();
 // One turn of the main loop: records the cursor in E, reads a key and runs
-// it, then rewrites the position field and makes the drawing colours and
+// it, records what it changed in the history, then rewrites the position field and makes the drawing colours and
 // the cursor shape current again.
 void editstep();
 

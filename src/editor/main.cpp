@@ -16,7 +16,11 @@ static const char USAGE[] =
     "A full-screen editor for colour text screens (80x25, CP437) such as BBS\n"
     "menus. FILE is the drawing to load; its name is offered when saving even\n"
     "if it does not exist yet. Alt-Z inside the editor lists the keys; Alt-X\n"
-    "leaves.\n";
+    "leaves.\n"
+    "\n"
+    "  Alt-Backspace  undo the last change to the drawing (up to 1,000)\n"
+    "  Alt-R          redo what was undone\n"
+    "  mouse click    place the cursor; pick in the file and META lists\n";
 
 int main(int argc, char **argv)
 {

@@ -1,6 +1,7 @@
 // startup.cpp - start-up, the title box, the status line's position field
 // and the main loop.
 #include "editor/loop.h"
+#include "editor/undo.h"
 #include "files/load.h"
 #include "screen/console.h"
 #include "tools/charsets.h"
@@ -42,6 +43,7 @@ void editstep()
     E.cursor_x = wherex();
     E.cursor_y = wherey();
     dispatchkey(getkey());
+    history_record();
     int x = wherex(), y = wherey();
     setcursorshape(0);
     showposition(x, y);
@@ -54,9 +56,12 @@ void editstep()
     _wscroll = 0;
 }
 
+// The history starts with the loop: the title box and the file named on
+// the command line are not steps to take back.
 void editloop()
 {
     editinit();
+    history_reset();
     for (;;) editstep();
 }
 

@@ -71,6 +71,24 @@ int wholekey()
 
 void waitkey() { wholekey(); }
 
+// --------------------------------------------------------------- mouse ---
+
+bool clickcursor()
+{
+    int x = con.mouse_x, y = con.mouse_y;
+    if (x < 1 || x > SCREEN_W || y < 2 || y > SCREEN_H) return false;
+    cursorto(x, y);
+    return true;
+}
+
+ListClick listclick(int hit, int &last)
+{
+    bool twice = hit >= 0 && hit == last;
+    last = hit;
+    if (hit < 0) return ListClick::None;
+    return twice ? ListClick::Pick : ListClick::Highlight;
+}
+
 // ------------------------------------------------------ status fields ---
 
 void modecursor() { setcursorshape(E.overwrite_flag ? 1 : 2); }

@@ -1,6 +1,7 @@
 // typing.cpp - ordinary keys: characters in overwrite and insert mode,
 // Backspace, Enter, Tab and Esc.
 #include "editor/loop.h"
+#include "editor/undo.h"
 #include "meta/meta.h"
 #include "screen/console.h"
 
@@ -63,6 +64,7 @@ void typechar(int c)
         controlbyte(c);
         return;
     }
+    history_typed();
     if (!E.overwrite_flag) moverect(E.cursor_x, E.cursor_y, SCREEN_W - 1, E.cursor_y, E.cursor_x + 1, E.cursor_y);
     putadvance(c);
 }

@@ -137,6 +137,17 @@ static int movepick(const std::vector<FoundFile> &files, int n, int scan)
     }
 }
 
+// The entry under a click, -1 for none: an entry's place runs from its
+// column's start to the next column.
+static int clickedfile(int count)
+{
+    int x = con.mouse_x, y = con.mouse_y, column = 3;
+    if (y < 1 || y > PICKER_ROWS || x > SCREEN_W) return -1;
+    while (column > 0 && x < PICKER_COLUMNS[column]) column--;
+    int entry = column * PICKER_ROWS + y;
+    return entry <= count ? entry : -1;
+}
+
 std::string pickfile(const char *pattern)
 {
     std::vector<FoundFile> files = findfiles(pattern, false);
@@ -145,14 +156,21 @@ std::string pickfile(const char *pattern)
     setcursorshape(0);
     showfiles(files);
     std::string chosen;
-    for (int n = 1;;) {
+    for (int n = 1, clicked = -1;;) {
         if (n > 1) showfile(files, n - 1);
         drawentry(files, n, White, Blue);
         if (n < count) showfile(files, n + 1);
         int k = wholekey();
-        if (k == keych::Enter) chosen = dir_part(pattern) + files[n - 1].name;
-        if (k == keych::Enter || k == keych::Esc) break;
-        if (k >= KEY_EXTENDED) n = movepick(files, n, k - KEY_EXTENDED);
+        int hit = k == ext(scan::MouseLeft) ? clickedfile(count) : -1;
+        ListClick click = listclick(hit, clicked);
+        if (k == keych::Enter || click == ListClick::Pick) chosen = dir_part(pattern) + files[n - 1].name;
+        if (!chosen.empty() || k == keych::Esc) break;
+        if (click == ListClick::Highlight) {
+            showfile(files, n);
+            n = hit;
+        } else if (k >= KEY_EXTENDED) {
+            n = movepick(files, n, k - KEY_EXTENDED);
+        }
     }
     modecursor();
     return chosen;

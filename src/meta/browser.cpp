@@ -134,6 +134,14 @@ void scroll(int scan, ListPos &p, int last_first)
     }
 }
 
+// The line of the open window's list that the key clicked, -1 for none.
+int clickedline(int key, int lines)
+{
+    int line = con.mouse_y - WIN_TOP - 1;
+    bool inside = con.mouse_x > WIN_LEFT && con.mouse_x < WIN_RIGHT && line >= 0 && line < lines;
+    return key == ext(scan::MouseLeft) && inside ? line : -1;
+}
+
 // ------------------------------------------------------ closing down ---
 
 // Puts the drawing back as it was at opening and the cursor where the editor
@@ -188,12 +196,15 @@ void insertcode(const MetaRow &row, const CoveredScreen &cover)
 void runlist(const MetaList &list, int first, const CoveredScreen &cover)
 {
     ListPos p{first, 0};
-    for (;;) {
+    for (int clicked = -1;;) {
         drawlist(list, p.first, p.line);
         int key = wholekey();
         if (key == keych::Esc) break;
+        int hit = clickedline(key, LIST_LINES);
+        ListClick click = listclick(hit, clicked);
+        if (click == ListClick::Highlight) p.line = hit;
         const MetaRow &row = list.rows[p.first + p.line];
-        if (key == keych::Enter && insertable(row)) {
+        if ((key == keych::Enter || click == ListClick::Pick) && insertable(row)) {
             insertcode(row, cover);
             return;
         }
@@ -205,10 +216,15 @@ void runlist(const MetaList &list, int first, const CoveredScreen &cover)
 // The category window: the chosen category's index, or -1 after Esc.
 int choosecategory()
 {
-    int category = 0;
-    for (;;) {
+    for (int category = 0, clicked = -1;;) {
         drawcategories(category);
         int key = wholekey();
+        int hit = clickedline(key, CATEGORY_COUNT);
+        switch (listclick(hit, clicked)) {
+        case ListClick::Pick: return category;
+        case ListClick::Highlight: category = hit; continue;
+        case ListClick::None: break;
+        }
         if (key == keych::Esc) return -1;
         if (key < KEY_EXTENDED) return category;  // any other byte chooses, Enter among them
         switch (key - KEY_EXTENDED) {

@@ -2,6 +2,7 @@
 // writer's rules, the teletype road, rectangles and the key pairs.
 #include "screen/console.h"
 
+#include <algorithm>
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
@@ -19,6 +20,27 @@ static void echo(Echo e, const uint8_t *run = nullptr, size_t n = 0)
     if (console_echo) console_echo(e, run, n, con.attr);
 }
 
+// Marks columns x1..x2 of row y as written (both inside the screen).
+static void mark(int x1, int x2, int y)
+{
+    Written &w = con.written;
+    uint32_t bit = 1u << (y - 1);
+    uint8_t &first = w.first[y - 1], &last = w.last[y - 1];
+    if (!(w.rows & bit)) {
+        w.rows |= bit;
+        first = static_cast<uint8_t>(x1);
+        last = static_cast<uint8_t>(x2);
+        return;
+    }
+    if (x1 < first) first = static_cast<uint8_t>(x1);
+    if (x2 > last) last = static_cast<uint8_t>(x2);
+}
+
+static void mark_rect(int left, int top, int right, int bottom)
+{
+    for (int y = top; y <= bottom; y++) mark(left, right, y);
+}
+
 void console_init(uint8_t attr)
 {
     con.attr = attr & 0x7F;
@@ -28,6 +50,8 @@ void console_init(uint8_t attr)
     con.shape = CursorShape::Underline;
     con.pending = false;
     con.pending_scan = 0;
+    con.mouse_x = con.mouse_y = 0;
+    mark_rect(1, 1, SCREEN_W, SCREEN_H);
     _wscroll = 1;
 }
 
@@ -69,11 +93,13 @@ int wherey() { return con.y - con.win.top + 1; }
 static void blank_run(int x1, int x2, int y)
 {
     for (int x = x1; x <= x2; x++) cell_at(x, y) = Cell{' ', con.attr};
+    mark(x1, x2, y);
 }
 
 static void copy_run(int x1, int x2, int from, int to)
 {
     std::memmove(&cell_at(x1, to), &cell_at(x1, from), sizeof(Cell) * (x2 - x1 + 1));
+    mark(x1, x2, to);
 }
 
 // Moves the rows top..bottom of columns left..right up by one; the bottom row
@@ -122,9 +148,11 @@ static void write_bytes(const uint8_t *s, size_t n)
         case 13: x = w.left; echo(Echo::Return); break;
         default:
             len = run_length(s + i, n - i, x);
-            if (x >= 1 && y >= 1 && y <= SCREEN_H)
-                for (size_t k = 0; k < len && x + static_cast<int>(k) <= SCREEN_W; k++)
-                    cell_at(x + k, y) = Cell{s[i + k], con.attr};
+            if (x >= 1 && x <= SCREEN_W && y >= 1 && y <= SCREEN_H) {
+                int end = std::min(x + static_cast<int>(len), SCREEN_W + 1);
+                for (int cx = x; cx < end; cx++) cell_at(cx, y) = Cell{s[i + (cx - x)], con.attr};
+                mark(x, end - 1, y);
+            }
             echo(Echo::Glyph, s + i, len);
             x += static_cast<int>(len);
         }
@@ -192,6 +220,7 @@ void stdout_putc(int c)
     case 7: term_bell(); echo(Echo::Bell); break;
     default:
         cell_at(con.x, con.y) = Cell{b, con.attr};
+        mark(con.x, con.x, con.y);
         echo(Echo::Glyph, &b, 1);
         // The editor never writes past column 80 on this road; a terminal
         // would wrap there, so the model does too.
@@ -239,6 +268,7 @@ int writerect(int left, int top, int right, int bottom, const ScreenImage *image
     if (!inside_screen(left, top, right, bottom)) return 0;
     size_t row = sizeof(Cell) * (right - left + 1);
     for (int y = top; y <= bottom; y++, image += row) std::memcpy(&cell_at(left, y), image, row);
+    mark_rect(left, top, right, bottom);
     return 1;
 }
 
@@ -254,6 +284,7 @@ int moverect(int left, int top, int right, int bottom, int destleft, int desttop
         for (int y = bottom; y >= top; y--) copy(y);
     else
         for (int y = top; y <= bottom; y++) copy(y);
+    mark_rect(destleft, desttop, destright, destbottom);
     return 1;
 }
 

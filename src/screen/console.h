@@ -33,6 +33,15 @@ struct Window {
 
 enum class CursorShape : uint8_t { Hidden = 0, Block = 1, Underline = 2 };
 
+// The Cells written since someone last looked and cleared the mark (the
+// editor's history, which then compares only these with its own copy): bit
+// y-1 of rows stands for row y, first[y-1]..last[y-1] for the columns
+// written on it. A mark says written, not changed.
+struct Written {
+    uint32_t rows;
+    std::array<uint8_t, SCREEN_H> first, last;
+};
+
 // The whole console state; one instance per program.
 struct Console {
     std::array<Cell, SCREEN_W * SCREEN_H> cells;  // row-major, (1,1) first
@@ -42,6 +51,8 @@ struct Console {
     CursorShape shape;   // as last set with setcursorshape
     bool pending;        // second half of an extended key still to deliver
     uint8_t pending_scan;  // ... and its scan code
+    int mouse_x, mouse_y;  // screen Cell of the last left click (scan::MouseLeft), 1-based
+    Written written;       // set by every operation that writes Cells
 };
 
 extern Console con;
@@ -146,6 +157,7 @@ void putrun(const uint8_t *s, size_t n);
 // -------------------------------------------------------------- keys ---
 // Scan codes of the extended keys the programs act on (0 comes first).
 namespace scan {
+constexpr int AltBackspace = 14, AltR = 19;
 constexpr int AltY = 21, AltU = 22, AltI = 23, AltA = 30, AltS = 31, AltF = 33,
               AltG = 34, AltL = 38, AltZ = 44, AltX = 45, AltC = 46, AltB = 48;
 constexpr int F1 = 59, F10 = 68;
@@ -156,6 +168,10 @@ constexpr int CtrlLeft = 115, CtrlRight = 116;
 constexpr int Alt1 = 120, Alt5 = 124;
 constexpr int CtrlUp = 141, CtrlDown = 145;
 constexpr int AltLeft = 155, AltRight = 157;
+// A plain left click of the mouse: no PC key sends this code. The backend
+// puts where the click landed in con.mouse_x, con.mouse_y before it
+// delivers the key.
+constexpr int MouseLeft = 240;
 }  // namespace scan
 
 namespace keych {

@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "screen/backend.h"
+#include "screen/console.h"
 #include "screen/cp437.h"
 #include "screen/keynames.h"
 
@@ -386,6 +387,52 @@ Reply reply_kind(const KeyDecoder &d, const Seq &s)
     return Reply::None;
 }
 
+// -------------------------------------------------------------- mouse ---
+// The button number carries the modifiers (4 Shift, 8 Alt, 16 Ctrl), motion
+// (32), the wheel (64) and the extra buttons (128): a plain left press is 0.
+// Older forms report a release as button 3.
+
+constexpr int X10_MOUSE_BYTES = 3;  // button, column, row: each plus 32
+
+Decoded mouse_report(int button, int x, int y, bool press, size_t used, int mods)
+{
+    if (button != 0 || !press || mods || x < 1 || y < 1) return not_key(used);
+    Decoded r{Decode::Key, X + scan::MouseLeft, used};
+    r.arg[0] = x;
+    r.arg[1] = y;
+    return r;
+}
+
+bool is_sgr_mouse(const Seq &s)
+{
+    return s.intro == '[' && s.prefix == '<' && !s.inter && (s.final == 'M' || s.final == 'm') && s.n == 3;
+}
+
+bool is_urxvt_mouse(const Seq &s)
+{
+    return s.intro == '[' && !s.prefix && !s.inter && s.final == 'M' && s.n == 3;
+}
+
+bool is_x10_mouse(const Seq &s)
+{
+    return s.intro == '[' && !s.prefix && !s.inter && s.final == 'M' && s.n == 0;
+}
+
+// CSI M, then three raw bytes that may be anything, even an Esc.
+Decoded x10_mouse(KeyDecoder &d, const uint8_t *buf, size_t len, bool at_deadline, size_t head, int mods)
+{
+    size_t whole = head + X10_MOUSE_BYTES;
+    if (len < whole) {
+        if (!at_deadline) return need_more();
+        d.skip_raw = static_cast<uint8_t>(whole - len);
+        return not_key(len);
+    }
+    const uint8_t *b = buf + head;
+    return mouse_report(b[0] - 32, b[1] - 32, b[2] - 32, true, whole, mods);
+}
+
+// ----------------------------------------------------- whole sequences ---
+
 bool is_paste_mark(const Seq &s, int num)
 {
     return s.intro == '[' && !s.prefix && !s.inter && s.final == '~' && s.p[0] == num;
@@ -408,6 +455,8 @@ Decoded finish_seq(KeyDecoder &d, const Seq &s, int mods)
     }
     if (s.intro == 'O') return key_or_not(final_key(find_final(ss3_finals, s.final), s, mods), s.used);
     if (s.prefix == '[') return key_or_not(final_key(find_final(linux_finals, s.final), s, mods), s.used);
+    if (is_sgr_mouse(s)) return mouse_report(s.p[0], s.p[1], s.p[2], s.final == 'M', s.used, mods);
+    if (is_urxvt_mouse(s)) return mouse_report(s.p[0] - 32, s.p[1], s.p[2], true, s.used, mods);
     if (s.prefix || s.inter) return not_key(s.used);
     return key_or_not(csi_key(s, mods), s.used);
 }
@@ -422,10 +471,13 @@ Decoded bad_seq(KeyDecoder &d, const Seq &s)
 Decoded decode_seq(KeyDecoder &d, const uint8_t *buf, size_t len, bool at_deadline, int mods)
 {
     Seq s = parse_seq(buf, len);
+    if (s.status == Seq::Done && is_x10_mouse(s)) return x10_mouse(d, buf, len, at_deadline, s.used, mods);
     if (s.status == Seq::Done) return finish_seq(d, s, mods);
     if (s.status != Seq::Partial) return bad_seq(d, s);
     if (at_deadline && len == 2)  // nothing followed: Alt-[ or Alt-O
         return after(decode_text(buf + 1, 1, true, mods | ALT), 1);
+    // The rest of a mouse report that comes late is skipped, not typed.
+    if (at_deadline && s.prefix == '<') d.skip_csi = true;
     return unfinished(len, at_deadline);
 }
 
@@ -483,6 +535,11 @@ Decoded skip_overlong(KeyDecoder &d, const uint8_t *buf, size_t len, bool at_dea
 Decoded decode_key(KeyDecoder &d, const uint8_t *buf, size_t len, bool at_deadline)
 {
     if (len == 0) return need_more();
+    if (d.skip_raw) {
+        size_t n = std::min<size_t>(len, d.skip_raw);
+        d.skip_raw = static_cast<uint8_t>(d.skip_raw - n);
+        return not_key(n);
+    }
     if (d.skip_csi) return skip_overlong(d, buf, len, at_deadline);
     if (!d.in_paste)
         return buf[0] == ESC ? decode_escape(d, buf, len, at_deadline) : decode_text(buf, len, at_deadline, 0);

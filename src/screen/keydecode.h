@@ -27,6 +27,12 @@
 //   as an extended key), is not a key, nor is one without a CP437 form.
 // - inside a bracketed paste, characters as typed, CR, LF and CR LF as one
 //   Enter each, every other control byte and every sequence dropped.
+// - mouse reports (xterm's SGR form CSI < b;x;y M or m, urxvt's CSI b;x;y M
+//   and the old X10 form CSI M with three raw bytes): a plain left press is
+//   the key scan::MouseLeft with the Cell's column and row in arg[0] and
+//   arg[1] (1-based); every other report (releases, motion, the wheel, other
+//   buttons, a click with Shift, Ctrl or Alt) is not a key. Their bytes are
+//   never typed: a report cut off at the deadline has its rest skipped.
 #pragma once
 
 #include <cstddef>
@@ -49,6 +55,7 @@ struct KeyDecoder {
     bool skip_csi = false;    // throwing away the rest of an overlong control sequence
     bool expect_cpr = false;  // set by the backend while it awaits a cursor position
                               // report, which otherwise reads as Ctrl-F3 (CSI 1;5R)
+    uint8_t skip_raw = 0;     // raw bytes of a mouse report cut off at the deadline, to drop
 };
 
 struct Decoded {
@@ -56,7 +63,7 @@ struct Decoded {
     int key;                   // as backend.h's term_key(): byte, KEY_EXTENDED + scan
     size_t used;               // bytes consumed (Key and NotKey)
     Reply reply = Reply::None; // a terminal reply among the NotKey bytes
-    int arg[2] = {0, 0};       // its numbers
+    int arg[2] = {0, 0};       // its numbers; for a click, its column and row
 };
 
 // Decodes the first key of buf[0..len). Never consumes more than len bytes;

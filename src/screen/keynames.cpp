@@ -34,6 +34,7 @@ constexpr std::array named = {
     Named{"C-Up", X + scan::CtrlUp}, Named{"C-Down", X + scan::CtrlDown},
     Named{"C-Left", X + scan::CtrlLeft}, Named{"C-Right", X + scan::CtrlRight},
     Named{"A-Left", X + scan::AltLeft}, Named{"A-Right", X + scan::AltRight},
+    Named{"A-BS", X + scan::AltBackspace},
     Named{"F11", X + 133}, Named{"F12", X + 134}, Named{"S-F1", X + 84}, Named{"C-F1", X + 94},
     Named{"A-0", X + 129},
 };

@@ -3,7 +3,7 @@
 // "<F3>ab<Esc>" is F3, a, b, Esc. Inside <>: Esc Enter BS Tab Space lt (a
 // literal '<'), C-a..C-z (the control bytes), xHH (any byte), F1-F12, Up Down
 // Left Right Home End PgUp PgDn Ins Del, C-Up C-Down C-Left C-Right C-F1,
-// S-F1, A-F1..A-F10, A-0..A-9, A-letter, A-Left A-Right, sNNN (any scan
+// S-F1, A-F1..A-F10, A-0..A-9, A-letter, A-Left A-Right, A-BS, sNNN (any scan
 // code, decimal). Whole keys are coded as backend.h's term_key() returns them.
 #pragma once
 

@@ -103,15 +103,18 @@ void write_str(const std::string &s) { write_all(s.data(), s.size()); }
 namespace {
 
 // Alternate screen; xterm's Alt as Esc (its old value saved first);
-// bracketed paste. The kitty flags are pushed later, on this screen's stack.
-constexpr char enter_seq[] = "\x1b[?1049h\x1b[?1036s\x1b[?1036h\x1b[?2004h";
+// bracketed paste; mouse clicks reported (1000), in the SGR form (1006),
+// which has no limit on the coordinates. Only clicks: with 1000 a terminal
+// keeps Shift+click for its own text selection, and no motion is sent. The
+// kitty flags are pushed later, on this screen's stack.
+constexpr char enter_seq[] = "\x1b[?1049h\x1b[?1036s\x1b[?1036h\x1b[?2004h\x1b[?1000h\x1b[?1006h";
 
 void prepare_leave_seq()
 {
     std::string s = "\x1b[0m\x1b[?25h\x1b[0 q";
     if (tty.caps.linux_console) s += "\x1b[?0c";
     if (tty.kitty) s += "\x1b[<u";  // before leaving: each screen has its own stack
-    s += "\x1b[?2004l\x1b[?1036r\x1b[?1049l";
+    s += "\x1b[?1006l\x1b[?1000l\x1b[?2004l\x1b[?1036r\x1b[?1049l";
     LeaveSeq &next = leave_seqs[!leave_in_use];
     std::memcpy(next.bytes, s.data(), s.size());
     next.len = s.size();
@@ -408,8 +411,12 @@ int term_key()
                 consume(d.used > 0 ? d.used : 1, late);
                 if (d.reply == Reply::KittyFlags) use_kitty_keys();
                 // Keys typed blind, while the notice shows, are dropped.
-                if (d.result == Decode::Key && !tty.too_small) return d.key;
-                continue;
+                if (d.result != Decode::Key || tty.too_small) continue;
+                if (d.key == KEY_EXTENDED + scan::MouseLeft) {
+                    con.mouse_x = d.arg[0];
+                    con.mouse_y = d.arg[1];
+                }
+                return d.key;
             }
             if (!late) wait = left;
         }

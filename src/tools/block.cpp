@@ -47,8 +47,9 @@ void status(std::string_view text, int bracket_colour)
 
 // ----------------------------------------------------------- marking ---
 
-// Moves the cursor for a movement key, keeping it on the canvas; cursorto
-// itself refuses the steps off the screen's other three edges.
+// Moves the cursor for a movement key or to a click on the canvas, keeping
+// it on the canvas; cursorto itself refuses the steps off the screen's
+// other three edges.
 void markstep(int key)
 {
     int x = wherex(), y = wherey();
@@ -61,6 +62,7 @@ void markstep(int key)
     case ext(scan::PgDn): cursorto(x, SCREEN_H); break;
     case ext(scan::Home): cursorto(1, y); break;
     case ext(scan::End): cursorto(SCREEN_W, y); break;
+    case ext(scan::MouseLeft): clickcursor(); break;
     }
 }
 

@@ -44,10 +44,14 @@ struct Editor {
         kill(pid, sig);
     }
 
+    // The pane's mouse reporting: clicks (1000) and their SGR form (1006).
+    std::string mouse_modes() { return t.tmux("display -p", "'#{mouse_standard_flag} #{mouse_sgr_flag}'"); }
+
+    // The tty modes as they were, and the mouse no longer reported.
     bool modes_as_before()
     {
         std::string before = t.file("before"), after = t.file("after");
-        return !before.empty() && before == after;
+        return !before.empty() && before == after && mouse_modes() == "0 0\n";
     }
 };
 
@@ -207,6 +211,7 @@ TEST(EditorE2E, ExitAnsweredYesGivesTheTerminalBack)
     Editor e;
     e.start();
     e.t.type("work");
+    EXPECT_EQ(e.mouse_modes(), "1 1\n");
     for (const char *answer : {"n", "y"}) {
         e.t.keys("M-x");
         ASSERT_TRUE(e.t.wait_for("Exit VorelSketch? [y/N]"));
@@ -271,4 +276,34 @@ TEST(EditorE2E, HangUpWhileTheMetaBrowserIsOpenKeepsTheDrawing)
         EXPECT_EQ(kept.find("META"), std::string::npos) << kept;
         EXPECT_EQ(kept.find("Quorvex"), std::string::npos) << kept;
     }
+}
+
+TEST(EditorE2E, ClicksPlaceTheCursorAndAltBackspaceUndoes)
+{
+    Editor e;
+    e.start();
+    e.t.type("abc");
+    ASSERT_TRUE(e.t.wait_for("(1,4) "));
+    e.t.type("\x1b[<0;10;5M\x1b[<0;10;5m");  // a click as xterm reports it: press, release
+    ASSERT_TRUE(e.t.wait_for("(4,10) "));
+    e.expect_cursor(10, 5);
+    e.t.type("\x1b[<64;30;9M\x1b[<2;30;9M\x1b[<2;30;9m");  // the wheel and the right button: nothing
+    e.t.type("\x1b[M *%");                                // the old X10 form of the same click
+    e.t.type("x");
+    ASSERT_TRUE(e.t.wait_for("(4,11) "));
+    e.expect(10, 5, "x");
+    e.t.keys("M-BSpace");  // Alt-Backspace, as ESC DEL
+    ASSERT_TRUE(e.t.wait_for("(4,10) "));
+    e.expect(10, 5, " ");
+    e.t.keys("M-BSpace");
+    ASSERT_TRUE(e.t.wait_for("(1,1) "));
+    e.expect(1, 2, "   ");
+    e.t.keys("M-r");
+    ASSERT_TRUE(e.t.wait_for("(1,4) "));
+    e.expect(1, 2, "abc");
+    e.t.keys("M-x");
+    ASSERT_TRUE(e.t.wait_for("Exit VorelSketch? [y/N]"));
+    e.t.type("y");
+    EXPECT_EQ(e.t.wait_exit(), 0);
+    EXPECT_TRUE(e.modes_as_before());
 }

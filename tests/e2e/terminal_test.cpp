@@ -29,6 +29,12 @@ int demo_pid(TmuxSession &t)
     return at == std::string::npos ? -1 : std::atoi(s.c_str() + at + 6);
 }
 
+// The pane's mouse reporting: clicks (1000) and their SGR form (1006).
+std::string mouse_modes(TmuxSession &t)
+{
+    return t.tmux("display -p", "'#{mouse_standard_flag} #{mouse_sgr_flag}'");
+}
+
 // --------------------------------------------------- glyphs and colours ---
 
 TEST(Terminal, ShowsEveryGlyphAndEveryAttribute)
@@ -119,10 +125,12 @@ TEST(Terminal, EveryWayOutGivesTheTerminalBack)
         ASSERT_GT(pid, 0);
         t.type("bn1");  // a pending bell, a note and a block cursor to undo
         ASSERT_TRUE(t.wait_for("key 49"));
+        EXPECT_EQ(mouse_modes(t), "1 1\n");
         if (*w.keys) t.type(w.keys);
         if (w.signal) kill(pid, w.signal);
         EXPECT_EQ(t.wait_exit(), w.status);
         EXPECT_EQ(t.file("before"), t.file("after"));
+        EXPECT_EQ(mouse_modes(t), "0 0\n");
         std::string plain = t.screen();
         EXPECT_NE(plain.find("before"), std::string::npos) << plain;  // the user's screen is back
         EXPECT_EQ(plain.find("ready"), std::string::npos) << plain;
@@ -152,8 +160,10 @@ TEST(Terminal, StopAndContinueLeaveAndRetakeTheTerminal)
     ASSERT_TRUE(t.wait_for("stopped 148"));
     EXPECT_NE(t.screen().find("before"), std::string::npos);
     EXPECT_EQ(t.file("before"), t.file("stopped"));  // while stopped, the user's modes
+    EXPECT_EQ(mouse_modes(t), "0 0\n");
     t.keys("Enter");
     ASSERT_TRUE(t.wait_for("ready"));
+    EXPECT_EQ(mouse_modes(t), "1 1\n");
     t.type("x");
     EXPECT_TRUE(t.wait_for("key 120"));  // raw keys again
     t.type("q");

@@ -211,6 +211,15 @@ TEST_F(Picker, Keys)
         {30, repeat("<Down>", 40) + "<Enter>", "f029.vor"},
         {30, "<PgDn><Enter>", "f029.vor"},
         {1, "<Down><Right><PgDn><Enter>", "f000.vor"},
+        // A click highlights an entry, a second one on it picks it; a key
+        // between makes the next click a first one again.
+        {100, "<Click 3,2><Click 3,2>", "f001.vor"},
+        {100, "<Click 19,2><Enter>", "f001.vor"},
+        {100, "<Click 20,3><Down><Enter>", "f027.vor"},
+        {100, "<Click 80,24><Click 80,24>", "f095.vor"},
+        {100, "<Click 3,2><Click 3,3><Click 3,2><Esc>", ""},
+        {100, "<Click 3,2><Up><Click 3,2><Esc>", ""},
+        {30, "<Click 45,3><Click 45,3><Click 3,25><Click 3,25><Enter>", "f000.vor"},
     };
     int made = 0;
     for (const PickCase &k : cases) {

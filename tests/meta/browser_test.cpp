@@ -271,6 +271,32 @@ TEST_F(BrowserTest, ListMovementStopsAtTheEdgesAndPagesByElevenAndTwelve)
     }
 }
 
+TEST_F(BrowserTest, ClicksHighlightAndASecondClickPicksAsEnter)
+{
+    struct Case {
+        std::string clicks, keys;
+    } cases[] = {
+        {"<Click 10,5><Click 10,5><Click 10,5><Click 10,5>", open_category(1) + "<Down><Enter>"},
+        {"<Click 10,13><Click 74,13><Click 40,8><Click 40,8>", open_category(9) + repeat("<Down>", 4) + "<Enter>"},
+        {"<Click 10,6><Enter><Click 70,7><Down><Click 70,7><Enter>", open_category(2) + repeat("<Down>", 3) + "<Enter>"},
+        // Outside the lines, on the frames and beside the windows, nothing.
+        {"<Click 5,5><Click 5,5><Click 75,5><Click 10,3><Click 10,14><Click 10,14><Enter>"
+         "<Click 10,16><Click 10,16><Click 10,3><Click 10,3><Down><Enter>",
+         open_category(0) + "<Down><Enter>"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.clicks);
+        SetUp();
+        run(c.keys);
+        std::vector<Cell> by_keys = screen_snapshot();
+        ASSERT_NE(by_keys, before);
+        SetUp();
+        run(c.clicks);
+        EXPECT_EQ(screen_snapshot(), by_keys);
+        expect_closed();
+    }
+}
+
 // ---------------------------------------------------------- insertion ---
 
 TEST_F(BrowserTest, EnterWritesTheCodeAtTheCursorInTheDrawingColours)

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "screen/backend.h"
+#include "screen/console.h"
 #include "screen/keydecode.h"
 
 using namespace std::literals;
@@ -353,7 +354,7 @@ TEST(KeyDecode, UnknownAndTruncatedSequencesAreSwallowedWhole)
         {"\x1b[99~a", false, {-1, 'a'}},
         {"\x1b[1;5Xa", false, {-1, 'a'}},
         {"\x1b[?2004;1$ya", false, {-1, 'a'}},  // a mode report
-        {"\x1b[<0;10;5Ma", false, {-1, 'a'}},   // a mouse report
+        {"\x1b[<0;10;5ma", false, {-1, 'a'}},   // a mouse report
         {"\x1b[Ia", false, {-1, 'a'}},          // focus in
         {"\x1bOZa", false, {-1, 'a'}},
         {"\x1b[201~a", false, {-1, 'a'}},       // a paste end without its start
@@ -367,6 +368,90 @@ TEST(KeyDecode, UnknownAndTruncatedSequencesAreSwallowedWhole)
     for (const auto &row : rows) {
         KeyDecoder d;
         EXPECT_EQ(decode_all(d, row.in, row.at_deadline, true), row.keys) << row.in.substr(1);
+    }
+}
+
+// -------------------------------------------------------------- mouse ---
+
+namespace {
+
+struct MouseCase {
+    const char *what;
+    std::string_view seq;
+    int x, y;  // the click's Cell; 0: not a key
+};
+
+const MouseCase mouse_cases[] = {
+    {"sgr left press", "\x1b[<0;10;5M", 10, 5},
+    {"sgr corner", "\x1b[<0;1;1M", 1, 1},
+    {"sgr large", "\x1b[<0;300;120M", 300, 120},
+    {"sgr larger", "\x1b[<0;2345;1001M", 2345, 1001},
+    {"sgr release", "\x1b[<0;10;5m", 0, 0},
+    {"sgr middle", "\x1b[<1;10;5M", 0, 0},
+    {"sgr right", "\x1b[<2;10;5M", 0, 0},
+    {"sgr shift", "\x1b[<4;10;5M", 0, 0},
+    {"sgr alt", "\x1b[<8;10;5M", 0, 0},
+    {"sgr ctrl", "\x1b[<16;10;5M", 0, 0},
+    {"sgr drag", "\x1b[<32;11;5M", 0, 0},
+    {"sgr motion", "\x1b[<35;11;5M", 0, 0},
+    {"sgr wheel up", "\x1b[<64;10;5M", 0, 0},
+    {"sgr wheel down", "\x1b[<65;10;5M", 0, 0},
+    {"sgr button 8", "\x1b[<128;10;5M", 0, 0},
+    {"sgr column 0", "\x1b[<0;0;5M", 0, 0},
+    {"sgr two numbers", "\x1b[<0;10M", 0, 0},
+    {"sgr after esc", "\x1b\x1b[<0;10;5M", 0, 0},
+    {"urxvt press", "\x1b[32;10;5M", 10, 5},
+    {"urxvt release", "\x1b[35;10;5M", 0, 0},
+    {"x10 press", "\x1b[M *%", 10, 5},
+    {"x10 far", "\x1b[M \xff\x39", 223, 25},
+    {"x10 release", "\x1b[M#*%", 0, 0},
+    {"x10 wheel", "\x1b[M`*%", 0, 0},
+    {"x10 esc bytes", "\x1b[M\x1b\x1b\x1b", 0, 0},
+};
+
+std::string describe(const MouseCase &c) { return describe(Case{c.what, c.seq, 0}); }
+
+}  // namespace
+
+TEST(KeyDecode, MouseReportsAreALeftClickOrNothing)
+{
+    for (const MouseCase &c : mouse_cases) {
+        SCOPED_TRACE(describe(c));
+        KeyDecoder d;
+        Decoded r = decode(d, c.seq);
+        EXPECT_EQ(r.result, c.x ? Decode::Key : Decode::NotKey);
+        EXPECT_EQ(r.used, c.seq.size());
+        if (c.x) {
+            EXPECT_EQ(r.key, X + scan::MouseLeft);
+            EXPECT_EQ(r.arg[0], c.x);
+            EXPECT_EQ(r.arg[1], c.y);
+        }
+    }
+}
+
+TEST(KeyDecode, MouseReportsSplitAtEveryByteWaitAndNeverType)
+{
+    for (const MouseCase &c : mouse_cases) {
+        SCOPED_TRACE(describe(c));
+        std::vector<int> whole = c.x ? std::vector<int>{X + scan::MouseLeft, 'a'} : std::vector<int>{'a'};
+        for (size_t cut = 1; cut < c.seq.size(); cut++) {
+            KeyDecoder d;
+            EXPECT_EQ(decode_all(d, c.seq.substr(0, cut), false), std::vector<int>{}) << "cut " << cut;
+            std::string rest = std::string(c.seq) + "a";
+            EXPECT_EQ(decode_all(d, rest, false), whole) << "cut " << cut;
+        }
+    }
+}
+
+TEST(KeyDecode, TheRestOfAMouseReportCutOffAtTheDeadlineIsNotTyped)
+{
+    for (std::string_view s : {"\x1b[<0;10;5M"sv, "\x1b[<64;10;5M"sv, "\x1b[M *%"sv}) {
+        for (size_t cut = 3; cut < s.size(); cut++) {
+            KeyDecoder d;
+            EXPECT_EQ(decode_all(d, s.substr(0, cut), true), std::vector<int>{}) << s.substr(1) << " cut " << cut;
+            std::string rest = std::string(s.substr(cut)) + "a";
+            EXPECT_EQ(decode_all(d, rest, false), std::vector<int>{'a'}) << s.substr(1) << " cut " << cut;
+        }
     }
 }
 

@@ -40,11 +40,20 @@ struct ScratchDir {
 
 }  // namespace
 
+// A click is queued as its key with the Cell above it: column from bit
+// 16, row from bit 24.
+constexpr int CLICK = KEY_EXTENDED + scan::MouseLeft;
+
 int term_key()
 {
     if (queue.empty()) return source ? source() : -1;
     int k = queue.front();
     queue.pop_front();
+    if (k > 0xFFFF) {
+        con.mouse_x = (k >> 16) & 0xFF;
+        con.mouse_y = k >> 24;
+        return CLICK;
+    }
     return k;
 }
 
@@ -63,15 +72,44 @@ void script_reset(uint8_t attr)
     notes.clear();
 }
 
-void script_keys(std::string_view notation)
+namespace {
+
+[[noreturn]] void bad_notation(std::string_view notation)
+{
+    std::fprintf(stderr, "bad key notation: %.*s\n", int(notation.size()), notation.data());
+    std::abort();
+}
+
+void queue_keys(std::string_view notation)
 {
     bool ok;
     std::vector<int> keys = parse_keys(notation, &ok);
-    if (!ok) {
-        std::fprintf(stderr, "bad key notation: %.*s\n", int(notation.size()), notation.data());
-        std::abort();
-    }
+    if (!ok) bad_notation(notation);
     queue.insert(queue.end(), keys.begin(), keys.end());
+}
+
+// "<Click x,y>" at the start of s: queues it and returns its length.
+size_t queue_click(std::string_view s)
+{
+    int x = 0, y = 0, n = 0;
+    std::string click(s.substr(0, s.find('>') + 1));
+    if (std::sscanf(click.c_str(), "<Click %d,%d>%n", &x, &y, &n) != 2 || n == 0 || x < 1 || x > 255 ||
+        y < 1 || y > 127)
+        bad_notation(s);
+    queue.push_back(CLICK | x << 16 | y << 24);
+    return static_cast<size_t>(n);
+}
+
+}  // namespace
+
+void script_keys(std::string_view notation)
+{
+    constexpr std::string_view click = "<Click ";
+    for (size_t at; (at = notation.find(click)) != std::string_view::npos;) {
+        queue_keys(notation.substr(0, at));
+        notation.remove_prefix(at + queue_click(notation.substr(at)));
+    }
+    queue_keys(notation);
 }
 
 void script_source(int (*next)()) { source = next; }

@@ -16,8 +16,9 @@
 // and empties the key queue and the bell count.
 void script_reset(uint8_t attr = 7);
 
-// Appends keys in the notation of keynames.h; a bad notation aborts the test
-// process with a message, since the script itself is wrong.
+// Appends keys in the notation of keynames.h, and "<Click x,y>" for a left
+// click on the screen's Cell (x, y); a bad notation aborts the test process
+// with a message, since the script itself is wrong.
 void script_keys(std::string_view notation);
 
 // A source asked for the next key once the queue is empty (-1: no more

@@ -1,0 +1,246 @@
+// The history on its own: console operations stand in for keys, and each
+// is recorded as the main loop records a key.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "editor/undo.h"
+#include "harness.h"
+#include "screen/console.h"
+#include "script.h"
+
+namespace {
+
+struct HistoryTest : ::testing::Test {
+    void SetUp() override
+    {
+        script_reset();
+        _wscroll = 0;  // as the editor keeps it: the bottom-right Cell does not scroll
+        history_reset();
+    }
+};
+
+struct Shot {
+    std::vector<Cell> cells;
+    int x, y;
+    bool operator==(const Shot &) const = default;
+};
+
+Shot shot() { return {screen_snapshot(), con.x, con.y}; }
+
+// A "key": writes text at (x, y) in attribute a, then records it.
+void put(int x, int y, const std::string &text, bool typed = false, uint8_t a = 0x1E)
+{
+    cursorto(x, y);
+    textattr(a);
+    cprintf("%s", text.c_str());
+    if (typed) history_typed();
+    history_record();
+}
+
+// Undoes everything, checking each state on the way back, then redoes it
+// all, checking each state on the way forward.
+void expect_undo_redo(const std::vector<Shot> &states)
+{
+    for (size_t i = states.size() - 1; i > 0; i--) {
+        ASSERT_TRUE(history_undo()) << i;
+        EXPECT_TRUE(shot() == states[i - 1]) << "after undo to state " << i - 1;
+    }
+    EXPECT_FALSE(history_undo());
+    for (size_t i = 1; i < states.size(); i++) {
+        ASSERT_TRUE(history_redo()) << i;
+        EXPECT_TRUE(shot() == states[i]) << "after redo to state " << i;
+    }
+    EXPECT_FALSE(history_redo());
+}
+
+}  // namespace
+
+TEST_F(HistoryTest, EachChangeUndoesAndRedoesCellForCellWithTheCursor)
+{
+    std::vector<Shot> states = {shot()};
+    put(10, 5, "word");
+    states.push_back(shot());
+    moverect(1, 5, 79, 5, 2, 5);  // a row shifted
+    history_record();
+    states.push_back(shot());
+    cursorto(1, 7);
+    insertline();  // the canvas below moves
+    history_record();
+    states.push_back(shot());
+    textattr(0x0C);
+    setwindow(1, 2, SCREEN_W, SCREEN_H);
+    clearwindow();  // every Cell
+    setwindow(1, 1, SCREEN_W, SCREEN_H);
+    history_record();
+    states.push_back(shot());
+    put(80, 25, "!");  // the last Cell
+    states.push_back(shot());
+    EXPECT_EQ(history_undoable(), 5u);
+    expect_undo_redo(states);
+}
+
+TEST_F(HistoryTest, TypedCharactersOnOneRowAreOneStep)
+{
+    Shot start = shot();
+    put(3, 4, "a", true);
+    put(4, 4, "b", true);
+    moverect(5, 4, 79, 4, 6, 4);  // insert mode makes room
+    put(5, 4, "c", true);
+    put(1, 4, "d", true);  // moved back on the same row between keys
+    Shot typed = shot();
+    EXPECT_EQ(history_undoable(), 1u);
+    put(1, 5, "e", true);  // another row
+    put(2, 5, "f", false); // not typed: ends the run
+    put(3, 5, "g", true);
+    EXPECT_EQ(history_undoable(), 4u);
+    for (int i = 0; i < 3; i++) history_undo();
+    EXPECT_TRUE(shot() == typed);
+    history_undo();
+    EXPECT_TRUE(shot() == start);
+}
+
+TEST_F(HistoryTest, AKeyThatChangesNothingIsNoStepAndEndsARun)
+{
+    put(3, 4, "a", true);
+    cursorto(9, 9);
+    history_record();  // the cursor moved
+    put(1, 1, "status");    // row 1 is not the canvas
+    put(3, 4, "a");         // the same Cell written again
+    EXPECT_EQ(history_undoable(), 1u);
+    put(4, 4, "b", true);
+    EXPECT_EQ(history_undoable(), 2u);
+    ASSERT_TRUE(history_undo());
+    EXPECT_EQ(con.x, 4);  // where the key before left the cursor
+    EXPECT_EQ(con.y, 4);
+}
+
+TEST_F(HistoryTest, ANewChangeDropsWhatWasUndone)
+{
+    put(1, 2, "one");
+    put(1, 3, "two");
+    history_undo();
+    EXPECT_EQ(history_redoable(), 1u);
+    put(1, 4, "three");
+    EXPECT_EQ(history_redoable(), 0u);
+    EXPECT_FALSE(history_redo());
+    EXPECT_EQ(row_text(3, 1, 3), "   ");
+    history_undo();
+    history_undo();
+    EXPECT_EQ(row_text(2, 1, 3), "   ");
+}
+
+TEST_F(HistoryTest, KeepsTheLastThousandSteps)
+{
+    const int n = static_cast<int>(HISTORY_STEPS) + 25;
+    for (int i = 0; i < n; i++) put(1 + i % 80, 2 + (i / 80) % 24, std::string(1, 'A' + i % 26));
+    EXPECT_EQ(history_undoable(), HISTORY_STEPS);
+    while (history_undo()) {
+    }
+    // The first 25 steps stay done; everything after them is undone.
+    for (int i = 0; i < n; i++) {
+        char want = i < 25 ? static_cast<char>('A' + i % 26) : ' ';
+        ASSERT_EQ(cell_at(1 + i % 80, 2 + (i / 80) % 24).ch, want) << i;
+    }
+    EXPECT_EQ(history_redoable(), HISTORY_STEPS);
+}
+
+// ------------------------------------------------- through the editor ---
+
+namespace {
+
+using UndoKeys = EditorTest;
+
+// The canvas and the cursor as the keys left them.
+struct Canvas {
+    std::vector<Cell> cells;
+    int x, y;
+    bool operator==(const Canvas &) const = default;
+};
+
+Canvas after(const std::string &keys)
+{
+    edit(keys);
+    return {std::vector<Cell>(con.cells.begin() + SCREEN_W, con.cells.end()), con.x, con.y};
+}
+
+void write_file(const std::string &name, const std::string &bytes)
+{
+    std::ofstream(name, std::ios::binary) << bytes;
+}
+
+// A drawing in three colours with the cursor back at (3,2); the last key
+// is no character, so that a change typed next is a step of its own.
+const std::string DRAW = "Hello world<Enter>  second row<Enter><C-Right>third<C-Up>" + repeat("<Up>", 2) + "<Home><Right><Right>";
+
+struct Change {
+    const char *what;
+    std::string keys;  // one step, after DRAW
+};
+
+const Change changes[] = {
+    {"typed characters", "xyz"},
+    {"typed in insert mode", "<Ins>ab"},
+    {"F-key characters", "<A-F3><F1><F2><F3>"},
+    {"Backspace", "<BS>"},
+    {"Tab", "<Tab>"},
+    {"Del", "<Del>"},
+    {"row deleted", "<A-y>"},
+    {"row inserted", "<A-i>"},
+    {"columns shifted left", "<A-Left>"},
+    {"column inserted", "<A-Right>"},
+    {"recoloured", "<C-Down><A-g>"},
+    {"block moved", "<A-b><Right><Right><Down><Space>m<Down><Down><Enter>"},
+    {"block copied and stamped", "<A-b><Right><Space>c<Down>s<Down><Right><Enter>"},
+    {"block deleted", "<A-b><Right><Down><Space>d"},
+    {"META code", "<Esc><Enter><Down><Enter>"},
+    {"screen cleared", "<A-c>y"},
+    {"drawing loaded", "<A-l>pic.vor<Enter>"},
+};
+
+}  // namespace
+
+TEST_F(UndoKeys, EachKindOfChangeUndoesAndRedoesCellForCellWithTheCursor)
+{
+    write_file("pic.vor", "{B2{FEloaded\r\n{B0{F7picture\r\n");
+    for (const Change &c : changes) {
+        SCOPED_TRACE(c.what);
+        Canvas before = after(DRAW), changed = after(DRAW + c.keys);
+        ASSERT_FALSE(before.cells == changed.cells);
+        EXPECT_TRUE(after(DRAW + c.keys + "<A-BS>") == before);
+        EXPECT_TRUE(after(DRAW + c.keys + "<A-BS><A-r>") == changed);
+        EXPECT_TRUE(after(DRAW + c.keys + "<A-BS><A-r><A-BS>") == before);
+        EXPECT_EQ(script_bells(), 0);
+    }
+}
+
+TEST_F(UndoKeys, SavingKeepsTheHistoryAndUndoLeavesTheFileAlone)
+{
+    Canvas before = after(DRAW);
+    EXPECT_TRUE(after(DRAW + "xyz<A-s>yout.vor<Enter>v<A-BS>") == before);
+    std::ifstream saved("out.vor", std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(saved)), std::istreambuf_iterator<char>());
+    EXPECT_NE(bytes.find("xyz"), std::string::npos) << bytes;  // saved before the undo
+}
+
+TEST_F(UndoKeys, ANewChangeDropsWhatWasUndone)
+{
+    Canvas typed = after(DRAW + "q");
+    EXPECT_TRUE(after(DRAW + "xyz<Left><A-BS>q<A-r>") == typed);
+    EXPECT_EQ(script_bells(), 1);  // nothing to redo
+}
+
+TEST_F(UndoKeys, KeepsTheLastThousandSteps)
+{
+    // Step k leaves "a" in (1,2) when odd, "b" when even; 1,010 steps.
+    std::string steps = repeat("a<Left>b<Left>", 505);
+    edit(steps + repeat("<A-BS>", 1000));
+    EXPECT_EQ(cell_at(1, 2).ch, 'b');  // as step 10 left it
+    EXPECT_EQ(script_bells(), 0);
+    edit(steps + repeat("<A-BS>", 1010));
+    EXPECT_EQ(cell_at(1, 2).ch, 'b');
+    EXPECT_EQ(script_bells(), 10);
+}
