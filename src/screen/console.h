@@ -42,6 +42,7 @@ struct Console {
     CursorShape shape;   // as last set with setcursorshape
     bool pending;        // second half of an extended key still to deliver
     uint8_t pending_scan;  // ... and its scan code
+    bool ice;            // attribute bit 7 shows as a bright background, not blink
 };
 
 extern Console con;
@@ -116,6 +117,10 @@ extern void (*console_echo)(Echo e, const uint8_t *run, size_t n, uint8_t attr);
 // putch would; a reader with a whole run of characters at hand (a drawing
 // file) spares the calls.
 void putrun(const uint8_t *s, size_t n);
+
+// The same for Cells' characters, where every byte is a glyph: 7, 8, 10
+// and 13 included. Wraps and scrolls as the writer does.
+void putglyphs(const uint8_t *s, size_t n);
 
 // -------------------------------------------------------------- keys ---
 // Scan codes of the extended keys the programs act on (0 comes first).

@@ -17,9 +17,6 @@ constexpr uint32_t vga_rgb[16] = {
     0x555555, 0x5555FF, 0x55FF55, 0x55FFFF, 0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF,
 };
 
-// The ANSI colour order is red-green-blue from bit 0; the PC's is blue first.
-constexpr int ansi_of_pc[8] = {0, 4, 2, 6, 1, 5, 3, 7};
-
 void append_num(std::string &out, unsigned n)
 {
     char buf[12];

@@ -14,6 +14,10 @@
 
 #include "screen/console.h"
 
+// The ANSI colour order is red-green-blue from bit 0; the PC's is blue
+// first. The table is its own inverse: it maps ANSI numbers back as well.
+constexpr int ansi_of_pc[8] = {0, 4, 2, 6, 1, 5, 3, 7};
+
 struct Painter {
     std::array<Cell, SCREEN_W * SCREEN_H> shown;  // what the terminal shows
     bool valid;          // false: the terminal's content is unknown, paint all

@@ -23,6 +23,7 @@
 #include "screen/backend.h"
 #include "screen/console.h"
 #include "screen/cp437.h"
+#include "screen/present.h"
 
 namespace {
 
@@ -66,17 +67,16 @@ struct Sgr {
     char bytes[16];  // the escape sequence that sets an attribute's colours
     uint8_t len;
 };
-std::array<Sgr, 128> sgrs;  // filled by stream_open, indexed by attribute without blink
+std::array<Sgr, 256> sgrs;  // filled by stream_open, indexed by attribute
 
 // Every attribute sets both colours, bright foregrounds with the 90-97
-// codes: a drawing's black stays black on a light-themed terminal.
+// codes: a drawing's black stays black on a light-themed terminal. Bit 7
+// is a bright background (100-107); it only reaches here in iCE mode.
 void make_sgr(uint8_t attr, Sgr &s)
 {
-    // The PC numbers its colours blue, green, red; ANSI red, green, blue.
-    constexpr int ansi[8] = {0, 4, 2, 6, 1, 5, 3, 7};
     int fg = attr & 0x0F, bg = (attr >> 4) & 7;
-    int n = std::snprintf(s.bytes, sizeof s.bytes, "\x1b[0;%d;%dm",
-                          fg < 8 ? 30 + ansi[fg] : 90 + ansi[fg - 8], 40 + ansi[bg]);
+    int n = std::snprintf(s.bytes, sizeof s.bytes, "\x1b[0;%d;%dm", fg < 8 ? 30 + ansi_of_pc[fg] : 90 + ansi_of_pc[fg - 8],
+                          (attr & 0x80 ? 100 : 40) + ansi_of_pc[bg]);
     s.len = static_cast<uint8_t>(n);
 }
 
@@ -107,8 +107,9 @@ void control(Echo e)
 void echo(Echo e, const uint8_t *run, size_t n, uint8_t attr)
 {
     if (e != Echo::Glyph) return control(e);
-    // Blink is never set by the reader; the colours are what counts.
-    attr &= 0x7F;
+    // Blink is never set by the Vorel reader, and vshow does not blink; in
+    // iCE mode bit 7 is a colour.
+    if (!con.ice) attr &= 0x7F;
     // Text in the start colours before anything was coloured is one of
     // vshow's messages: it stays plain, in the terminal's own colours.
     if (attr != shown && !(shown == UNSET && attr == START_ATTR)) set_colours(attr);
@@ -204,7 +205,7 @@ bool ask_cursor(int &row, int &col)
 void stream_open()
 {
     for (int b = 0; b < 256; b++) glyphs[b].len = static_cast<uint8_t>(cp437_utf8(static_cast<uint8_t>(b), glyphs[b].bytes));
-    for (int a = 0; a < 128; a++) make_sgr(static_cast<uint8_t>(a), sgrs[a]);
+    for (int a = 0; a < 256; a++) make_sgr(static_cast<uint8_t>(a), sgrs[a]);
     console_init(START_ATTR);
     console_echo = echo;
     int row = 1, col = 1;
