@@ -2,7 +2,7 @@
 # same code under AddressSanitizer and UndefinedBehaviorSanitizer for tests.
 JOBS ?= $(shell nproc)
 
-.PHONY: all build run test test-fast bench clean
+.PHONY: all build run test test-fast bench clean fuzz-ansi
 
 all: build
 
@@ -27,5 +27,17 @@ test-fast: build
 bench: build
 	./bench/run
 
+# Fuzzing (not part of `make test`): libFuzzer with the sanitizers for a
+# bounded time, from the seeds in fuzz/corpus/; what it finds stays in
+# build-fuzz/.
+FUZZ_TIME ?= 60
+FUZZ_CXX ?= clang++
+FUZZ_FLAGS = -std=c++20 -g -O1 -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined -Isrc
+
+fuzz-ansi:
+	@mkdir -p build-fuzz/corpus-ansi
+	$(FUZZ_CXX) $(FUZZ_FLAGS) fuzz/ansi_fuzz.cpp src/files/ansi.cpp -o build-fuzz/ansi_fuzz
+	./build-fuzz/ansi_fuzz -max_total_time=$(FUZZ_TIME) -max_len=4096 build-fuzz/corpus-ansi fuzz/corpus/ansi
+
 clean:
-	rm -rf build build-asan
+	rm -rf build build-asan build-fuzz

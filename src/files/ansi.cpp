@@ -193,6 +193,10 @@ AnsiText ansitext(const Picture &pic, const Sauce *sauce)
         out += "\r\n";
     }
     out += "\x1b[0m";
+    // Text that happens to leave "SAUCE" 128 bytes before the end would be
+    // taken for a record; an end-of-file mark behind it keeps it text.
+    if (!sauce && out.size() >= SAUCE_BYTES && is_sauce(std::string_view(out).substr(out.size() - SAUCE_BYTES)))
+        out += '\x1a';
     if (sauce) {
         Sauce s = *sauce;
         s.width = SCREEN_W;
