@@ -2,14 +2,15 @@
 # vshow against iconv: both turn the same generated multi-megabyte CP437
 # drawing into UTF-8 on /dev/null; vshow decodes the colour codes and writes
 # SGR besides. Prints speed_ratio = iconv's time / vshow's time (best of 5
-# runs each); 1 or more means vshow is at least as fast.
+# runs each); 1 or more means vshow is at least as fast. The same drawing
+# converted to ANSI art by vconv is timed the same way.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${BUILD:-build}
-python3 - "$build/vshow" <<'PY'
+python3 - "$build/vshow" "$build/vconv" <<'PY'
 import os, random, subprocess, sys, tempfile, time
 
-vshow = sys.argv[1]
+vshow, vconv = sys.argv[1], sys.argv[2]
 
 # Rows of 79 characters as a drawing program writes them: runs of glyphs
 # (text, blocks, lines) between colour codes, a blank row now and then.
@@ -34,11 +35,17 @@ def best(cmd):
         times.append(time.perf_counter() - start)
     return min(times)
 
-with tempfile.NamedTemporaryFile(suffix=".vor") as f:
-    f.write(data)
-    f.flush()
-    t_vshow = best([vshow, f.name])
-    t_iconv = best(["iconv", "-f", "CP437", "-t", "UTF-8", f.name])
-name = f"vshow_vs_iconv/{len(data) // 1_000_000}MB"
-print(f"{name:<48} {'speed_ratio':<24} {t_iconv / t_vshow:8.3f}")
+def ratio(name, path):
+    t_vshow = best([vshow, path])
+    t_iconv = best(["iconv", "-f", "CP437", "-t", "UTF-8", path])
+    name = f"{name}/{os.path.getsize(path) // 1_000_000}MB"
+    print(f"{name:<48} {'speed_ratio':<24} {t_iconv / t_vshow:8.3f}")
+
+with tempfile.TemporaryDirectory() as d:
+    vor, ans = os.path.join(d, "art.vor"), os.path.join(d, "art.ans")
+    with open(vor, "wb") as f:
+        f.write(data)
+    subprocess.run([vconv, vor, ans], check=True)
+    ratio("vshow_vs_iconv", vor)
+    ratio("vshow_vs_iconv_ans", ans)
 PY
