@@ -2,7 +2,7 @@
 # same code under AddressSanitizer and UndefinedBehaviorSanitizer for tests.
 JOBS ?= $(shell nproc)
 
-.PHONY: all build run test test-fast bench clean fuzz-ansi
+.PHONY: all build run test test-fast bench clean fuzz-ansi install
 
 all: build
 
@@ -23,6 +23,13 @@ test: build
 # The tests once, without the sanitizer pass.
 test-fast: build
 	cd build && ctest --output-on-failure -j $(JOBS)
+
+# The programs and their manual pages under $(DESTDIR)$(PREFIX).
+PREFIX ?= /usr/local
+install: build
+	install -d $(DESTDIR)$(PREFIX)/bin $(DESTDIR)$(PREFIX)/share/man/man1
+	install -m 755 build/vsketch build/vshow build/vconv $(DESTDIR)$(PREFIX)/bin
+	install -m 644 man/vsketch.1 man/vshow.1 man/vconv.1 $(DESTDIR)$(PREFIX)/share/man/man1
 
 bench: build
 	./bench/run
