@@ -240,10 +240,14 @@ struct Reader {
         return static_cast<uint8_t>(f | b << 4 | (blink ? 0x80 : 0));
     }
 
-    void put(uint8_t ch)
+    // Glyphs from the cursor on, at most to the row's end.
+    void put(std::string_view glyphs)
     {
-        pic.at(x, y) = Cell{ch, attr()};
-        if (++x > SCREEN_W) {
+        Cell c{0, attr()};
+        Cell *cell = &pic.at(x, y);
+        for (char g : glyphs) c.ch = static_cast<uint8_t>(g), *cell++ = c;
+        x += static_cast<int>(glyphs.size());
+        if (x > SCREEN_W) {
             x = 1;
             down(1);
         }
@@ -331,6 +335,8 @@ void Reader::sequence(uint8_t final, const Params &p)
     }
 }
 
+bool is_control(uint8_t c) { return c == 8 || c == 9 || c == 10 || c == 13 || c == 26 || c == 27; }
+
 void Reader::control(uint8_t c)
 {
     switch (c) {
@@ -338,7 +344,6 @@ void Reader::control(uint8_t c)
     case 9: x = std::min(SCREEN_W, (x - 1) / TAB_STOP * TAB_STOP + TAB_STOP + 1); break;
     case 10: x = 1, down(1); break;
     case 13: x = 1; break;
-    default: put(c);
     }
 }
 
@@ -382,7 +387,16 @@ AnsiFile readansi(std::string_view bytes)
     if ((f.has_sauce = findsauce(bytes, f.sauce))) bytes = sauce_data(bytes);
     Reader r;
     for (size_t i = 0; i < bytes.size();) {
-        uint8_t c = static_cast<uint8_t>(bytes[i++]);
+        uint8_t c = static_cast<uint8_t>(bytes[i]);
+        if (!is_control(c)) {
+            // Most of a file is runs of glyphs: up to the row's end in one step.
+            size_t n = 1, room = static_cast<size_t>(SCREEN_W - r.x + 1);
+            while (n < room && i + n < bytes.size() && !is_control(static_cast<uint8_t>(bytes[i + n]))) n++;
+            r.put(bytes.substr(i, n));
+            i += n;
+            continue;
+        }
+        i++;
         if (c == 26) break;
         if (c != 27) {
             r.control(c);
