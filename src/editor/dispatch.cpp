@@ -1,6 +1,7 @@
 // dispatch.cpp - extended keys: cursor movement, the editing commands, the
 // colour and set keys, clear and exit, and the commands of the tools.
 #include "editor/editor.h"
+#include "files/export.h"
 #include "files/load.h"
 #include "files/save.h"
 #include "screen/console.h"
@@ -220,6 +221,8 @@ static void runcommand(int code)
     case scan::AltZ: showhelp(); break;
     case scan::AltS: savedrawing(); break;
     case scan::AltL: loadcmd(); break;
+    case scan::AltE: exportdrawing(); break;
+    case scan::AltN: con.ice = !con.ice; break;  // the Cells stay; only how bit 7 shows changes
     }
 }
 

@@ -15,8 +15,12 @@ static const char USAGE[] =
     "\n"
     "A full-screen editor for colour text screens (80x25, CP437) such as BBS\n"
     "menus. FILE is the drawing to load; its name is offered when saving even\n"
-    "if it does not exist yet. Alt-Z inside the editor lists the keys; Alt-X\n"
-    "leaves.\n";
+    "if it does not exist yet. A name ending in .ans, or a file whose SAUCE\n"
+    "record says ANSi, is read as ANSI art (its first 24 rows).\n"
+    "\n"
+    "Alt-Z inside the editor lists the keys; Alt-X leaves. Besides:\n"
+    "  Alt-E  export the drawing as ANSI art, with an optional SAUCE record\n"
+    "  Alt-N  iCE colours: the blink bit shows as a bright background\n";
 
 int main(int argc, char **argv)
 {

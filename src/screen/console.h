@@ -125,8 +125,8 @@ void putglyphs(const uint8_t *s, size_t n);
 // -------------------------------------------------------------- keys ---
 // Scan codes of the extended keys the programs act on (0 comes first).
 namespace scan {
-constexpr int AltY = 21, AltU = 22, AltI = 23, AltA = 30, AltS = 31, AltF = 33,
-              AltG = 34, AltL = 38, AltZ = 44, AltX = 45, AltC = 46, AltB = 48;
+constexpr int AltE = 18, AltY = 21, AltU = 22, AltI = 23, AltA = 30, AltS = 31, AltF = 33,
+              AltG = 34, AltL = 38, AltZ = 44, AltX = 45, AltC = 46, AltB = 48, AltN = 49;
 constexpr int F1 = 59, F10 = 68;
 constexpr int Home = 71, Up = 72, PgUp = 73, Left = 75, Right = 77, End = 79,
               Down = 80, PgDn = 81, Ins = 82, Del = 83;

@@ -39,17 +39,18 @@ void append_colour(std::string &out, int colour, bool fg, bool truecolor)
         append_num(out, rgb & 0xFF);
         return;
     }
-    int base = fg ? (colour & 8 ? 90 : 30) : 40;
+    int base = fg ? (colour & 8 ? 90 : 30) : (colour & 8 ? 100 : 40);
     append_num(out, base + ansi_of_pc[colour & 7]);
 }
 
+// In iCE colours bit 7 brightens the background; else it blinks.
 int fg_of(int a) { return a & 0x0F; }
-int bg_of(int a) { return (a >> 4) & 7; }
-bool blink_of(int a) { return a & 0x80; }
+int bg_of(int a, bool ice) { return (a >> 4) & (ice ? 15 : 7); }
+bool blink_of(int a, bool ice) { return !ice && (a & 0x80); }
 
 // The parameters that take the terminal from attribute `from` (-1: unknown)
 // to `to`, each separated by ';'.
-void append_sgr_params(std::string &out, int from, uint8_t to, bool truecolor)
+void append_sgr_params(std::string &out, int from, uint8_t to, bool truecolor, bool ice = false)
 {
     bool first = true;
     auto sep = [&] {
@@ -59,20 +60,20 @@ void append_sgr_params(std::string &out, int from, uint8_t to, bool truecolor)
     if (from < 0) {
         sep();
         out += '0';
-        if (blink_of(to)) sep(), out += '5';
-    } else if (blink_of(from) != blink_of(to)) {
+        if (blink_of(to, ice)) sep(), out += '5';
+    } else if (blink_of(from, ice) != blink_of(to, ice)) {
         sep();
-        out += blink_of(to) ? "5" : "25";
+        out += blink_of(to, ice) ? "5" : "25";
     }
     if (from < 0 || fg_of(from) != fg_of(to)) sep(), append_colour(out, fg_of(to), true, truecolor);
-    if (from < 0 || bg_of(from) != bg_of(to)) sep(), append_colour(out, bg_of(to), false, truecolor);
+    if (from < 0 || bg_of(from, ice) != bg_of(to, ice)) sep(), append_colour(out, bg_of(to, ice), false, truecolor);
 }
 
 void set_attr(Painter &p, uint8_t a, std::string &out)
 {
     if (p.attr == a) return;
     out += "\x1b[";
-    append_sgr_params(out, p.attr, a, p.truecolor);
+    append_sgr_params(out, p.attr, a, p.truecolor, p.ice);
     out += 'm';
     p.attr = a;
 }
@@ -264,6 +265,7 @@ void painter_reset(Painter &p, bool truecolor, bool linux_console)
     p.valid = false;
     p.row_unknown.fill(false);
     p.truecolor = truecolor;
+    p.ice = false;
     p.cur_x = p.cur_y = 0;
     p.attr = -1;
     p.shape = CursorShape::Underline;
@@ -316,6 +318,11 @@ void paint_cursor(Painter &p, const Console &c, std::string &out)
 
 void paint(Painter &p, const Console &c, std::string &out)
 {
+    // Switching iCE colours changes how every Cell with bit 7 looks.
+    if (p.ice != c.ice) {
+        p.ice = c.ice;
+        p.valid = false;
+    }
     if (!p.valid) {
         // Whatever the terminal showed goes, beyond 80x25 included.
         out += "\x1b[0m\x1b[H\x1b[2J";

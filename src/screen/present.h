@@ -23,6 +23,7 @@ struct Painter {
     bool valid;          // false: the terminal's content is unknown, paint all
     std::array<bool, SCREEN_H> row_unknown;  // a row scrolled in: paint it whole
     bool truecolor;      // use the exact VGA palette as 24-bit colour
+    bool ice;            // painted with bit 7 as a bright background (Console::ice)
     bool linux_console;  // cursor shapes in the Linux console's own codes
     int cur_x, cur_y;    // where the terminal's cursor stands, 1-based; 0 unknown
     int attr;            // the terminal's SGR state as an attribute; -1 unknown
