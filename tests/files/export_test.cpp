@@ -171,7 +171,7 @@ TEST_F(LoadAnsi, MoreRowsAreToldOfAndNothingScrolls)
 {
     put_file("tall.ans", tall_art(30));
     edit_frozen("", {"tall.ans"});
-    EXPECT_EQ(row_bytes(24, 1, 70), "Only the first 24 rows fit: 6 more left out (the file stays as it is)");
+    EXPECT_EQ(row_bytes(24, 1, 69), "Only the first 24 rows fit: 6 more left out (the file stays as it is)");
     EXPECT_EQ(attr_at(1, 24), 0x0C);
     edit(" ", {"tall.ans"});  // the key that dismisses it
     EXPECT_EQ(row_bytes(2, 1, 6), "row 1 ");
