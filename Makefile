@@ -2,7 +2,7 @@
 # same code under AddressSanitizer and UndefinedBehaviorSanitizer for tests.
 JOBS ?= $(shell nproc)
 
-.PHONY: all build run test test-fast bench clean fuzz-ansi install
+.PHONY: all build run test test-fast soak bench fuzz-vorel fuzz-keys fuzz-ansi install clean
 
 all: build
 
@@ -31,20 +31,26 @@ install: build
 	install -m 755 build/vsketch build/vshow build/vconv $(DESTDIR)$(PREFIX)/bin
 	install -m 644 man/vsketch.1 man/vshow.1 man/vconv.1 $(DESTDIR)$(PREFIX)/share/man/man1
 
+# Random keys through the editor with its invariants checked after every
+# key: 10 million unless SOAK_KEYS says otherwise, under the sanitizers.
+SOAK_KEYS ?= 10000000
+soak:
+	@cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DSANITIZE=ON >/dev/null
+	@cmake --build build-asan -j $(JOBS) --target soak
+	./build-asan/soak $(SOAK_KEYS) $(SOAK_SEED)
+
 bench: build
 	./bench/run
 
-# Fuzzing (not part of `make test`): libFuzzer with the sanitizers for a
-# bounded time, from the seeds in fuzz/corpus/; what it finds stays in
-# build-fuzz/.
-FUZZ_TIME ?= 60
-FUZZ_CXX ?= clang++
-FUZZ_FLAGS = -std=c++20 -g -O1 -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined -Isrc
-
-fuzz-ansi:
-	@mkdir -p build-fuzz/corpus-ansi
-	$(FUZZ_CXX) $(FUZZ_FLAGS) fuzz/ansi_fuzz.cpp src/files/ansi.cpp -o build-fuzz/ansi_fuzz
-	./build-fuzz/ansi_fuzz -max_total_time=$(FUZZ_TIME) -max_len=4096 build-fuzz/corpus-ansi fuzz/corpus/ansi
+# A fuzz target for FUZZ_SECONDS (clang's libFuzzer, under the sanitizers);
+# what it finds new goes to build-fuzz/corpus/, the seeds are in fuzz/corpus/.
+FUZZ_SECONDS ?= 60
+fuzz-vorel fuzz-keys fuzz-ansi: fuzz-%:
+	@cmake -S . -B build-fuzz -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo -DFUZZ=ON >/dev/null
+	@cmake --build build-fuzz --target fuzz_$* -j $(JOBS)
+	@mkdir -p build-fuzz/corpus/$*
+	@# Absolute paths: the scripted backend works in a scratch directory.
+	$(CURDIR)/build-fuzz/fuzz_$* -max_total_time=$(FUZZ_SECONDS) $(CURDIR)/build-fuzz/corpus/$* $(CURDIR)/fuzz/corpus/$*
 
 clean:
 	rm -rf build build-asan build-fuzz

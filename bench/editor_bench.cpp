@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "editor/editor.h"
+#include "editor/loop.h"
 #include "screen/cp437.h"
 #include "screen/keynames.h"
 #include "screen/present.h"

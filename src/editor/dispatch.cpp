@@ -1,11 +1,11 @@
 // dispatch.cpp - extended keys: cursor movement, the editing commands, the
 // colour and set keys, clear and exit, and the commands of the tools.
-#include "editor/editor.h"
+#include "editor/loop.h"
+#include "editor/prompts.h"
 #include "files/export.h"
 #include "files/load.h"
 #include "files/save.h"
 #include "screen/console.h"
-#include "screen/prompts.h"
 #include "tools/block.h"
 #include "tools/charsets.h"
 #include "tools/colors.h"
@@ -16,8 +16,8 @@
 // Makes the drawing colours current.
 static void drawingcolors()
 {
-    textcolor(fg_color);
-    textbackground(bg_color);
+    textcolor(E.fg_color);
+    textbackground(E.bg_color);
 }
 
 // One blank at (x, y) in the current colours; the cursor is left wherever
@@ -34,7 +34,7 @@ static void blankat(int x, int y)
 // line; every other edge is cursorto refusing a target off the screen.
 static void cursormove(int code)
 {
-    int x = cursor_x, y = cursor_y;
+    int x = E.cursor_x, y = E.cursor_y;
     switch (code) {
     case scan::Up: if (y != 2) cursorto(x, y - 1); break;
     case scan::Down: cursorto(x, y + 1); break;
@@ -52,15 +52,15 @@ static void togglemode()
     cursorto(20, 1);
     textcolor(color::LightGreen);
     textbackground(color::Black);
-    if (overwrite_flag) {
+    if (E.overwrite_flag) {
         cprintf("Insert");
         setcursorshape(2);
     } else {
         cprintf("      ");
         setcursorshape(1);
     }
-    overwrite_flag = !overwrite_flag;
-    cursorto(cursor_x, cursor_y);
+    E.overwrite_flag = !E.overwrite_flag;
+    cursorto(E.cursor_x, E.cursor_y);
     drawingcolors();
 }
 
@@ -69,29 +69,29 @@ static void togglemode()
 // show its character twice.
 static void deletechar()
 {
-    int x = cursor_x, y = cursor_y;
+    int x = E.cursor_x, y = E.cursor_y;
     moverect(x + 1, y, SCREEN_W, y, x, y);
     textbackground(color::Black);
     blankat(SCREEN_W, y);
-    textbackground(bg_color);
+    textbackground(E.bg_color);
     cursorto(x, y);
 }
 
 static void cyclecolor(int code)
 {
     switch (code) {
-    case scan::CtrlUp: fg_color = (fg_color + 1) % 16; break;
-    case scan::CtrlDown: fg_color = (fg_color + 15) % 16; break;
-    case scan::CtrlRight: bg_color = (bg_color + 1) % 8; break;
-    case scan::CtrlLeft: bg_color = (bg_color + 7) % 8; break;
+    case scan::CtrlUp: E.fg_color = (E.fg_color + 1) % 16; break;
+    case scan::CtrlDown: E.fg_color = (E.fg_color + 15) % 16; break;
+    case scan::CtrlRight: E.bg_color = (E.bg_color + 1) % 8; break;
+    case scan::CtrlLeft: E.bg_color = (E.bg_color + 7) % 8; break;
     }
     showcolor();
 }
 
 static void selectset(int index)
 {
-    current_set = index;
-    showset(current_set + 1);
+    E.current_set = index;
+    showset(E.current_set + 1);
 }
 
 // Blanks column x of the canvas. A shift of the whole canvas uses the full
@@ -100,20 +100,20 @@ static void blankcolumn(int x, bool whole)
 {
     if (!whole) textbackground(color::Black);
     for (int y = 2; y <= SCREEN_H; y++) blankat(x, y);
-    textbackground(bg_color);
+    textbackground(E.bg_color);
 }
 
 // Alt-Left: the canvas left of the cursor, cursor column included, moves
 // one column left; at either edge the whole canvas does.
 static void shiftleft()
 {
-    int x = cursor_x;
+    int x = E.cursor_x;
     bool whole = x == 1 || x == SCREEN_W;
     int right = whole ? SCREEN_W : x;
     setcursorshape(0);
     moverect(2, 2, right, SCREEN_H, 1, 2);
     blankcolumn(right, whole);
-    cursorto(cursor_x, cursor_y);
+    cursorto(E.cursor_x, E.cursor_y);
     modecursor();
 }
 
@@ -121,13 +121,13 @@ static void shiftleft()
 // moves right and the blank column is column 1.
 static void shiftright()
 {
-    int x = cursor_x;
+    int x = E.cursor_x;
     bool whole = x == SCREEN_W;
     int left = whole ? 1 : x;
     setcursorshape(0);
     moverect(left, 2, SCREEN_W - 1, SCREEN_H, left + 1, 2);
     blankcolumn(left, whole);
-    cursorto(cursor_x, cursor_y);
+    cursorto(E.cursor_x, E.cursor_y);
     modecursor();
 }
 
@@ -150,7 +150,7 @@ static int confirm(const char *question)
     textbackground(color::Black);
     clearwindow();
     cover.restore();
-    cursorto(cursor_x, cursor_y);
+    cursorto(E.cursor_x, E.cursor_y);
     return 0;
 }
 
@@ -173,19 +173,18 @@ static void exitprogram()
 
 static void globalcolorcmd()
 {
-    ScreenImage canvas[CANVAS_BYTES];
-    readrect(1, 2, SCREEN_W, SCREEN_H, canvas);
+    CanvasImage canvas;
+    canvas.take();
     globalcolor(canvas);
 }
 
 // The block editor draws its own status line; row 1 is put back after it.
 static void blockcmd()
 {
-    ScreenImage row[SCREEN_W * 2];
-    readrect(1, 1, SCREEN_W, 1, row);
+    StatusLineImage status;
+    status.take();
     blockedit();
-    writerect(1, 1, SCREEN_W, 1, row);
-    cursorto(cursor_x, cursor_y);
+    status.show();
 }
 
 // The loader writes its messages and the drawing with wrapping on.
@@ -228,10 +227,8 @@ static void runcommand(int code)
 
 void dispatchkey(int code)
 {
-    cursor_x = wherex();
-    cursor_y = wherey();
     if (code >= scan::F1 && code <= scan::F10)
-        typechar(char_sets[current_set][code - scan::F1]);
+        typechar(char_sets[E.current_set][code - scan::F1]);
     else if (code >= scan::AltF1 && code <= scan::AltF10)
         selectset(code - scan::AltF1);
     else if (code >= scan::Alt1 && code <= scan::Alt5)

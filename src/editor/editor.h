@@ -1,4 +1,5 @@
-// editor.h - the editor's state and its core operations.
+// editor.h - the editor core: its state, whole keys, covered screens, the
+// ending and the status line's helpers; everything the commands build on.
 //
 // The drawing is the screen itself (console.h): rows 2-25 are the canvas,
 // row 1 the status line. What the editor remembers besides is below.
@@ -6,6 +7,7 @@
 
 #include <string>
 
+#include "screen/backend.h"
 #include "screen/console.h"
 
 // -------------------------------------------------------------- colours ---
@@ -17,44 +19,29 @@ constexpr int Black = 0, Blue = 1, Green = 2, Cyan = 3, Red = 4, Magenta = 5, Br
 }
 
 // ---------------------------------------------------------------- state ---
+// Everything the editor remembers besides the screen, with the values a run
+// starts from. Only Alt-C (back to these but for the file name) and a load
+// (set and typing mode) put values back.
+struct EditorState {
+    int fg_color = color::White;  // drawing foreground, 0-15
+    int bg_color = color::Black;  // drawing background, 0-7
+    int overwrite_flag = 1;       // 1 overwrite, 0 insert
+    int current_set = 0;          // index 0-14 of the character set on F1-F10
+    int cursor_x = 1;             // the cursor when the key being run was pressed, 1-80
+    int cursor_y = 2;             // ... its row, 1-25
+    std::string current_file;     // last loaded or named on the command line
+};
 
-extern int fg_color;        // drawing foreground, 0-15
-extern int bg_color;        // drawing background, 0-7
-extern int overwrite_flag;  // 1 overwrite, 0 insert
-extern int current_set;     // index 0-14 of the character set on F1-F10
-extern int cursor_x;        // cursor column recorded after every key, 1-80
-extern int cursor_y;        // cursor row recorded after every key, 1-25
-extern std::string current_file;  // last loaded or named on the command line
+extern EditorState E;
 
-// The product's name and version as the title box shows it (CP437: the last
-// byte is ß); `vsketch --version` prints it too.
-constexpr const char VERSION_TEXT[] = "VorelSketch v1.02\xE1";
+// ------------------------------------------------------- status fields ---
 
-// ------------------------------------------------------------- program ---
-
-// The program: title box, command-line load, then the editor's loop. Every
-// run starts from the same state whatever an earlier run in the same
-// process left behind.
-int vsketch_main(int argc, char **argv);
-
-// Runs editinit, then editstep forever.
-[[noreturn]] void editloop();
-// The loop's initialisation: status line, white on black, set 1, overwrite
-// mode, cursor at (1,2), `_wscroll` 0. Alt-C runs it again after clearing.
-void editinit();
-// One turn of the main loop: reads a key, runs it, then records the cursor,
-// rewrites the position field and makes the drawing colours and the cursor
-// shape current again.
-void editstep();
-
-void waitkey();
+// The cursor shape of the typing mode: block for overwrite, underline for
+// insert.
 void modecursor();
+// Redraws the colour sample on the status line; the drawing colours are
+// current afterwards and the cursor stays.
 void showcolor();
-
-int getkey();
-void typekey(int c);
-void typechar(int c);
-void dispatchkey(int code);
 
 // --------------------------------------------------------------- ending ---
 // When no key can ever come again (input ended, the terminal hung up, the
@@ -73,9 +60,15 @@ void dispatchkey(int code);
 // puts that image back before the rescue, so what is kept is the drawing,
 // not the dialog.
 
-// readkey for editor code: a byte 0-255, never -1, also where the handler
-// is not installed (a tool's code run on its own).
-int editkey();
+// The one reader of whole keys in the editor: an ordinary key's byte 1-255,
+// or KEY_EXTENDED + scan code (backend.h) for an extended key, so that a
+// scan code is never mistaken for the letter of the same number (Del is 83,
+// "S"). Scan codes the PC never sends (a mouse click) pass through like any
+// other. Never -1.
+int wholekey();
+constexpr int ext(int scancode) { return KEY_EXTENDED + scancode; }
+// Waits for any one key, an extended one read whole.
+void waitkey();
 
 // Keeps the drawing and ends the program with status 1.
 [[noreturn]] void editor_abort();
@@ -83,6 +76,9 @@ int editkey();
 // Ends the program with the status; the only ways out are Alt-X (0) and
 // editor_abort (1).
 [[noreturn]] void editor_exit(int status);
+
+// Whether a dialog covers the drawing at the moment (a CoveredScreen lives).
+bool dialog_open();
 
 // What a dialog does first: takes the whole screen as it finds it and, for
 // its lifetime, declares that image the drawing. Nested dialogs keep the
@@ -92,15 +88,15 @@ public:
     CoveredScreen();
     // Declares an image held elsewhere instead (the headless tests declare
     // the live screen, so that a dialog stays visible after the keys end).
-    explicit CoveredScreen(const ScreenImage *whole);
+    explicit CoveredScreen(const ScreenCells &whole);
     ~CoveredScreen();
     CoveredScreen(const CoveredScreen &) = delete;
     CoveredScreen &operator=(const CoveredScreen &) = delete;
 
     // Puts the whole screen back as it was taken.
-    void restore() const;
+    void restore() const { image.show(); }
 
-    ScreenImage image[SCREEN_BYTES];  // the screen when the dialog opened
+    ScreenShot image;  // the screen when the dialog opened
 
 private:
     bool outermost;  // this one registered the image and releases it

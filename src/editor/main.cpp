@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "editor/editor.h"
+#include "editor/loop.h"
 #include "screen/cp437.h"
 #include "screen/tty.h"
 

@@ -1,18 +1,8 @@
 // typing.cpp - ordinary keys: characters in overwrite and insert mode,
 // Backspace, Enter, Tab and Esc.
-#include "editor/editor.h"
+#include "editor/loop.h"
 #include "meta/meta.h"
 #include "screen/console.h"
-
-int getkey()
-{
-    int k = editkey();
-    if (k != 0) {
-        typekey(k);
-        return 1;
-    }
-    return editkey();
-}
 
 // Writes c at the cursor in the current colours and moves on; after column
 // 80 the cursor goes to the start of the next row. `_wscroll` is 0, so on
@@ -26,11 +16,11 @@ static void putadvance(int c)
 
 static void backspace()
 {
-    if (cursor_x == 1 && cursor_y == 2) return;
-    if (cursor_x == 1)
-        cursorto(SCREEN_W, cursor_y - 1);
+    if (E.cursor_x == 1 && E.cursor_y == 2) return;
+    if (E.cursor_x == 1)
+        cursorto(SCREEN_W, E.cursor_y - 1);
     else
-        cursorto(cursor_x - 1, cursor_y);
+        cursorto(E.cursor_x - 1, E.cursor_y);
     int x = wherex(), y = wherey();
     putch(' ');
     cursorto(x, y);
@@ -42,17 +32,15 @@ static void backspace()
 static void tab()
 {
     constexpr int TAB_WIDTH = 5;
-    if (cursor_x + TAB_WIDTH > SCREEN_W && cursor_y == SCREEN_H) return;
+    if (E.cursor_x + TAB_WIDTH > SCREEN_W && E.cursor_y == SCREEN_H) return;
     for (int i = 0; i < TAB_WIDTH; i++) putadvance(' ');
 }
 
-void typekey(int c)
+static void typekey(int c)
 {
-    cursor_x = wherex();
-    cursor_y = wherey();
     switch (c) {
     case keych::Backspace: backspace(); break;
-    case keych::Enter: cursorto(1, cursor_y + 1); break;
+    case keych::Enter: cursorto(1, E.cursor_y + 1); break;
     case keych::Esc: metabrowser(); break;
     case keych::Tab: tab(); break;
     default: typechar(c);
@@ -65,18 +53,26 @@ void typekey(int c)
 // with it, so there it does nothing.
 static void controlbyte(int c)
 {
-    if (c == '\n' && cursor_y == SCREEN_H) return;
+    if (c == '\n' && E.cursor_y == SCREEN_H) return;
     putch(c);
 }
 
 void typechar(int c)
 {
-    cursor_x = wherex();
-    cursor_y = wherey();
     if (c == '\a' || c == '\n') {
         controlbyte(c);
         return;
     }
-    if (!overwrite_flag) moverect(cursor_x, cursor_y, SCREEN_W - 1, cursor_y, cursor_x + 1, cursor_y);
+    if (!E.overwrite_flag) moverect(E.cursor_x, E.cursor_y, SCREEN_W - 1, E.cursor_y, E.cursor_x + 1, E.cursor_y);
     putadvance(c);
+}
+
+int getkey()
+{
+    int k = wholekey();
+    if (k < KEY_EXTENDED) {
+        typekey(k);
+        return 1;
+    }
+    return k - KEY_EXTENDED;
 }

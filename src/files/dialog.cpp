@@ -17,9 +17,9 @@ void clearbottom()
     deleteline();
 }
 
-void restorescreen(const ScreenImage *saved)
+void restorescreen(const CoveredScreen &cover)
 {
     clearwindow();
-    writerect(1, 1, SCREEN_W, SCREEN_H, saved);
-    cursorto(cursor_x, cursor_y);
+    cover.restore();
+    cursorto(E.cursor_x, E.cursor_y);
 }

@@ -14,6 +14,8 @@ void dialogcolours(int fg);
 // Clears rows 24 and 25: the cursor goes to (1,24) and both rows are deleted.
 void clearbottom();
 
-// Puts the screen saved at the start of a dialog back, and the cursor where
-// the editor recorded it.
-void restorescreen(const ScreenImage *saved);
+class CoveredScreen;
+
+// Puts the screen a dialog covered back, and the cursor where it stood when
+// the command's key was pressed.
+void restorescreen(const CoveredScreen &cover);

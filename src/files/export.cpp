@@ -4,11 +4,11 @@
 #include <strings.h>
 
 #include "editor/editor.h"
+#include "editor/prompts.h"
 #include "files/ansi.h"
 #include "files/dialog.h"
 #include "files/hostfs.h"
 #include "files/save.h"
-#include "screen/prompts.h"
 
 using namespace dialogcolour;
 
@@ -55,13 +55,13 @@ static void tell_replaced(int n)
     waitkey();
 }
 
-static void exportdialog(const ScreenImage *canvas)
+static void exportdialog(const CanvasImage &canvas)
 {
-    std::string name = askfilename(ansi_name(current_file), true);
+    std::string name = askfilename(ansi_name(E.current_file), true);
     if (name.empty()) return;
     Sauce s;
     bool sauce = ask_sauce(s);
-    Picture pic = image_picture(canvas, SCREEN_H - 1);
+    Picture pic = image_picture(canvas.bytes(), CanvasImage::BOTTOM - CanvasImage::TOP + 1);
     pic.ice = con.ice;
     AnsiText t = ansitext(pic, sauce ? &s : nullptr);
     if (!replace_file(name.c_str(), t.bytes)) report_failure();
@@ -71,9 +71,9 @@ static void exportdialog(const ScreenImage *canvas)
 void exportdrawing()
 {
     // The canvas first, so that none of the dialog's texts reach the file.
-    ScreenImage canvas[CANVAS_BYTES];
-    readrect(1, 2, SCREEN_W, SCREEN_H, canvas);
+    CanvasImage canvas;
+    canvas.take();
     CoveredScreen cover;
     exportdialog(canvas);
-    restorescreen(cover.image);
+    restorescreen(cover);
 }

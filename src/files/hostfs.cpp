@@ -166,17 +166,48 @@ static std::string link_target(std::string path)
     return path;
 }
 
+// Room on the disk for size bytes of fd's file, reserved before a byte of it
+// is changed; false when the disk (or the user's quota or file size limit)
+// has none. A file system that cannot reserve is written all the same.
+static bool reserve(int fd, size_t size)
+{
+    int err = size ? posix_fallocate(fd, 0, static_cast<off_t>(size)) : 0;
+    return err != ENOSPC && err != EDQUOT && err != EFBIG;
+}
+
 // For what cannot be replaced by a rename (a device, a pipe, a file in a
-// directory we may not write, another user's file): the old way, truncate
-// and write.
+// directory we may not write, another user's file): written over in place.
+// The new bytes go whole over the old ones before the file is cut to their
+// length, so that a failure on the way leaves no empty or shortened file.
 static int write_in_place(const std::string &path, std::string_view data)
 {
-    int fd = open(path.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
+    int fd = open(path.c_str(), O_WRONLY | O_CLOEXEC);
     if (fd < 0) return 0;
-    // fsync fails on pipes and terminals; only the write and close count.
-    bool ok = write_all(fd, data);
+    struct stat st;
+    bool regular = fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+    // fsync fails on pipes and terminals; only the write, cut and close count.
+    bool ok = (!regular || reserve(fd, data.size())) && write_all(fd, data) &&
+              (!regular || ftruncate(fd, static_cast<off_t>(data.size())) == 0);
     return close(fd) == 0 && ok;
 }
+
+// A new file beside path for its next contents, ".NAME.XXXXXX"; with a name
+// too long for that, a short one, so that no length of name leads to an
+// in-place write.
+static int make_temp(const std::string &path, std::string &temp)
+{
+    std::string dir = dir_part(path);
+    temp = dir + "." + path.substr(dir.size()) + ".XXXXXX";
+    int fd = mkostemp(temp.data(), O_CLOEXEC);
+    if (fd >= 0 || errno != ENAMETOOLONG) return fd;
+    temp = dir + ".vsketch.XXXXXX";
+    return mkostemp(temp.data(), O_CLOEXEC);
+}
+
+// Only a directory that takes no new file from us stops the temporary file
+// for good; a full disk, no inode left or a quota could also stop the
+// in-place write half-way.
+static bool never_a_temp_file(int err) { return err == EACCES || err == EPERM; }
 
 // The read-only attribute of a DOS file held even for its administrator; a
 // file without any write permission is taken the same way here, for root too.
@@ -201,10 +232,9 @@ int replace_file(const char *name, std::string_view data)
     if (exists && (S_ISDIR(st.st_mode) || read_only(path, st))) return 0;
     if (exists && !S_ISREG(st.st_mode)) return write_in_place(path, data);
 
-    std::string dir = dir_part(path);
-    std::string temp = dir + "." + path.substr(dir.size()) + ".XXXXXX";
-    int fd = mkostemp(temp.data(), O_CLOEXEC);
-    if (fd < 0) return exists ? write_in_place(path, data) : 0;
+    std::string temp;
+    int fd = make_temp(path, temp);
+    if (fd < 0) return exists && never_a_temp_file(errno) ? write_in_place(path, data) : 0;
     if (exists && fchown(fd, st.st_uid, st.st_gid) != 0) {
         // Another user's file, writable to us: a new file would take it
         // from its owner, so it is written over after all.

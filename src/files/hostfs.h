@@ -50,10 +50,12 @@ std::vector<FoundFile> findfiles(std::string_view pattern, bool hidden);
 // Replaces the file name (or, through a symbolic link, its target) with data
 // as a whole, or leaves the old file as it was: the bytes go to a temporary
 // file beside it, are flushed to the disk, and take its place by a rename,
-// with the old file's permissions and owner. Where that cannot be (a device,
-// a directory that takes no new file, a file whose owner we cannot keep) the
-// file is written over in place. A directory, a read-only file and every
-// failed write or close give 0.
+// with the old file's permissions and owner; no temporary file stays behind.
+// Where that cannot be (a device, a directory that takes no new file, a
+// file whose owner we cannot keep) the file is written over in place, the
+// new bytes whole before it is cut to their length; a full disk or a long
+// name never leads there. A directory, a read-only file and every failed
+// write or close give 0.
 int replace_file(const char *name, std::string_view data);
 
 // Writes data to a file that does not exist yet (never over another one);

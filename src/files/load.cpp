@@ -4,12 +4,14 @@
 #include <algorithm>
 #include <cinttypes>
 #include <cstdio>
+#include <vector>
 
 #include "editor/editor.h"
+#include "editor/prompts.h"
 #include "files/ansi.h"
 #include "files/dialog.h"
+#include "files/hostfs.h"
 #include "files/vorel.h"
-#include "screen/prompts.h"
 #include "tools/charsets.h"
 
 using namespace dialogcolour;
@@ -31,11 +33,12 @@ static void newstatus()
     cleartoeol();
     cursorto(1, 2);
     showcolor();
-    current_set = 0;
-    showset(1);
-    setcursorshape(1);
-    overwrite_flag = 1;
-    cursorto(1, 2);
+    // A loaded drawing is typed on afresh: the start's set and typing mode.
+    const EditorState start;
+    E.current_set = start.current_set;
+    E.overwrite_flag = start.overwrite_flag;
+    showset(E.current_set + 1);
+    modecursor();
 }
 
 // Replaces the canvas with the open Vorel file.
@@ -95,13 +98,13 @@ static bool loadnamed(const std::string &name)
     if (ansi_named(name.c_str())) {
         std::string bytes;
         if (!readwhole(name.c_str(), bytes)) return false;
-        current_file = name;
+        E.current_file = name;
         ansicanvas(readansi(bytes).pic);
         return true;
     }
     DrawingFile f;
     if (!f.open(name.c_str())) return false;
-    current_file = name;
+    E.current_file = name;
     readcanvas(f);
     return true;
 }
@@ -141,14 +144,15 @@ static void drawentry(const std::vector<FoundFile> &files, int entry, int fg, in
     cprintf("%-12.12s %s\r\n", screen_name(f.name).c_str(), sizetext(f.size).c_str());
 }
 
-void showfile(const std::vector<FoundFile> &files, int entry) { drawentry(files, entry, LightBlue, 0); }
+static void showfile(const std::vector<FoundFile> &files, int entry) { drawentry(files, entry, LightBlue, 0); }
 
 static int shown_entries(const std::vector<FoundFile> &files)
 {
     return std::min(static_cast<int>(files.size()), PICKER_MAX);
 }
 
-void showfiles(const std::vector<FoundFile> &files)
+// The grid: all entries (at most 96) on a cleared screen.
+static void showfiles(const std::vector<FoundFile> &files)
 {
     dialogcolours(LightBlue);
     clearwindow();
@@ -188,10 +192,10 @@ std::string pickfile(const char *pattern)
         if (n > 1) showfile(files, n - 1);
         drawentry(files, n, White, Blue);
         if (n < count) showfile(files, n + 1);
-        int k = editkey();
+        int k = wholekey();
         if (k == keych::Enter) chosen = dir_part(pattern) + files[n - 1].name;
         if (k == keych::Enter || k == keych::Esc) break;
-        if (k == 0) n = movepick(files, n, editkey());
+        if (k >= KEY_EXTENDED) n = movepick(files, n, k - KEY_EXTENDED);
     }
     modecursor();
     return chosen;
@@ -214,8 +218,6 @@ static int loadchosen(const std::string &name)
 
 void loaddrawing()
 {
-    cursor_x = wherex();
-    cursor_y = wherey();
     CoveredScreen cover;
 
     dialogcolours(LightRed);
@@ -226,5 +228,5 @@ void loaddrawing()
     std::string name = typed[0] ? host_name(typed) : "*.*";
     clearbottom();
 
-    if (!loadchosen(name)) restorescreen(cover.image);
+    if (!loadchosen(name)) restorescreen(cover);
 }

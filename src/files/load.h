@@ -2,9 +2,6 @@
 #pragma once
 
 #include <string>
-#include <vector>
-
-#include "files/hostfs.h"
 
 // Start-up: loads the named file onto the canvas, or says that it cannot.
 void loadfile(const char *name);
@@ -16,8 +13,3 @@ void loaddrawing();
 // pattern's directory part and the whole name), or an empty string when
 // nothing matches or the user gave up.
 std::string pickfile(const char *pattern);
-
-// The picker's grid: all entries (at most 96) on a cleared screen, and one
-// entry in the normal colours. entry counts from 1.
-void showfiles(const std::vector<FoundFile> &files);
-void showfile(const std::vector<FoundFile> &files, int entry);

@@ -1,17 +1,14 @@
-// save.cpp - the save command and the rescue of a drawing at a forced end.
+// save.cpp - the save command.
 #include "files/save.h"
 
-#include <cerrno>
-#include <cstdlib>
 #include <string>
 #include <sys/stat.h>
 
 #include "editor/editor.h"
+#include "editor/prompts.h"
 #include "files/dialog.h"
 #include "files/hostfs.h"
 #include "files/vorel.h"
-#include "screen/backend.h"
-#include "screen/prompts.h"
 
 using namespace dialogcolour;
 
@@ -19,13 +16,15 @@ constexpr int NAME_MAX_TYPED = 78;
 
 // ------------------------------------------------------------- questions ---
 
-static int ask_rows()
+int savedrows(int cursor_row) { return cursor_row < 2 ? 1 : cursor_row > SCREEN_H ? SCREEN_H - 1 : cursor_row - 1; }
+
+static int ask_rows(int rows)
 {
     dialogcolours(Magenta);
     clearbottom();
     cprintf("Save ");
     dialogcolours(White);
-    cprintf("%d ", savedrows());
+    cprintf("%d ", rows);
     dialogcolours(Magenta);
     cprintf("lines? ");
     return askyesno();
@@ -51,7 +50,7 @@ static std::string ask_new_name(char (&typed)[NAME_MAX_TYPED + 1])
     dialogcolours(White);
     cursorto(1, 23);
     cleartoeol();
-    cprintf("Current File: %s", fitted_name(current_file, 65).c_str());
+    cprintf("Current File: %s", fitted_name(E.current_file, 65).c_str());
     cursorto(1, 24);
     cleartoeol();
     dialogcolours(Magenta);
@@ -102,27 +101,27 @@ void report_failure()
 }
 
 // The dialog itself; every way out leaves the restoring to the caller.
-static void savedialog(const ScreenImage *canvas)
+static void savedialog(const CanvasImage &canvas)
 {
-    if (!ask_rows()) return;
+    int rows = savedrows(E.cursor_y);
+    if (!ask_rows(rows)) return;
     // The file being edited is saved over without a question.
-    std::string name = askfilename(current_file, false);
+    std::string name = askfilename(E.current_file, false);
     if (name.empty()) return;
     bool vorel = ask_format() == 'V';
-    if (!(vorel ? writevorel : writeascii)(name.c_str(), canvas)) report_failure();
+    if (!(vorel ? writevorel : writeascii)(name.c_str(), canvas.bytes(), rows)) report_failure();
 }
 
 // ------------------------------------------------------------ commands ---
 
-int savedrawing()
+void savedrawing()
 {
     // The canvas first, so that none of the dialog's texts reach the file.
-    ScreenImage canvas[CANVAS_BYTES];
-    readrect(1, 2, SCREEN_W, SCREEN_H, canvas);
+    CanvasImage canvas;
+    canvas.take();
     CoveredScreen cover;
     savedialog(canvas);
-    restorescreen(cover.image);
-    return 0;
+    restorescreen(cover);
 }
 
 int fileexists(const char *name)
@@ -130,33 +129,4 @@ int fileexists(const char *name)
     if (has_wildcards(name)) return !findfiles(name, true).empty();
     struct stat st;
     return stat(name, &st) == 0 && S_ISREG(st.st_mode);
-}
-
-// Tries base.save, base-1.save, ... in turn; the name written, or empty when
-// the place cannot take a new file.
-static std::string save_beside(const std::string &base, const std::string &data)
-{
-    for (int k = 0; k < 1000; k++) {
-        std::string name = base + (k ? "-" + std::to_string(k) : "") + ".save";
-        if (create_file(name.c_str(), data)) return name;
-        if (errno != EEXIST) break;
-    }
-    return {};
-}
-
-void rescuedrawing()
-{
-    ScreenImage canvas[CANVAS_BYTES];
-    readrect(1, 2, SCREEN_W, SCREEN_H, canvas);
-    std::string data = voreltext(canvas, SCREEN_H - 1);
-    std::string places[3] = {current_file, "vsketch", ""};
-    if (const char *home = std::getenv("HOME")) places[2] = std::string(home) + "/vsketch";
-    for (const std::string &base : places) {
-        if (base.empty()) continue;
-        std::string name = save_beside(base, data);
-        if (name.empty()) continue;
-        term_note(("vsketch: the drawing was saved to " + name).c_str());
-        return;
-    }
-    term_note("vsketch: the drawing could not be saved");
 }

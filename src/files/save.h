@@ -4,8 +4,12 @@
 #include <string>
 
 // Alt-S: asks how many rows, the name and the format, and writes the canvas
-// rows down to the cursor's row. Returns 0.
-int savedrawing();
+// rows down to the cursor's row.
+void savedrawing();
+
+// The number of canvas rows a save writes with the cursor on screen row
+// cursor_row: those down to it, 1 to 24.
+int savedrows(int cursor_row);
 
 // The save dialog's questions for the name to write, on rows 23-25: the
 // offered name (none when empty) when the user takes it, else a typed one,
@@ -19,9 +23,3 @@ void report_failure();
 // 1 when a regular file of that name exists, hidden or read-only files
 // included; a name with "*" or "?" exists when any file matches it.
 int fileexists(const char *name);
-
-// When the editor must end without Alt-X (hang-up, end of input, SIGTERM),
-// keeps the whole canvas in the Vorel format in a new file, vsketch.save in
-// the current directory or NAME.save beside the current file, and tells the
-// user where with term_note.
-void rescuedrawing();

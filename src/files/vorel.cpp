@@ -6,7 +6,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "editor/editor.h"
 #include "files/hostfs.h"
 
 // ------------------------------------------------------------- writing ---
@@ -71,16 +70,14 @@ std::string asciitext(const ScreenImage *canvas, int rows)
     return out;
 }
 
-int savedrows() { return cursor_y < 2 ? 1 : cursor_y > SCREEN_H ? SCREEN_H - 1 : cursor_y - 1; }
-
-int writevorel(const char *name, const ScreenImage *canvas)
+int writevorel(const char *name, const ScreenImage *canvas, int rows)
 {
-    return replace_file(name, voreltext(canvas, savedrows()));
+    return replace_file(name, voreltext(canvas, rows));
 }
 
-int writeascii(const char *name, const ScreenImage *canvas)
+int writeascii(const char *name, const ScreenImage *canvas, int rows)
 {
-    return replace_file(name, asciitext(canvas, savedrows()));
+    return replace_file(name, asciitext(canvas, rows));
 }
 
 // ------------------------------------------------------------- reading ---
@@ -161,10 +158,12 @@ static void characters(DrawingFile &f, int c)
 
 void readdrawing(DrawingFile &f, LastLineEnd last)
 {
-    bool held = false;  // a line end waiting for the file to go on
+    // A line end waiting for the file to go on with something to draw: line
+    // ends alone (empty lines at the end) never move the cursor on.
+    bool held = false;
     auto next = [&] {
         int c = f.get();
-        if (c >= 0 && held) {
+        if (c >= 0 && c != 10 && held) {
             line_end();
             held = false;
         }

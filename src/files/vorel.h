@@ -17,15 +17,11 @@
 std::string voreltext(const ScreenImage *canvas, int rows);
 std::string asciitext(const ScreenImage *canvas, int rows);
 
-// The number of rows a save writes: those down to the recorded cursor row,
-// cursor_y - 1, from 1 to 24.
-int savedrows();
-
-// Write the canvas rows down to the recorded cursor row.
+// Write the first rows of a canvas image to the file name.
 // 1 when the file was written, 0 when it could not be (nothing is lost then:
 // an old file of that name stays as it was).
-int writevorel(const char *name, const ScreenImage *canvas);
-int writeascii(const char *name, const ScreenImage *canvas);
+int writevorel(const char *name, const ScreenImage *canvas, int rows);
+int writeascii(const char *name, const ScreenImage *canvas, int rows);
 
 // ------------------------------------------------------------ reading ---
 
@@ -78,9 +74,10 @@ private:
     bool refill();
 };
 
-// What a line end at the very end of the file does: the viewer moves the
-// cursor below the drawing; the editor's load holds it back, so that a
-// drawing of 24 rows does not scroll its first row into the status line.
+// What the line ends at the very end of the file do: the viewer moves the
+// cursor below the drawing; the editor's load holds them back, so that a
+// drawing of 24 rows, even one followed by empty lines, does not scroll its
+// first row into the status line.
 enum class LastLineEnd : uint8_t { Moves, Held };
 
 // Draws the file at the cursor in the current colours and window, through

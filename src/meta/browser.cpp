@@ -2,8 +2,8 @@
 // categories and then one list, from which Enter writes a code into the
 // drawing at the cursor.
 //
-// The drawing is kept safe by a copy of the whole screen taken at opening
-// and put back on every way out; in between the windows draw freely.
+// The drawing is kept safe by the covered screen taken at opening and put
+// back on every way out; in between the windows draw freely.
 #include <cstring>
 #include <string>
 
@@ -24,11 +24,6 @@ constexpr int REFUSED_ROW = 24;      // the row no code may be written on
 // Colours: the windows white on blue (9 folds to blue), the highlight blue
 // on light grey.
 constexpr int WINDOW_FG = 15, WINDOW_BG = 9, HIGHLIGHT_FG = 1, HIGHLIGHT_BG = 7;
-
-// Whole keys as the loops see them; an extended key is its scan code above
-// the byte range, and the end of input is a key of its own.
-constexpr int EXTENDED = 0x100;
-constexpr int NO_MORE_KEYS = -1;
 
 // ------------------------------------------------------------ frames ---
 // Every line is exactly as wide as the window, so that writing it with the
@@ -106,20 +101,6 @@ void drawlist(const MetaList &list, int first, int line)
     putrow(list, first + line);
 }
 
-// ------------------------------------------------------------- keys ---
-
-// The next whole key. The end of input closes the browser like Esc, so that
-// a terminal that hangs up leaves the drawing as it was.
-int browserkey()
-{
-    int c = readkey();
-    if (c != 0) return c < 0 ? NO_MORE_KEYS : c;
-    int s = readkey();
-    return s < 0 ? NO_MORE_KEYS : EXTENDED + s;
-}
-
-bool closing(int key) { return key == keych::Esc || key == NO_MORE_KEYS; }
-
 // Where a list stands: the table row on its first line and the highlighted line.
 struct ListPos {
     int first = 0;
@@ -127,7 +108,8 @@ struct ListPos {
 };
 
 // Moves through a list; Page Down goes 11 rows and Page Up 12, and no key
-// shows a row beyond the table's end.
+// shows a row beyond the table's end. A list is the whole table, not its
+// category: Up and Page Up run on into the categories above on purpose.
 void scroll(int scan, ListPos &p, int last_first)
 {
     switch (scan) {
@@ -156,14 +138,14 @@ void scroll(int scan, ListPos &p, int last_first)
 
 // Puts the drawing back as it was at opening and the cursor where the editor
 // recorded it; the whole screen is the window again.
-void restore(const ScreenImage *saved)
+void restore(const CoveredScreen &cover)
 {
     setwindow(1, 1, SCREEN_W, SCREEN_H);
     textcolor(15);
     textbackground(0);
     clearwindow();
-    writerect(1, 1, SCREEN_W, SCREEN_H, saved);
-    cursorto(cursor_x, cursor_y);
+    cover.restore();
+    cursorto(E.cursor_x, E.cursor_y);
 }
 
 // Every way out ends with the typing mode's cursor and the wrap off.
@@ -173,9 +155,9 @@ void finish()
     _wscroll = 0;
 }
 
-void closebrowser(const ScreenImage *saved)
+void closebrowser(const CoveredScreen &cover)
 {
-    restore(saved);
+    restore(cover);
     finish();
 }
 
@@ -184,63 +166,52 @@ void closebrowser(const ScreenImage *saved)
 // column 80 would have to wrap and scroll the drawing up; it is refused too.
 bool insertable(const MetaRow &row)
 {
-    if (cursor_x > LAST_COLUMN || cursor_y == REFUSED_ROW || meta_separator(row)) return false;
-    return cursor_y < SCREEN_H || cursor_x + static_cast<int>(std::strlen(row.code)) - 1 <= SCREEN_W;
+    if (E.cursor_x > LAST_COLUMN || E.cursor_y == REFUSED_ROW || meta_separator(row)) return false;
+    return E.cursor_y < SCREEN_H || E.cursor_x + static_cast<int>(std::strlen(row.code)) - 1 <= SCREEN_W;
 }
 
 // Writes the code over the cells under the cursor, in the drawing colours,
 // whatever the typing mode. Elsewhere a long code wraps to the next row; on
 // the bottom row the wrap stays off so that a code ending in column 80
 // scrolls nothing.
-void insertcode(const MetaRow &row, const ScreenImage *saved)
+void insertcode(const MetaRow &row, const CoveredScreen &cover)
 {
-    restore(saved);
-    textcolor(fg_color);
-    textbackground(bg_color);
-    if (cursor_y == SCREEN_H) _wscroll = 0;
+    restore(cover);
+    textcolor(E.fg_color);
+    textbackground(E.bg_color);
+    if (E.cursor_y == SCREEN_H) _wscroll = 0;
     cprintf("%s", row.code);
     finish();
 }
 
 // A list window until Esc or an insertion, which both close the browser.
-void runlist(const MetaList &list, int first, const ScreenImage *saved)
+void runlist(const MetaList &list, int first, const CoveredScreen &cover)
 {
     ListPos p{first, 0};
     for (;;) {
         drawlist(list, p.first, p.line);
-        int key = browserkey();
-        if (closing(key)) break;
+        int key = wholekey();
+        if (key == keych::Esc) break;
         const MetaRow &row = list.rows[p.first + p.line];
         if (key == keych::Enter && insertable(row)) {
-            insertcode(row, saved);
+            insertcode(row, cover);
             return;
         }
-        if (key >= EXTENDED) scroll(key - EXTENDED, p, list.count - LIST_LINES);
+        if (key >= KEY_EXTENDED) scroll(key - KEY_EXTENDED, p, list.count - LIST_LINES);
     }
-    closebrowser(saved);
+    closebrowser(cover);
 }
 
-}  // namespace
-
-// ------------------------------------------------------------ browser ---
-
-int metabrowser()
+// The category window: the chosen category's index, or -1 after Esc.
+int choosecategory()
 {
-    // Should the keyboard go away while the box is up, the drawing under it
-    // is what the editor keeps.
-    CoveredScreen cover;
-    const ScreenImage *saved = cover.image;
-    _wscroll = 1;
     int category = 0;
     for (;;) {
         drawcategories(category);
-        int key = browserkey();
-        if (closing(key)) {
-            closebrowser(saved);
-            return 1;
-        }
-        if (key < EXTENDED) break;  // any other byte chooses, Enter among them
-        switch (key - EXTENDED) {
+        int key = wholekey();
+        if (key == keych::Esc) return -1;
+        if (key < KEY_EXTENDED) return category;  // any other byte chooses, Enter among them
+        switch (key - KEY_EXTENDED) {
         case scan::Up: if (category > 0) category--; break;
         case scan::Down: if (category < CATEGORY_COUNT - 1) category++; break;
         case scan::PgDn: category = CATEGORY_COUNT - 1; break;
@@ -248,13 +219,23 @@ int metabrowser()
         default: break;
         }
     }
-    if (category == CATEGORY_COUNT - 1) return verifierlist(saved);
-    runlist(meta_list, meta_category_first[category], saved);
-    return 1;
 }
 
-int verifierlist(const ScreenImage *saved)
+}  // namespace
+
+// ------------------------------------------------------------ browser ---
+
+void metabrowser()
 {
-    runlist(verifier_list, 0, saved);
-    return 1;
+    // Should the keyboard go away while the box is up, the drawing under it
+    // is what the editor keeps.
+    CoveredScreen cover;
+    _wscroll = 1;
+    int category = choosecategory();
+    if (category < 0)
+        closebrowser(cover);
+    else if (category == CATEGORY_COUNT - 1)
+        runlist(verifier_list, 0, cover);
+    else
+        runlist(meta_list, meta_category_first[category], cover);
 }

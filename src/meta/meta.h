@@ -41,9 +41,5 @@ extern const std::array<int, CATEGORY_COUNT - 1> meta_category_first;
 // ----------------------------------------------------------- browser ---
 
 // Esc on the canvas: choose a category, then a row, and write its code at
-// the cursor the editor recorded, in the drawing colours. Returns 1.
-int metabrowser();
-
-// The list of verifier_meta_table, taking over the running browser's saved
-// screen; closes the browser itself. Returns 1.
-int verifierlist(const ScreenImage *saved);
+// the cursor where Esc was pressed, in the drawing colours.
+void metabrowser();

@@ -78,6 +78,32 @@ int readrect(int left, int top, int right, int bottom, ScreenImage *image);
 int writerect(int left, int top, int right, int bottom, const ScreenImage *image);
 int moverect(int left, int top, int right, int bottom, int destleft, int desttop);
 
+// ------------------------------------------------------------ images ---
+// Whole-width bands of screen rows that know their place and size, for the
+// commands that keep part of the screen to put it back or to read it: the
+// whole screen, the canvas (rows 2-25), the status line.
+using ScreenCells = std::array<Cell, SCREEN_W * SCREEN_H>;
+
+template <int Top, int Rows>
+struct RowsImage {
+    static constexpr int TOP = Top, BOTTOM = Top + Rows - 1;
+    std::array<Cell, SCREEN_W * Rows> cells;
+
+    // The image as readrect's bytes, from screen row y on.
+    const ScreenImage *row(int y) const { return reinterpret_cast<const ScreenImage *>(&cells[(y - Top) * SCREEN_W]); }
+    ScreenImage *row(int y) { return reinterpret_cast<ScreenImage *>(&cells[(y - Top) * SCREEN_W]); }
+    const ScreenImage *bytes() const { return row(Top); }
+    ScreenImage *bytes() { return row(Top); }
+
+    void take() { readrect(1, Top, SCREEN_W, BOTTOM, bytes()); }
+    void show() const { writerect(1, Top, SCREEN_W, BOTTOM, bytes()); }
+};
+
+using ScreenShot = RowsImage<1, SCREEN_H>;
+using CanvasImage = RowsImage<2, SCREEN_H - 1>;
+using StatusLineImage = RowsImage<1, 1>;
+static_assert(sizeof(CanvasImage) == CANVAS_BYTES, "an image is readrect's bytes and nothing else");
+
 void setcursorshape(int n);
 
 // One byte per call: an ordinary key's code, or 0 and then the scan code of

@@ -252,6 +252,8 @@ void install_handlers()
     for (int sig : flag_signals) sigdelset(&tty.wait_mask, sig);
     for (int sig : flag_signals) set_handler(sig, on_flag_signal, 0);
     for (int sig : fatal_signals) set_handler(sig, on_fatal_signal, SA_RESETHAND | SA_ONSTACK);
+    // Past a file size limit a write fails with EFBIG, a save error like any other.
+    set_handler(SIGXFSZ, SIG_IGN, 0);
 }
 
 // Stops the process as SIGTSTP would, with the terminal given back meanwhile.

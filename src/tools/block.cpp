@@ -15,8 +15,6 @@
 
 namespace {
 
-using CanvasImage = std::array<uint8_t, CANVAS_BYTES>;
-
 constexpr int CANVAS_TOP = 2;
 
 // Block rectangle, screen coordinates, inclusive.
@@ -47,18 +45,6 @@ void status(std::string_view text, int bracket_colour)
     }
 }
 
-// -------------------------------------------------------------- keys ---
-
-// A whole key: its byte, or KEY_EXTENDED + scan code, so that an arrow is
-// never mistaken for the letter of its scan code (Right is 77, "M").
-int wholekey()
-{
-    int c = editkey();
-    return c != 0 ? c : KEY_EXTENDED + editkey();
-}
-
-constexpr int ext(int scancode) { return KEY_EXTENDED + scancode; }
-
 // ----------------------------------------------------------- marking ---
 
 // Moves the cursor for a movement key, keeping it on the canvas; cursorto
@@ -78,14 +64,13 @@ void markstep(int key)
     }
 }
 
-// Lets the user walk to the corner; true once Space fixes it there, false
-// on Esc. cursor_x, cursor_y follow the cursor, so they hold the corner, or
-// the last position on Esc.
+// Lets the user walk to the corner; true once Space fixes it there under
+// the cursor, false on Esc, the cursor left where the walk ended. Whole keys,
+// so that an arrow is never taken for the letter of its scan code (Right is
+// 77, "M").
 bool markcorner()
 {
     for (;;) {
-        cursor_x = wherex();
-        cursor_y = wherey();
         int key = wholekey();
         if (key == keych::Esc) return false;
         if (key == ' ') return true;
@@ -125,21 +110,21 @@ bool slide(Rect &r, int key)
     return false;
 }
 
-void putblock(const Rect &r, const uint8_t *block) { writerect(r.left, r.top, r.right, r.bottom, block); }
+void putblock(const Rect &r, const CanvasImage &block) { writerect(r.left, r.top, r.right, r.bottom, block.bytes()); }
 
 // The screen as it was when a move or copy began: Esc puts its canvas back.
 // Should the keyboard go away meanwhile, the editor keeps this drawing, not
 // one with a block left half-way.
 struct UndoImage {
     CoveredScreen covered;
-    void restore() const { writerect(1, CANVAS_TOP, SCREEN_W, SCREEN_H, covered.image + SCREEN_W * 2); }
+    void restore() const { writerect(1, CANVAS_TOP, SCREEN_W, SCREEN_H, covered.image.row(CANVAS_TOP)); }
 };
 
 // Shows the phase's prompt and lets the user slide the block over the
 // background until Enter keeps it where it is or Esc puts back the canvas
 // that undo holds. When copying, S stamps the block into the background so
 // that it stays behind as the copy moves on.
-void drag(Rect r, ScreenImage *background, const uint8_t *block, bool copying, const UndoImage &undo)
+void drag(Rect r, CanvasImage &background, const CanvasImage &block, bool copying, const UndoImage &undo)
 {
     setcursorshape(0);
     status(copying ? COPY_TEXT : MOVE_TEXT, copying ? color::LightBlue : color::Red);
@@ -151,18 +136,53 @@ void drag(Rect r, ScreenImage *background, const uint8_t *block, bool copying, c
         }
         if (copying && (key == 'S' || key == 's')) {
             putblock(r, block);
-            readrect(1, CANVAS_TOP, SCREEN_W, SCREEN_H, background);
+            background.take();
         } else if (slide(r, key)) {
-            writerect(1, CANVAS_TOP, SCREEN_W, SCREEN_H, background);
+            background.show();
             putblock(r, block);
         }
     }
     modecursor();
 }
 
+// Blanks the rectangle white on black, whatever the drawing colours.
+void blockdelete(int top, int left, int bottom, int right)
+{
+    textcolor(color::White);
+    textbackground(color::Black);
+    setcursorshape(0);
+    for (int y = top; y <= bottom; y++) {
+        cursorto(left, y);
+        cprintf("%*s", right - left + 1, "");
+    }
+    modecursor();
+}
+
+// Slide the block over `canvas` (the canvas as it was, used as the
+// background) until Enter keeps it or Esc undoes everything. A move leaves
+// the old place blank; a copy can be stamped with S as often as wanted.
+void blockmove(int top, int left, int bottom, int right, CanvasImage &canvas)
+{
+    UndoImage undo;
+    CanvasImage block;
+    readrect(left, top, right, bottom, block.bytes());
+    blockdelete(top, left, bottom, right);
+    canvas.take();
+    writerect(left, top, right, bottom, block.bytes());
+    drag({top, left, bottom, right}, canvas, block, false, undo);
+}
+
+void blockcopy(int top, int left, int bottom, int right, CanvasImage &canvas)
+{
+    UndoImage undo;
+    CanvasImage block;
+    readrect(left, top, right, bottom, block.bytes());
+    drag({top, left, bottom, right}, canvas, block, true, undo);
+}
+
 // Waits for M, C, D or Q and does it; any other key, arrows included, is
 // ignored.
-void choose(const Rect &r, ScreenImage *canvas)
+void choose(const Rect &r, CanvasImage &canvas)
 {
     for (;;) {
         switch (wholekey()) {
@@ -181,51 +201,21 @@ void choose(const Rect &r, ScreenImage *canvas)
 void blockedit()
 {
     CanvasImage canvas;
-    readrect(1, CANVAS_TOP, SCREEN_W, SCREEN_H, canvas.data());
+    canvas.take();
     int x = wherex(), y = wherey();
     status(MARK_TEXT, color::LightBlue);
     cursorto(x, y);
     if (!markcorner()) return;
 
+    int cx = wherex(), cy = wherey();
     setcursorshape(0);
     status(CHOOSE_TEXT, color::Red);
-    cursorto(cursor_x, cursor_y);
+    cursorto(cx, cy);
     // A corner left of or above the start still means the rectangle between
     // the two: the prompt asks for the lower right, but a user who walked the
     // other way wants the same block, not an empty one.
-    Rect r{std::min(y, cursor_y), std::min(x, cursor_x), std::max(y, cursor_y), std::max(x, cursor_x)};
-    choose(r, canvas.data());
+    Rect r{std::min(y, cy), std::min(x, cx), std::max(y, cy), std::max(x, cx)};
+    choose(r, canvas);
     modecursor();
-    cursorto(cursor_x, cursor_y);
-}
-
-void blockmove(int top, int left, int bottom, int right, ScreenImage *canvas)
-{
-    UndoImage undo;
-    CanvasImage block;
-    readrect(left, top, right, bottom, block.data());
-    blockdelete(top, left, bottom, right);
-    readrect(1, CANVAS_TOP, SCREEN_W, SCREEN_H, canvas);
-    writerect(left, top, right, bottom, block.data());
-    drag({top, left, bottom, right}, canvas, block.data(), false, undo);
-}
-
-void blockcopy(int top, int left, int bottom, int right, ScreenImage *canvas)
-{
-    UndoImage undo;
-    CanvasImage block;
-    readrect(left, top, right, bottom, block.data());
-    drag({top, left, bottom, right}, canvas, block.data(), true, undo);
-}
-
-void blockdelete(int top, int left, int bottom, int right)
-{
-    textcolor(color::White);
-    textbackground(color::Black);
-    setcursorshape(0);
-    for (int y = top; y <= bottom; y++) {
-        cursorto(left, y);
-        cprintf("%*s", right - left + 1, "");
-    }
-    modecursor();
+    cursorto(cx, cy);
 }

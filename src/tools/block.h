@@ -6,16 +6,6 @@
 
 // Alt-B: marks a block from the cursor to the corner where Space is pressed
 // (in whichever direction), then moves, copies, deletes or quits. Row 1 is
-// its prompt line: the caller saves it before and puts it back after, then
-// moves the cursor to cursor_x, cursor_y, which hold the corner (or the last
-// marking position after Esc).
+// its prompt line: the caller saves it before and puts it back after. The
+// cursor ends on the corner (or the last marking position after Esc).
 void blockedit();
-
-// Slide the block over `canvas` (the canvas as it was, used as the
-// background) until Enter keeps it or Esc undoes everything. A move leaves
-// the old place blank; a copy can be stamped with S as often as wanted.
-void blockmove(int top, int left, int bottom, int right, ScreenImage *canvas);
-void blockcopy(int top, int left, int bottom, int right, ScreenImage *canvas);
-
-// Blanks the rectangle white on black, whatever the drawing colours.
-void blockdelete(int top, int left, int bottom, int right);

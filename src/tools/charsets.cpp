@@ -30,7 +30,7 @@ const std::array<std::array<uint8_t, 10>, 15> char_sets = {{
 // For sets 10-15 the text is one character longer than columns 30-80; with
 // wrapping off its last blank lands in column 1 of row 1, which the position
 // field covers again after the key, and row 2 is never touched.
-int showset(int n)
+void showset(int n)
 {
     const auto &s = char_sets[n - 1];
     int x = wherex(), y = wherey();
@@ -43,9 +43,8 @@ int showset(int n)
             s[0], s[1], s[2], s[3], s[4], s[5], s[6], s[7], s[8], s[9]);
     _wscroll = wrap;
     cursorto(x, y);
-    textcolor(fg_color);
-    textbackground(bg_color);
-    return 1;
+    textcolor(E.fg_color);
+    textbackground(E.bg_color);
 }
 
 // --------------------------------------------------------- the chooser ---
@@ -80,17 +79,15 @@ static void drawchooser()
 // he leaves with Esc.
 static int pickset()
 {
-    int at = current_set;
+    int at = E.current_set;
     marker(at, "<\xC4\xC4");
     for (;;) {
-        int k = editkey();
-        if (k == keych::Enter) return at;
-        if (k == keych::Esc) return -1;
-        if (k != 0) continue;
         int step = 0;
-        switch (editkey()) {
-        case scan::Up: step = at > 0 ? -1 : 0; break;
-        case scan::Down: step = at < 14 ? 1 : 0; break;
+        switch (wholekey()) {
+        case keych::Enter: return at;
+        case keych::Esc: return -1;
+        case ext(scan::Up): step = at > 0 ? -1 : 0; break;
+        case ext(scan::Down): step = at < 14 ? 1 : 0; break;
         }
         if (step == 0) continue;
         marker(at, "   ");
@@ -105,10 +102,10 @@ void chooseset()
     CoveredScreen cover;
     drawchooser();
     int chosen = pickset();
-    if (chosen >= 0) current_set = chosen;
+    if (chosen >= 0) E.current_set = chosen;
     clearwindow();
     cover.restore();
     cursorto(x, y);
     showcolor();
-    showset(current_set + 1);
+    showset(E.current_set + 1);
 }

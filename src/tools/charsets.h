@@ -9,7 +9,7 @@ extern const std::array<std::array<uint8_t, 10>, 15> char_sets;
 
 // Draws the set line for set n (1-15) from column 30 of row 1; the cursor
 // stays and the drawing colours are current afterwards.
-int showset(int n);
+void showset(int n);
 // The full-screen list of the sets; Enter makes the highlighted one current,
 // Esc leaves everything as it was.
 void chooseset();

@@ -1,15 +1,14 @@
 // colors.cpp - the colour dialog, colour under the cursor, global recolouring.
 //
-// The drawing colours live in the editor (fg_color, bg_color); these commands
-// change them or the canvas as a whole and always leave the status line's
+// The drawing colours live in the editor's state (E); these commands change
+// them or the canvas as a whole and always leave the status line's
 // colour sample showing what is current.
 #include "tools/colors.h"
 
-#include <array>
 #include <cstdlib>
 
 #include "editor/editor.h"
-#include "screen/prompts.h"
+#include "editor/prompts.h"
 
 namespace {
 
@@ -61,15 +60,16 @@ void askcolour(int row, const char *question, int maxlen, int count, int *colour
 // 80th Cell leaves the cursor at column 1 of its own row, so the line feeds
 // go through standard output between rows only: none after row 25, which
 // would scroll the drawing away.
-void rewritecanvas(const ScreenImage *canvas, uint8_t from, uint8_t to)
+void rewritecanvas(const CanvasImage &canvas, uint8_t from, uint8_t to)
 {
     cursorto(1, 2);
     int current = -1;
+    const Cell *cell = canvas.cells.data();
     for (int y = 2; y <= SCREEN_H; y++) {
-        for (int x = 1; x <= SCREEN_W; x++, canvas += 2) {
-            uint8_t a = canvas[1] == from ? to : canvas[1];
+        for (int x = 1; x <= SCREEN_W; x++, cell++) {
+            uint8_t a = cell->attr == from ? to : cell->attr;
             if (a != current) textattr(current = a);
-            putch(canvas[0]);
+            putch(cell->ch);
         }
         if (y < SCREEN_H) stdout_putc('\n');
     }
@@ -81,8 +81,6 @@ void rewritecanvas(const ScreenImage *canvas, uint8_t from, uint8_t to)
 
 void colordialog()
 {
-    cursor_x = wherex();
-    cursor_y = wherey();
     CoveredScreen covered;
 
     textbackground(color::Black);
@@ -90,42 +88,41 @@ void colordialog()
     samplerow(5, FG_COUNT, fgsample);
     samplerow(7, BG_COUNT, bgsample);
     textattr(attribute(color::Cyan, color::Black));
-    askcolour(10, "Foreground: ", 2, FG_COUNT, &fg_color);
-    askcolour(12, "Background: ", 1, BG_COUNT, &bg_color);
+    askcolour(10, "Foreground: ", 2, FG_COUNT, &E.fg_color);
+    askcolour(12, "Background: ", 1, BG_COUNT, &E.bg_color);
 
     clearwindow();
     covered.restore();
-    cursorto(cursor_x, cursor_y);
+    cursorto(E.cursor_x, E.cursor_y);
     showcolor();
 }
 
 void colorunder()
 {
-    std::array<uint8_t, 2> cell;
-    readrect(cursor_x, cursor_y, cursor_x, cursor_y, cell.data());
-    bg_color = cell[1] >> 4 & 7;  // blink is not a colour: bit 7 is dropped
-    fg_color = cell[1] & 15;
-    textbackground(bg_color);
-    textcolor(fg_color);
+    uint8_t attr = cell_at(E.cursor_x, E.cursor_y).attr;
+    E.bg_color = attr >> 4 & 7;  // blink is not a colour: bit 7 is dropped
+    E.fg_color = attr & 15;
+    textbackground(E.bg_color);
+    textcolor(E.fg_color);
     showcolor();
 }
 
-void globalcolor(ScreenImage *canvas)
+void globalcolor(const CanvasImage &canvas)
 {
     setcursorshape(0);
     int x = wherex(), y = wherey();
-    int keep_fg = fg_color, keep_bg = bg_color;
-    uint8_t to = attribute(fg_color, bg_color);
+    int keep_fg = E.fg_color, keep_bg = E.bg_color;
+    uint8_t to = attribute(E.fg_color, E.bg_color);
 
     colorunder();
-    uint8_t from = attribute(fg_color, bg_color);
+    uint8_t from = attribute(E.fg_color, E.bg_color);
     rewritecanvas(canvas, from, to);
     modecursor();
 
     // Back to the drawing colours, so that the Ctrl-arrow cycling goes on
-    // from them; the cursor goes home first so showcolor records it there.
-    fg_color = keep_fg;
-    bg_color = keep_bg;
+    // from them.
+    E.fg_color = keep_fg;
+    E.bg_color = keep_bg;
     cursorto(x, y);
     showcolor();
 }

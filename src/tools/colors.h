@@ -11,7 +11,7 @@
 // asks for new numbers; an empty or out-of-range answer keeps the colour.
 void colordialog();
 
-// Alt-U: the drawing colours become those of the Cell at cursor_x, cursor_y,
+// Alt-U: the drawing colours become those of the Cell under the cursor,
 // without blink.
 void colorunder();
 
@@ -19,4 +19,4 @@ void colorunder();
 // under the cursor with blink cleared takes the drawing colours. `canvas` is
 // the canvas (rows 2-25) as read just before; the drawing colours are the
 // same afterwards.
-void globalcolor(ScreenImage *canvas);
+void globalcolor(const CanvasImage &canvas);

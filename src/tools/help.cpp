@@ -12,8 +12,6 @@ constexpr int HELP_LEFT = 10, HELP_TOP = 4;
 
 void showhelp()
 {
-    cursor_x = wherex();
-    cursor_y = wherey();
     CoveredScreen covered;
     setcursorshape(0);
     writerect(HELP_LEFT, HELP_TOP, HELP_LEFT + HELP_W - 1, HELP_TOP + HELP_H - 1, help_image.data());
@@ -21,6 +19,6 @@ void showhelp()
     waitkey();  // any key closes the box, an extended one consumed whole
 
     covered.restore();
-    cursorto(cursor_x, cursor_y);
+    cursorto(E.cursor_x, E.cursor_y);
     modecursor();
 }

@@ -36,6 +36,14 @@ struct Editor {
         EXPECT_EQ(t.cursor_y(), y);
     }
 
+    // Sends the program the signal.
+    void send(int sig)
+    {
+        int pid = std::atoi(t.file("pid").c_str());
+        ASSERT_GT(pid, 0);
+        kill(pid, sig);
+    }
+
     bool modes_as_before()
     {
         std::string before = t.file("before"), after = t.file("after");
@@ -153,14 +161,19 @@ TEST(EditorE2E, ClearScreenAnsweredNoThenYes)
     e.expect_cursor(1, 2);
 }
 
+// Extended keys are no answer: a stray Del (scan code 83, "S"), Ctrl-Left
+// (115, "s") or Alt-2 (121, "y") at the question does not quit.
 TEST(EditorE2E, ExitAnsweredYesGivesTheTerminalBack)
 {
     Editor e;
     e.start();
     e.t.type("work");
-    e.t.keys("M-x");
-    ASSERT_TRUE(e.t.wait_for("Exit VorelSketch? [y/N]"));
-    e.t.keys("y");
+    for (const char *answer : {"n", "y"}) {
+        e.t.keys("M-x");
+        ASSERT_TRUE(e.t.wait_for("Exit VorelSketch? [y/N]"));
+        e.t.keys("DC C-Left M-2");
+        e.t.type(answer);
+    }
     EXPECT_EQ(e.t.wait_exit(), 0);
     EXPECT_TRUE(e.modes_as_before());
 }
@@ -171,9 +184,7 @@ TEST(EditorE2E, TerminationEndsWithAFailureStatusAndTheTerminalBack)
     e.start();
     e.t.type("unsaved");
     ASSERT_TRUE(e.t.wait_for("(1,8) "));
-    int pid = std::atoi(e.t.file("pid").c_str());
-    ASSERT_GT(pid, 0);
-    kill(pid, SIGTERM);
+    e.send(SIGTERM);
     EXPECT_EQ(e.t.wait_exit(), 1);
     EXPECT_TRUE(e.modes_as_before());
     // The drawing was kept.
@@ -194,5 +205,31 @@ TEST(EditorE2E, HelpAndVersionLeaveTheTerminalAlone)
         Editor e(c.arg);  // on a terminal
         EXPECT_EQ(e.t.wait_exit(), 0);
         EXPECT_TRUE(e.modes_as_before());
+    }
+}
+
+// A hang-up while the META browser or one of its lists is open keeps the
+// drawing under it, not the browser's frames.
+TEST(EditorE2E, HangUpWhileTheMetaBrowserIsOpenKeepsTheDrawing)
+{
+    struct Case {
+        const char *keys, *shown;
+    } cases[] = {{"", "META Categories"}, {"Enter", "META Variables"}, {"NPage Enter", "Quorvex .97 Metas"}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.shown);
+        Editor e;
+        e.start();
+        e.t.type("my drawing");
+        ASSERT_TRUE(e.t.wait_for("(1,11) "));
+        e.t.keys("Escape");
+        ASSERT_TRUE(e.t.wait_for("META Categories"));
+        if (*c.keys) e.t.keys(c.keys);
+        ASSERT_TRUE(e.t.wait_for(c.shown));
+        e.send(SIGHUP);
+        EXPECT_EQ(e.t.wait_exit(), 1);
+        std::string kept = e.t.file("vsketch.save");
+        EXPECT_NE(kept.find("my drawing"), std::string::npos) << kept;
+        EXPECT_EQ(kept.find("META"), std::string::npos) << kept;
+        EXPECT_EQ(kept.find("Quorvex"), std::string::npos) << kept;
     }
 }

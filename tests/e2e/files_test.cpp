@@ -88,6 +88,60 @@ TEST(FilesE2E, LoadedWithThePickerAndKeptOnHangUp)
     EXPECT_EQ(shell("head -c 15 " + w.path + "/b.vor.save"), "{B2{FFpicked{B1");
 }
 
+// Empty lines behind a drawing of 24 rows (as other editors save it) never
+// scroll its first row into the status line: at start-up and with Alt-L.
+TEST(FilesE2E, EmptyLinesBehindAFullCanvasScrollNothing)
+{
+    TempDir w;
+    std::string file;
+    for (int i = 1; i <= 24; i++) file += "row " + std::to_string(i) + "\r\n";
+    w.put("tall.vor", file + "\r\n\n\r\n");
+    TmuxSession t("cd " + w.path + " && " VSKETCH_BIN " tall.vor", "COLORTERM=");
+    pass_title(t);
+    for (bool again : {false, true}) {
+        SCOPED_TRACE(again ? "with Alt-L" : "at start-up");
+        if (again) {
+            t.keys("M-l");
+            ASSERT_TRUE(t.wait_for("Filename:"));
+            t.type("tall.vor");
+            t.keys("Enter");
+            ASSERT_TRUE(t.wait_for("(1,1)"));
+        }
+        ASSERT_TRUE(t.wait_for("row 24"));
+        expect_shown(t, 1, 1, "(1,1)");
+        expect_shown(t, 1, 2, "row 1 ");
+        expect_shown(t, 1, 25, "row 24");
+    }
+}
+
+// A file size limit: the save fails like any other, with its message; the
+// old file stays, no temporary file is left, and the editor goes on.
+TEST(FilesE2E, AFileSizeLimitIsASaveError)
+{
+    TempDir w;
+    std::string file;
+    for (int i = 0; i < 24; i++) file += std::string(79, 'x') + "\r\n";
+    w.put("big.vor", file);
+    TmuxSession t("cd " + w.path + " && ulimit -f 1 && " VSKETCH_BIN " big.vor", "COLORTERM=");
+    pass_title(t);
+    ASSERT_TRUE(t.wait_for("xxxx"));
+    t.type("new");
+    for (int i = 0; i < 23; i++) t.keys("Down");
+    t.keys("M-s");
+    for (auto [question, answer] : {std::pair{"Save 24 lines?", "y"}, {"Save file as:", "y"}, {"Which Format", "v"}}) {
+        ASSERT_TRUE(t.wait_for(question));
+        t.type(answer);
+    }
+    ASSERT_TRUE(t.wait_for("Error Saving File!"));
+    EXPECT_EQ(read_file(w.path + "/big.vor"), file);
+    EXPECT_EQ(shell("ls -A " + w.path), "big.vor\n");
+    t.keys("Enter");
+    t.keys("M-x");
+    ASSERT_TRUE(t.wait_for("Exit VorelSketch?"));
+    t.type("y");
+    EXPECT_EQ(t.wait_exit(), 0);
+}
+
 }  // namespace
 
 // ANSI art on a real terminal: loaded, shown with blink, then with bright

@@ -8,7 +8,7 @@
 #include <string>
 #include <unistd.h>
 
-#include "editor/editor.h"
+#include "editor/loop.h"
 #include "script.h"
 
 // Each test runs in a directory of its own: a drawing kept when the keys run
@@ -47,7 +47,7 @@ inline int edit(const std::string &keys, const std::vector<std::string> &args = 
 // ending, the editor puts back the screen that the outermost open dialog
 // covered, and here that "covered" screen is the live one.
 struct FreezeScreen {
-    CoveredScreen cover{reinterpret_cast<const ScreenImage *>(con.cells.data())};
+    CoveredScreen cover{con.cells};
 };
 
 // Runs vsketch on exactly these keys (none for the title box), the screen

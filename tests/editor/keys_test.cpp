@@ -147,10 +147,10 @@ TEST_F(KeysTest, CursorShapeFollowsTheMode)
 {
     edit("<Ins>");
     EXPECT_EQ(con.shape, CursorShape::Underline);
-    EXPECT_EQ(overwrite_flag, 0);
+    EXPECT_EQ(E.overwrite_flag, 0);
     edit("<Ins><Ins>");
     EXPECT_EQ(con.shape, CursorShape::Block);
-    EXPECT_EQ(overwrite_flag, 1);
+    EXPECT_EQ(E.overwrite_flag, 1);
 }
 
 TEST_F(KeysTest, ColourKeysWrapAround)
@@ -168,8 +168,8 @@ TEST_F(KeysTest, ColourKeysWrapAround)
     };
     for (const Case &c : cases) {
         edit(c.keys);
-        EXPECT_EQ(fg_color, c.fg) << c.keys;
-        EXPECT_EQ(bg_color, c.bg) << c.keys;
+        EXPECT_EQ(E.fg_color, c.fg) << c.keys;
+        EXPECT_EQ(E.bg_color, c.bg) << c.keys;
         EXPECT_EQ(con.attr, c.bg << 4 | c.fg) << c.keys;
     }
 }
@@ -182,7 +182,7 @@ TEST_F(KeysTest, SetKeysSelectTheSet)
     } cases[] = {{"<A-F1>", 0}, {"<A-F10>", 9}, {"<A-1>", 10}, {"<A-5>", 14}, {"<A-3><A-F4>", 3}};
     for (const Case &c : cases) {
         edit(c.keys);
-        EXPECT_EQ(current_set, c.set) << c.keys;
+        EXPECT_EQ(E.current_set, c.set) << c.keys;
     }
 }
 

@@ -20,10 +20,10 @@ void expect_start_state()
 {
     expect_cursor(1, 2);
     EXPECT_EQ(con.shape, CursorShape::Block);
-    EXPECT_EQ(fg_color, 15);
-    EXPECT_EQ(bg_color, 0);
-    EXPECT_EQ(overwrite_flag, 1);
-    EXPECT_EQ(current_set, 0);
+    EXPECT_EQ(E.fg_color, 15);
+    EXPECT_EQ(E.bg_color, 0);
+    EXPECT_EQ(E.overwrite_flag, 1);
+    EXPECT_EQ(E.current_set, 0);
 }
 
 // The screen right after start-up: only the status line's fields.
@@ -99,7 +99,7 @@ TEST_F(StartupTest, PositionFieldAfterEveryKey)
 TEST_F(StartupTest, SampleOfEqualColoursIsInvisible)
 {
     edit("<C-Up>");  // white becomes black, on black
-    EXPECT_EQ(fg_color, 0);
+    EXPECT_EQ(E.fg_color, 0);
     EXPECT_EQ(row_text(1, 12, 16), "Color");
     expect_attr_run(12, 16, 1, 0x00);
     EXPECT_EQ(con.attr, 0x00);
@@ -108,15 +108,15 @@ TEST_F(StartupTest, SampleOfEqualColoursIsInvisible)
 TEST_F(StartupTest, CommandLineNameBecomesTheCurrentFileAndDoesNotOutliveTheRun)
 {
     edit("<Ins>", {"missing.vsk"});  // the key acknowledges the loader's message
-    EXPECT_EQ(current_file, "missing.vsk");
+    EXPECT_EQ(E.current_file, "missing.vsk");
     edit("");
-    EXPECT_EQ(current_file, "");
+    EXPECT_EQ(E.current_file, "");
 }
 
 TEST_F(StartupTest, EachRunStartsAfresh)
 {
     edit("<Ins><A-5><C-Up><C-Right>" + to(9, 9));
-    EXPECT_EQ(current_set, 14);
+    EXPECT_EQ(E.current_set, 14);
     edit("");
     expect_fresh_editor();
 }
@@ -138,7 +138,7 @@ TEST_F(StartupTest, ClearScreenAnsweredYesStartsTheEditorAgain)
         expect_attr_run(1, 80, y, 0x0C);
     }
     expect_start_state();
-    EXPECT_EQ(current_file, "name.vsk");
+    EXPECT_EQ(E.current_file, "name.vsk");
     EXPECT_EQ(_wscroll, 0);
 }
 
@@ -170,16 +170,31 @@ TEST_F(StartupTest, ConfirmationsAnsweredNoRestoreTheScreenCellForCell)
         EXPECT_TRUE(screen_snapshot() == before);
         expect_cursor(x, y);
         EXPECT_EQ(con.shape, CursorShape::Underline);
-        EXPECT_EQ(overwrite_flag, 0);
-        EXPECT_EQ(current_set, 11);
-        EXPECT_EQ(fg_color, 0);
-        EXPECT_EQ(bg_color, 1);
+        EXPECT_EQ(E.overwrite_flag, 0);
+        EXPECT_EQ(E.current_set, 11);
+        EXPECT_EQ(E.fg_color, 0);
+        EXPECT_EQ(E.bg_color, 1);
     }
+}
+
+// An extended key is no letter: Del (scan code 83, "S"), Ctrl-Left (115,
+// "s") and Alt-2 (121, "y") neither quit nor clear.
+TEST_F(StartupTest, ExtendedKeysAreNoAnswerToAConfirmation)
+{
+    const std::string drawing = to(3, 5) + "keep";
+    edit(drawing);
+    std::vector<Cell> before = screen_snapshot();
+    for (const char *q : {"<A-x>", "<A-c>"})
+        for (const char *stray : {"<Del>", "<C-Left>", "<A-2>"}) {
+            SCOPED_TRACE(std::string(q) + stray);
+            EXPECT_EQ(edit(drawing + q + stray + "n"), 1);
+            EXPECT_TRUE(screen_snapshot() == before);
+        }
 }
 
 TEST_F(StartupTest, ExitAnsweredYesEndsWithStatusZero)
 {
-    for (const char *yes : {"y", "Y", "s", "<Del>"}) {
+    for (const char *yes : {"y", "Y", "s", "S"}) {
         SCOPED_TRACE(yes);
         EXPECT_EQ(edit("<Ins>" + to(5, 5) + "abc<A-x>" + yes + "more"), 0);
         EXPECT_EQ(script_left(), 4u) << "nothing read after the answer";

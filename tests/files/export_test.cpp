@@ -163,7 +163,7 @@ TEST_F(LoadAnsi, AtStartUpTheFirst24Rows)
     EXPECT_EQ(attr_at(1, 2), 0x1E);
     EXPECT_EQ(row_bytes(3), std::string(80, '='));
     EXPECT_EQ(row_bytes(4, 1, 2), "x ");
-    EXPECT_EQ(current_file, "art.ans");
+    EXPECT_EQ(E.current_file, "art.ans");
     EXPECT_FALSE(con.ice);
 }
 
@@ -195,10 +195,10 @@ TEST_F(LoadAnsi, ByNameThePickerAndTheRecord)
     edit("<A-l>ice.bbs<Enter>");
     EXPECT_EQ(cell_at(1, 2), (Cell{'I', 0x9E}));
     EXPECT_TRUE(con.ice);
-    EXPECT_EQ(current_file, "ice.bbs");
+    EXPECT_EQ(E.current_file, "ice.bbs");
     edit("<A-l>*.ans<Enter><Enter>");
     EXPECT_EQ(cell_at(1, 2), (Cell{'B', 0x97}));
-    EXPECT_EQ(current_file, "plain.Ans");
+    EXPECT_EQ(E.current_file, "plain.Ans");
     EXPECT_FALSE(con.ice);
 }
 

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <fcntl.h>
+#include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 
@@ -72,12 +74,12 @@ TEST_F(HostFiles, Fileexists)
 
 // -------------------------------------------------------------- writing ---
 
-// Files in the directory besides the ones named: a temporary file left
-// behind would show here.
-std::string others(std::initializer_list<std::string> known)
+// Files in the directory (dir_part: "" or "name/") besides the ones named:
+// a temporary file left behind would show here.
+std::string others(std::initializer_list<std::string> known, const std::string &dir_part = "")
 {
     std::string s;
-    for (const FoundFile &f : findfiles("*", true))
+    for (const FoundFile &f : findfiles(dir_part + "*", true))
         if (std::find(known.begin(), known.end(), f.name) == known.end()) s += f.name + " ";
     return s;
 }
@@ -162,6 +164,18 @@ TEST_F(HostFiles, TheSaveCommandReportsAFullDisk)
     EXPECT_EQ(get_file("full.vor"), "old");
 }
 
+// Whether ok() holds when run as the user nobody, in a child.
+bool as_nobody(bool (*ok)())
+{
+    pid_t child = fork();
+    if (child == 0) {
+        if (setgid(65534) != 0 || setuid(65534) != 0) _exit(2);
+        _exit(ok() ? 0 : 1);
+    }
+    int status = 0;
+    return waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
 // Files that a rename would take from their owner, or whose directory takes
 // no new file, are written over in place. Needs root to play another user.
 TEST_F(HostFiles, AnotherUsersFileIsWrittenInPlace)
@@ -174,20 +188,94 @@ TEST_F(HostFiles, AnotherUsersFileIsWrittenInPlace)
         chmod(name, 0666);
     }
     chmod(dir.c_str(), 0755);
-    pid_t child = fork();
-    if (child == 0) {
-        if (setgid(65534) != 0 || setuid(65534) != 0) _exit(2);
-        _exit(replace_file("open/f.vor", "new1") && replace_file("shut/f.vor", "new2") ? 0 : 1);
-    }
-    int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_TRUE(as_nobody([] { return replace_file("open/f.vor", "new1") && replace_file("shut/f.vor", "new2"); }));
     EXPECT_EQ(get_file("open/f.vor"), "new1");
     EXPECT_EQ(get_file("shut/f.vor"), "new2");
     struct stat st;
     ASSERT_EQ(stat("open/f.vor", &st), 0);
     EXPECT_EQ(st.st_uid, 0u);
     EXPECT_EQ(findfiles("open/*", true).size(), 1u);
+}
+
+// A name so long that ".NAME.XXXXXX" cannot be: still a new file and a
+// rename (a new inode), never the old file written over.
+TEST_F(HostFiles, LongNamesAreReplacedToo)
+{
+    for (size_t length : {248, 249, 255}) {
+        std::string name(length, 'n');
+        put_file(name, "old");
+        struct stat before, after;
+        ASSERT_EQ(stat(name.c_str(), &before), 0);
+        ASSERT_EQ(replace_file(name.c_str(), "new"), 1) << length;
+        ASSERT_EQ(stat(name.c_str(), &after), 0);
+        EXPECT_NE(after.st_ino, before.st_ino) << length;
+        EXPECT_EQ(get_file(name), "new");
+        EXPECT_EQ(others({name}), "");
+        unlink(name.c_str());
+    }
+}
+
+// A small disk of the test's own, "disk" in its directory: tmpfs with these
+// mount options. Mounting needs root; the tests skip without it.
+struct SmallDisk {
+    bool mounted;
+    explicit SmallDisk(const char *options)
+    {
+        mkdir("disk", 0755);
+        mounted = mount("tmpfs", "disk", "tmpfs", 0, options) == 0;
+    }
+    ~SmallDisk()
+    {
+        if (mounted) umount2("disk", MNT_DETACH);
+    }
+    // Takes the space that is left.
+    static void fill()
+    {
+        int fd = open("disk/fill", O_WRONLY | O_CREAT, 0644);
+        std::string block(4096, 'f');
+        while (write(fd, block.data(), block.size()) > 0) {}
+        close(fd);
+    }
+};
+
+// Neither a full disk nor one without a free inode may turn a save into an
+// in-place write: the old file stays whole and no temporary file is left.
+TEST_F(HostFiles, AFullDiskNeverWritesOverTheOldFile)
+{
+    struct Case {
+        const char *what, *options;
+    };
+    for (Case k : {Case{"no inode left", "size=64k,nr_inodes=2"}, Case{"no space left", "size=16k,nr_inodes=64"}}) {
+        SCOPED_TRACE(k.what);
+        SmallDisk disk(k.options);
+        if (!disk.mounted) GTEST_SKIP() << "cannot mount a tmpfs here";
+        put_file("disk/old.vor", "old");
+        SmallDisk::fill();
+        EXPECT_EQ(replace_file("disk/old.vor", std::string(8000, 'n')), 0);
+        EXPECT_EQ(get_file("disk/old.vor"), "old");
+        EXPECT_EQ(others({"old.vor", "fill"}, "disk/"), "");
+    }
+}
+
+// Where only an in-place write can be (a directory that takes no file from
+// us) and the disk is full, the old bytes are not cut away first.
+TEST_F(HostFiles, InPlaceTheOldFileIsCutOnlyAfterTheWrite)
+{
+    if (geteuid() != 0) GTEST_SKIP() << "needs root";
+    SmallDisk disk("size=16k,nr_inodes=64");
+    if (!disk.mounted) GTEST_SKIP() << "cannot mount a tmpfs here";
+    chmod(dir.c_str(), 0755);
+    mkdir("disk/shut", 0755);
+    put_file("disk/shut/f.vor", "old bytes");
+    chmod("disk/shut/f.vor", 0666);
+    SmallDisk::fill();
+    EXPECT_TRUE(as_nobody([] { return replace_file("disk/shut/f.vor", std::string(8000, 'n')) == 0; }))
+        << "the write should have failed";
+    EXPECT_EQ(get_file("disk/shut/f.vor"), "old bytes");
+    // With room, a shorter text leaves nothing of the longer old one.
+    unlink("disk/fill");
+    EXPECT_TRUE(as_nobody([] { return replace_file("disk/shut/f.vor", "new") == 1; }));
+    EXPECT_EQ(get_file("disk/shut/f.vor"), "new");
 }
 
 TEST_F(HostFiles, CreatingNeverOverwrites)
@@ -229,6 +317,19 @@ TEST_F(HostFiles, TheDrawingIsKeptWhenTheEditorMustEnd)
     EXPECT_TRUE(saved.starts_with("{B1{FGmenu\r\n      \r\n")) << saved;
     EXPECT_EQ(saved.find("File"), std::string::npos);
     EXPECT_EQ(script_notes(), "vsketch: the drawing was saved to art/menu.vor.save\n");
+}
+
+// A device is no place for a rescue file: "vsketch /dev/null" (here through
+// a link) keeps the drawing where a nameless one would go.
+TEST_F(HostFiles, NoRescueFileBesideADevice)
+{
+    symlink("/dev/null", "null");
+    script_reset();
+    script_keys(" Hi");
+    script_run(vsketch_main, {"null"});
+    EXPECT_FALSE(exists("null.save"));
+    EXPECT_TRUE(get_file("vsketch.save").starts_with("{B1{FGHi\r\n"));
+    EXPECT_EQ(script_notes(), "vsketch: the drawing was saved to vsketch.save\n");
 }
 
 }  // namespace

@@ -28,7 +28,7 @@ TEST_F(LoadDrawing, AtStartUp)
     EXPECT_EQ(run_attr(2, 1, 2), 0x1E);
     EXPECT_EQ(row_bytes(3, 1, 6), "there ");
     EXPECT_EQ(run_attr(3, 1, 5), 0x0C);
-    EXPECT_EQ(current_file, "pic.vor");
+    EXPECT_EQ(E.current_file, "pic.vor");
     expect_fresh_status_line();
     EXPECT_EQ(con.x, 1);
     EXPECT_EQ(con.y, 2);
@@ -44,19 +44,31 @@ TEST_F(LoadDrawing, AtStartUpAMissingFileIsReportedAndStaysTheName)
     EXPECT_EQ(row_bytes(24, 1, 24), "Save file as: new.vor ? ");
 }
 
-// A drawing of 24 rows fills the canvas and leaves the status line alone;
-// a longer one scrolls through and shows its last 24 rows.
+// A drawing of 24 rows fills the canvas and leaves the status line alone,
+// whatever empty lines follow it, at start-up and with Alt-L; a longer one
+// scrolls through and shows its last 24 rows.
 TEST_F(LoadDrawing, TallDrawings)
 {
-    for (int lines : {24, 30}) {
-        SCOPED_TRACE(lines);
+    struct Tall {
+        int lines;
+        const char *line_end;
+        const char *after;  // bytes behind the last row
+    };
+    const Tall cases[] = {{24, "\r\n", ""}, {24, "\r\n", "\r\n"}, {24, "\n", "\n\n\n"},
+                          {24, "\r\n", "\r\n\x1A"}, {30, "\r\n", ""}, {30, "\n", "\n"}};
+    for (const Tall &t : cases) {
         std::string file;
-        for (int i = 1; i <= lines; i++) file += "{F" + std::string(1, "123456789ABCDEFG"[i % 16]) + "line " + std::to_string(i) + "\r\n";
-        put_file("tall.vor", file);
-        edit_frozen("", {"tall.vor"});
-        int first = lines - 23;
-        for (int y = 2; y <= 25; y++) EXPECT_EQ(row_bytes(y, 1, 8), ("line " + std::to_string(first + y - 2) + "   ").substr(0, 8));
-        expect_fresh_status_line();
+        for (int i = 1; i <= t.lines; i++) file += "{F" + std::string(1, "123456789ABCDEFG"[i % 16]) + "line " + std::to_string(i) + t.line_end;
+        put_file("tall.vor", file + t.after);
+        for (bool at_start : {true, false}) {
+            SCOPED_TRACE(testing::Message() << t.lines << " lines, " << std::string(t.after).size() << " bytes after, "
+                                            << (at_start ? "at start-up" : "with Alt-L"));
+            if (at_start) edit_frozen("", {"tall.vor"});
+            else edit_frozen("<A-l>tall.vor<Enter>");
+            int first = t.lines - 23;
+            for (int y = 2; y <= 25; y++) EXPECT_EQ(row_bytes(y, 1, 8), ("line " + std::to_string(first + y - 2) + "   ").substr(0, 8));
+            expect_fresh_status_line();
+        }
     }
 }
 
@@ -68,7 +80,7 @@ TEST_F(LoadDrawing, ByName)
     EXPECT_EQ(run_attr(2, 1, 2), 0x1E);
     EXPECT_EQ(run_attr(2, 3, 80), 0x0F);
     expect_fresh_status_line();
-    EXPECT_EQ(current_file, "pic.vor");
+    EXPECT_EQ(E.current_file, "pic.vor");
     EXPECT_EQ(row_bytes(24, 1, 80), std::string(80, ' '));
     EXPECT_EQ(row_bytes(25, 1, 80), std::string(80, ' '));
 }
@@ -99,7 +111,7 @@ TEST_F(LoadDrawing, WaysOutThatLoadNothing)
         SCOPED_TRACE(way);
         edit_frozen(before + way + "q");
         EXPECT_TRUE(screen_snapshot() == screen);
-        EXPECT_EQ(current_file, "");
+        EXPECT_EQ(E.current_file, "");
     }
 }
 
@@ -115,7 +127,7 @@ TEST_F(LoadDrawing, ThroughThePicker)
         SCOPED_TRACE(keys);
         edit_frozen(keys);
         EXPECT_EQ(row_bytes(2, 1, 3), text);
-        EXPECT_EQ(current_file, file);
+        EXPECT_EQ(E.current_file, file);
         expect_fresh_status_line();
     }
 }

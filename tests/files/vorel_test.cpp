@@ -5,6 +5,7 @@
 #include <random>
 
 #include "files/load.h"
+#include "files/save.h"
 #include "files/vorel.h"
 #include "filetest.h"
 #include "tools/charsets.h"
@@ -28,9 +29,8 @@ using WritingFile = FileTest;
 TEST_F(WritingFile, WorkedExampleInBothFormats)
 {
     Canvas c = worked_example();
-    cursor_y = 3;
-    ASSERT_EQ(writevorel("ex.vor", c.data()), 1);
-    ASSERT_EQ(writeascii("ex.txt", c.data()), 1);
+    ASSERT_EQ(writevorel("ex.vor", c.data(), 2), 1);
+    ASSERT_EQ(writeascii("ex.txt", c.data(), 2), 1);
     EXPECT_EQ(get_file("ex.vor"), std::string("\x7B\x42\x32\x7B\x46\x46\x48\x69\x7B\x46\x44\x21\x7B\x42\x31\x7B\x46\x38\x0D\x0A"
                                               "\x20\x20\x20\x20\x20\x20\x0D\x0A"));
     EXPECT_EQ(get_file("ex.txt"), "Hi!\r\n       \r\n");
@@ -42,12 +42,11 @@ TEST_F(WritingFile, TheCursorRowSetsHowManyLines)
     for (int r = 1; r <= 24; r++) c.put(1, r, std::to_string(r), 7);
     c.put(80, 1, "X", 7);  // column 80 never reaches the file
     for (auto [row, lines] : {std::pair{2, 1}, {13, 12}, {25, 24}}) {
-        cursor_y = row;
-        ASSERT_EQ(writeascii("n.txt", c.data()), 1);
+        ASSERT_EQ(writeascii("n.txt", c.data(), savedrows(row)), 1);
         std::string text = get_file("n.txt");
         EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), lines) << row;
         EXPECT_TRUE(text.starts_with("1\r\n")) << text;
-        EXPECT_EQ(savedrows(), lines);
+        EXPECT_EQ(savedrows(row), lines);
     }
 }
 

@@ -58,9 +58,9 @@ struct BrowserTest : ::testing::Test {
         for (int y = 1; y <= SCREEN_H; y++)
             for (int x = 1; x <= SCREEN_W; x++)
                 cell_at(x, y) = Cell{static_cast<uint8_t>('a' + (x + y) % 26), static_cast<uint8_t>((x + 3 * y) & 0x7F)};
-        fg_color = 14;
-        bg_color = 4;
-        overwrite_flag = 1;
+        E.fg_color = 14;
+        E.bg_color = 4;
+        E.overwrite_flag = 1;
         place(10, 5);
         view.clear();
         console_echo = hear;
@@ -71,19 +71,22 @@ struct BrowserTest : ::testing::Test {
     // console as the editor leaves it while the user types.
     void place(int x, int y)
     {
-        cursor_x = x;
-        cursor_y = y;
+        E.cursor_x = x;
+        E.cursor_y = y;
         cursorto(x, y);
         _wscroll = 0;
         textattr(0x07);
         before = screen_snapshot();
     }
 
-    void run(const std::string &keys)
+    // Runs the browser on the keys; when they run out with the browser
+    // still open, the editor ends there as on a lost terminal (status 1).
+    int run(const std::string &keys)
     {
         script_keys(keys);
-        EXPECT_EQ(metabrowser(), 1);
+        int status = script_run([](int, char **) { return metabrowser(), 0; }, {});
         EXPECT_EQ(script_left(), 0u) << "the browser closed before its keys ran out";
+        return status;
     }
 
     // The browser is closed: whole-screen window, wrap off, the typing
@@ -95,7 +98,7 @@ struct BrowserTest : ::testing::Test {
         EXPECT_EQ(con.win.top, 1);
         EXPECT_EQ(con.win.right, 80);
         EXPECT_EQ(con.win.bottom, 25);
-        EXPECT_EQ(con.shape, overwrite_flag ? CursorShape::Block : CursorShape::Underline);
+        EXPECT_EQ(con.shape, E.overwrite_flag ? CursorShape::Block : CursorShape::Underline);
     }
 
     // The screen is as it was at opening, but for the code written from
@@ -104,7 +107,7 @@ struct BrowserTest : ::testing::Test {
     {
         std::vector<Cell> expected = before;
         for (char c : code) {
-            expected[(y - 1) * SCREEN_W + (x - 1)] = Cell{static_cast<uint8_t>(c), static_cast<uint8_t>(fg_color | bg_color << 4)};
+            expected[(y - 1) * SCREEN_W + (x - 1)] = Cell{static_cast<uint8_t>(c), static_cast<uint8_t>(E.fg_color | E.bg_color << 4)};
             if (++x > SCREEN_W) x = 1, y++;
         }
         std::vector<Cell> now = screen_snapshot();
@@ -129,7 +132,7 @@ struct BrowserTest : ::testing::Test {
 TEST_F(BrowserTest, EscAtOnceLeavesTheScreenAndCursorAsTheyWere)
 {
     for (int mode : {1, 0}) {
-        overwrite_flag = mode;
+        E.overwrite_flag = mode;
         place(33, 17);
         run("<Esc>");
         expect_untouched(33, 17);
@@ -144,12 +147,12 @@ TEST_F(BrowserTest, EscInAListClosesTheWholeBrowser)
     }
 }
 
-TEST_F(BrowserTest, EndOfInputClosesLikeEsc)
+TEST_F(BrowserTest, EndOfInputEndsTheEditorWithTheDrawingBack)
 {
-    run("");
-    expect_untouched(10, 5);
-    run(open_category(4) + "<Down>");
-    expect_untouched(10, 5);
+    for (const std::string &keys : {std::string(), open_category(4) + "<Down>"}) {
+        EXPECT_EQ(run(keys), 1) << keys;
+        EXPECT_EQ(screen_snapshot(), before) << keys;
+    }
 }
 
 // ------------------------------------------------------------ windows ---
@@ -201,7 +204,7 @@ TEST_F(BrowserTest, AnyByteButEscChoosesTheHighlightedCategory)
 
 TEST_F(BrowserTest, UserRelatedShowsRows10To21WithItsSeparatorHighlighted)
 {
-    run(open_category(1) + "<Enter>");  // Enter on the separator does nothing
+    run(open_category(1) + "<Enter><Esc>");  // Enter on the separator does nothing
     for (int i = 0; i < 12; i++) {
         const MetaRow &r = meta_table[10 + i];
         std::string desc = r.description;
@@ -291,7 +294,7 @@ TEST_F(BrowserTest, EnterWritesTheCodeAtTheCursorInTheDrawingColours)
     };
     for (const Case &c : cases) {
         SetUp();
-        overwrite_flag = c.mode;
+        E.overwrite_flag = c.mode;
         place(c.x, c.y);
         run(c.keys + "<Enter>");
         SCOPED_TRACE(c.code + std::string(" at ") + std::to_string(c.x) + "," + std::to_string(c.y));
@@ -319,10 +322,9 @@ TEST_F(BrowserTest, RefusedInsertionsLeaveTheListAsItWas)
     for (const Case &c : cases) {
         SetUp();
         place(c.x, c.y);
-        script_keys(c.keys);
-        EXPECT_EQ(metabrowser(), 1);
+        run(c.keys);
         std::vector<Cell> shown = view;
-        run(c.keys + "<Enter>");
+        run(c.keys + "<Enter><Esc>");
         SCOPED_TRACE(c.keys + " at " + std::to_string(c.x) + "," + std::to_string(c.y));
         EXPECT_EQ(view, shown) << "the list changed";
         expect_untouched(c.x, c.y);
@@ -376,7 +378,8 @@ TEST_F(BrowserInEditorTest, ACodeChosenInEitherListIsTypedOnFromItsEnd)
 
 TEST_F(BrowserInEditorTest, ALostTerminalWhileTheBoxIsUpKeepsTheDrawingUnderIt)
 {
-    for (const char *open : {"<Esc>", "<Esc><PgDn><Enter>"}) {
+    for (const char *open : {"<Esc>", "<Esc><Enter>", "<Esc><Down><Enter><PgDn><Down>", "<Esc><PgDn><Enter>",
+                             "<Esc><PgDn><Enter><PgDn><Up>"}) {
         std::remove("vsketch.save");
         edit(to(3, 2) + "drawing" + open);
         std::ifstream in("vsketch.save", std::ios::binary);

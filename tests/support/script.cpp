@@ -14,6 +14,7 @@
 namespace {
 
 std::deque<int> queue;  // whole keys still to deliver
+int (*source)();        // asked when the queue is empty
 int bells;              // bells sounded since the reset
 std::string notes;      // what term_note was given since the reset
 
@@ -41,7 +42,7 @@ struct ScratchDir {
 
 int term_key()
 {
-    if (queue.empty()) return -1;
+    if (queue.empty()) return source ? source() : -1;
     int k = queue.front();
     queue.pop_front();
     return k;
@@ -57,6 +58,7 @@ void script_reset(uint8_t attr)
 {
     console_init(attr);
     queue.clear();
+    source = nullptr;
     bells = 0;
     notes.clear();
 }
@@ -71,6 +73,8 @@ void script_keys(std::string_view notation)
     }
     queue.insert(queue.end(), keys.begin(), keys.end());
 }
+
+void script_source(int (*next)()) { source = next; }
 
 size_t script_left() { return queue.size(); }
 int script_bells() { return bells; }

@@ -20,6 +20,10 @@ void script_reset(uint8_t attr = 7);
 // process with a message, since the script itself is wrong.
 void script_keys(std::string_view notation);
 
+// A source asked for the next key once the queue is empty (-1: no more
+// keys); none after a reset.
+void script_source(int (*next)());
+
 // Keys still queued, and bells sounded since the reset.
 size_t script_left();
 int script_bells();

@@ -104,7 +104,7 @@ TEST_F(CharsetsTest, ChooserChangesTheSetOnlyOnEnter)
     };
     for (const Case &c : cases) {
         edit(c.keys);
-        EXPECT_EQ(current_set, c.set) << c.keys;
+        EXPECT_EQ(E.current_set, c.set) << c.keys;
         EXPECT_EQ(row_text(1, 30), shown_set_line(c.set + 1)) << c.keys;
     }
 }

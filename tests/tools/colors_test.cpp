@@ -62,8 +62,8 @@ TEST_F(ColorTest, DialogAnswers)
     for (const Answer &a : answers) {
         SCOPED_TRACE(std::string("fg \"") + a.fg + "\" bg \"" + a.bg + "\"");
         edit_painted(START_COLOURS + to(30, 12) + "<A-A>" + a.fg + "<Enter>" + a.bg + "<Enter>");
-        EXPECT_EQ(fg_color, a.want_fg);
-        EXPECT_EQ(bg_color, a.want_bg);
+        EXPECT_EQ(E.fg_color, a.want_fg);
+        EXPECT_EQ(E.bg_color, a.want_bg);
         expect_sample(a.want_fg, a.want_bg);
     }
 }
@@ -87,8 +87,8 @@ TEST_F(ColorTest, DialogLeftAtOnceChangesNothing)
 TEST_F(ColorTest, ColourUnderABlinkingCellTakesItsColoursWithoutBlink)
 {
     edit_painted(to(10, 5) + "<A-U>");
-    EXPECT_EQ(fg_color, 0xE);
-    EXPECT_EQ(bg_color, 0x1);
+    EXPECT_EQ(E.fg_color, 0xE);
+    EXPECT_EQ(E.bg_color, 0x1);
     expect_sample(0xE, 0x1);
     EXPECT_EQ(con.attr, 0x1E);
     // Typing then uses them, blink off.
@@ -133,14 +133,14 @@ TEST_F(ColorTest, GlobalColourRecoloursTheWholeCanvasAndKeepsTheColours)
     expect_canvas(expected);
     EXPECT_EQ(row_bytes(1, 9), row1);
     expect_sample(4, 2);
-    EXPECT_EQ(fg_color, 4);
-    EXPECT_EQ(bg_color, 2);
+    EXPECT_EQ(E.fg_color, 4);
+    EXPECT_EQ(E.bg_color, 2);
     expect_cursor(80, 25);
     EXPECT_EQ(con.shape, CursorShape::Block);
 
     // Colour cycling goes on from the kept colours.
     edit_painted(red_on_green + to(80, 25) + "<A-G><C-Up>");
-    EXPECT_EQ(fg_color, 5);
+    EXPECT_EQ(E.fg_color, 5);
 }
 
 TEST_F(ColorTest, GlobalColourUnderABlinkingCellRecoloursOnlyCellsWithoutBlink)

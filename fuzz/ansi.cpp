@@ -1,4 +1,4 @@
-// ansi_fuzz.cpp - libFuzzer target for the ANSI reader: any bytes are read
+// ansi.cpp - fuzzes the ANSI reader: any bytes are read
 // without a crash, a hang or a sanitizer report, and what comes out is a
 // picture that the writer turns into a file that reads back the same.
 #include <cstddef>

@@ -2,7 +2,7 @@
 // their echo on the screen.
 #include "../editor/harness.h"
 
-#include "screen/prompts.h"
+#include "editor/prompts.h"
 
 namespace {
 
@@ -59,7 +59,8 @@ TEST_F(PromptsTest, LineInput)
         {"Enter at once", "<Enter>", text10, "", ""},
         {"Ctrl-N ends like Enter", "ab<C-n>cd", text10, "ab", "ab"},
         {"Esc, Tab and controls ignored", "a<Esc><Tab><C-a><C-g>b<Enter>", text10, "ab", "ab"},
-        {"Up is a zero and an H", "a<Up><Enter>", text10, "aH", "aH"},
+        // An extended key is no character: neither its zero nor its scan code.
+        {"extended keys ignored whole", "a<Up><Left><Del><PgUp><A-2><F1><s250>b<Enter>", text10, "ab", "ab"},
         {"drops beyond the maximum", "abcdefghijklm<Enter>", text10, "abcdefghij", "abcdefghij   "},
     };
     for (const Case &c : cases) {
@@ -93,8 +94,13 @@ TEST_F(PromptsTest, YesNo)
         const char *shown;
     } cases[] = {
         {"y", 1, "[Yes] "}, {"Y", 1, "[Yes] "}, {"s", 1, "[Yes] "}, {"S", 1, "[Yes] "},
-        {"<Del>", 1, "[Yes] "}, {"n", 0, "[No]  "}, {"N", 0, "[No]  "}, {"<Enter>", 0, "[No]  "},
+        {"n", 0, "[No]  "}, {"N", 0, "[No]  "}, {"<Enter>", 0, "[No]  "},
         {"qx<Esc><C-n><Tab>1y", 1, "[Yes] "},
+        // Del (scan 83, "S"), Ctrl-Left (115, "s"), Alt-2 (121, "y"), Alt-1
+        // (120, "x") and Down (80, "P") are no answer; a scan code above
+        // the PC's (a mouse click) neither.
+        {"<Del><C-Left><A-2><A-1><Down><s250>n", 0, "[No]  "},
+        {"<Del><C-Left><A-2><Enter>", 0, "[No]  "},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.keys);
@@ -111,7 +117,9 @@ TEST_F(PromptsTest, LetterChoice)
     struct Case {
         const char *keys;
         int result;
-    } cases[] = {{"v", 'V'}, {"I", 'I'}, {"x19<Enter><Esc>v", 'V'}, {"<PgUp>", 'I'}};
+    } cases[] = {{"v", 'V'}, {"I", 'I'}, {"x19<Enter><Esc>v", 'V'},
+                   // PgUp is scan 73 ("I"), Alt-F2 105 ("i"), F7 65 ("A").
+                   {"<PgUp><A-F2><F7>v", 'V'}};
     for (const Case &c : cases) {
         SCOPED_TRACE(c.keys);
         EXPECT_EQ(run(c.keys, letter), 0);

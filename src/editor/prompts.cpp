@@ -2,24 +2,31 @@
 //
 // Echo and erasure use the standard-output road, so they land at the
 // cursor in the current attribute, which the caller set for the answer.
-#include "screen/prompts.h"
+#include "editor/prompts.h"
 
 #include <cstring>
 
 #include "editor/editor.h"
 #include "screen/console.h"
 
-int upcase(int c) { return (c >= 'a' && c <= 'z') ? c - 'a' + 'A' : c; }
+static int upcase(int c) { return (c >= 'a' && c <= 'z') ? c - 'a' + 'A' : c; }
 
-void outstr(const char *s) { stdout_puts(s); }
+static void rubout() { stdout_puts("\b \b"); }
 
-void rubout() { outstr("\b \b"); }
+// The next key that is a byte (an ordinary key); extended keys are skipped.
+static int promptkey()
+{
+    for (;;) {
+        int c = wholekey();
+        if (c < KEY_EXTENDED) return c;
+    }
+}
 
-void inputline(char *buf, int maxlen, int keepcase, int cr)
+static void inputline(char *buf, int maxlen, bool keepcase)
 {
     int count = 0;
     for (;;) {
-        int c = editkey();
+        int c = promptkey();
         if (c >= ' ') {
             if (count >= maxlen) continue;
             if (!keepcase) c = upcase(c);
@@ -33,21 +40,21 @@ void inputline(char *buf, int maxlen, int keepcase, int cr)
             }
         } else if (c == keych::Enter || c == keych::CtrlN) {
             buf[count] = 0;
-            if (cr) outstr("\r");
+            stdout_puts("\r");
             return;
         }
     }
 }
 
-void inputupper(char *buf, int maxlen) { inputline(buf, maxlen, 0, 1); }
+void inputupper(char *buf, int maxlen) { inputline(buf, maxlen, false); }
 
-void inputtext(char *buf, int maxlen) { inputline(buf, maxlen, 1, 1); }
+void inputtext(char *buf, int maxlen) { inputline(buf, maxlen, true); }
 
 int askyesno()
 {
     cprintf("[y/N] ");
     int c;
-    do c = upcase(editkey());
+    do c = upcase(promptkey());
     while (c != 'Y' && c != 'S' && c != 'N' && c != keych::Enter);
     for (int i = 0; i < 6; i++) rubout();
     bool yes = c == 'Y' || c == 'S';
@@ -58,7 +65,7 @@ int askyesno()
 int pickletter(const char *set)
 {
     int c;
-    do c = upcase(editkey());
+    do c = upcase(promptkey());
     while (c == 0 || !std::strchr(set, c));
     stdout_putc(c);
     return c;

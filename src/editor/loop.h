@@ -1,0 +1,33 @@
+// loop.h - the program vsketch: start-up, the main loop and the commands'
+// entry points. This is the commands' layer, above the editor core.
+#pragma once
+
+#include "editor/editor.h"
+
+// The product's name and version as the title box shows it (CP437: the last
+// byte is ß); `vsketch --version` prints it too.
+constexpr const char VERSION_TEXT[] = "VorelSketch v1.02\xE1";
+
+// The program: title box, command-line load, then the editor's loop. Every
+// run starts from the same state whatever an earlier run in the same
+// process left behind.
+int vsketch_main(int argc, char **argv);
+
+// Runs editinit, then editstep forever.
+[[noreturn]] void editloop();
+// The loop's initialisation: the state back to its start values (but for
+// the file name), the status line, the cursor at (1,2), `_wscroll` 0. Alt-C
+// runs it again after clearing.
+void editinit();
+// One turn of the main loop: records the cursor in E, reads a key and runs
+// it, then rewrites the position field and makes the drawing colours and
+// the cursor shape current again.
+void editstep();
+
+// The loop's key: an ordinary key is typed at once (1 is returned), an
+// extended key's scan code is returned for dispatchkey.
+int getkey();
+// Types one character at the cursor in the drawing colours and mode.
+void typechar(int c);
+// Runs the command of a scan code; any other value does nothing.
+void dispatchkey(int code);

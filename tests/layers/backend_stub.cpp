@@ -1,0 +1,12 @@
+// backend_stub.cpp - a backend that does nothing, for the layer checks:
+// a program made of one layer's every object and the layers below it.
+#include <cstdlib>
+
+#include "screen/backend.h"
+
+int term_key() { return -1; }
+void term_bell() {}
+void term_note(const char *) {}
+[[noreturn]] void term_exit(int status) { std::exit(status); }
+
+int main() { return 0; }
