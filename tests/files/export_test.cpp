@@ -2,8 +2,6 @@
 // loading .ans files at start-up and with Alt-L, and the iCE switch (Alt-N).
 #include <gtest/gtest.h>
 
-#include <map>
-
 #include "files/ansi.h"
 #include "files/export.h"
 #include "filetest.h"
@@ -16,19 +14,11 @@ const std::string DRAW = "Hi";
 const std::string HI_ANS = "\x1b[0m\x1b[1mHi\x1b[0m\r\n\x1b[0m";
 const std::string NO_SAUCE = "<Enter><Enter><Enter>";  // title, author and group left empty
 
-struct ExportCase {
-    const char *what;
-    bool current;                               // started as "vsketch cur.vor"
-    std::map<std::string, std::string> before;  // files made first ("/" makes a directory)
-    std::string keys;
-    std::map<std::string, std::string> after;   // expected bytes; "<none>": no such file
-};
-
 using ExportDialog = FileTest;
 
 TEST_F(ExportDialog, EveryWayThrough)
 {
-    const ExportCase cases[] = {
+    const DialogCase cases[] = {
         {"a new name", false, {}, DRAW + "<A-e>out.ans<Enter>" + NO_SAUCE, {{"out.ans", HI_ANS}}},
         {"an empty name gives up", false, {}, DRAW + "<A-e><Enter>", {{".ans", "<none>"}}},
         {"the current name with .ans, taken", true, {{"cur.vor", "Hi"}}, "<A-e>y" + NO_SAUCE,
@@ -42,21 +32,7 @@ TEST_F(ExportDialog, EveryWayThrough)
         {"a directory cannot be written", false, {{"adir/", ""}}, DRAW + "<A-e>adir<Enter>" + NO_SAUCE + "<Enter>",
          {{"adir/x", "<none>"}}},
     };
-    for (const ExportCase &k : cases) {
-        SCOPED_TRACE(k.what);
-        std::system("rm -rf ./* ./.[a-z]*");
-        for (auto &[name, bytes] : k.before) {
-            if (name.ends_with('/')) mkdir(name.c_str(), 0755);
-            else put_file(name, bytes);
-        }
-        script_reset();
-        script_keys(" " + k.keys);
-        std::vector<std::string> args;
-        if (k.current) args.push_back("cur.vor");
-        script_run(vsketch_main, args);
-        EXPECT_EQ(script_left(), 0u) << "keys left over";
-        for (auto &[name, bytes] : k.after) EXPECT_EQ(get_file(name), bytes) << name;
-    }
+    for (const DialogCase &k : cases) expect_dialog_case(k);
 }
 
 TEST_F(ExportDialog, SauceWhenAnyFieldIsGiven)
@@ -86,12 +62,6 @@ TEST_F(ExportDialog, TheWholeCanvasAndTheLookAlikes)
     EXPECT_EQ(get_file("esc.ans"), "\x1b[0m\x1b[1ma\x11\x1b[0m\r\n\r\n\x1b[1mlast\x11\x1b[0m\r\n\x1b[0m");
 }
 
-struct ScreenText {
-    int x, y;
-    std::string text;
-    int attr;
-};
-
 TEST_F(ExportDialog, QuestionsTextsAndColours)
 {
     put_file("cur.vor", "Hi");
@@ -110,11 +80,7 @@ TEST_F(ExportDialog, QuestionsTextsAndColours)
     for (const auto &[keys, shown] : cases) {
         SCOPED_TRACE(keys);
         edit_frozen(keys, {"cur.vor"});
-        for (const ScreenText &t : shown) {
-            int end = t.x + static_cast<int>(t.text.size()) - 1;
-            EXPECT_EQ(row_bytes(t.y, t.x, end), t.text);
-            EXPECT_EQ(run_attr(t.y, t.x, end), t.attr) << t.text;
-        }
+        expect_texts(shown);
     }
 }
 
@@ -123,16 +89,7 @@ TEST_F(ExportDialog, PutsTheScreenBack)
 {
     mkdir("adir", 0755);
     const std::string before = "<C-Up>Hi<F1><Ins>x" + to(40, 13);
-    edit_frozen(before);
-    std::vector<Cell> screen = screen_snapshot();
-    int x = con.x, y = con.y;
-    for (const std::string &dialog : {std::string("<A-e><Enter>"), "<A-e>out.ans<Enter>" + NO_SAUCE, "<A-e>adir<Enter>" + NO_SAUCE + "<Enter>"}) {
-        SCOPED_TRACE(dialog);
-        edit_frozen(before + dialog);
-        EXPECT_TRUE(screen_snapshot() == screen);
-        EXPECT_EQ(con.x, x);
-        EXPECT_EQ(con.y, y);
-    }
+    expect_screen_back(before, {"<A-e><Enter>", "<A-e>out.ans<Enter>" + NO_SAUCE, "<A-e>adir<Enter>" + NO_SAUCE + "<Enter>"});
 }
 
 TEST(AnsiName, TheExtensionBecomesAns)
