@@ -9,7 +9,6 @@
 #include <cstdlib>
 #include <string>
 #include <string_view>
-#include <strings.h>
 #include <sys/stat.h>
 
 #include "files/ansi.h"
@@ -48,7 +47,7 @@ Kind kind_of(std::string_view name)
 {
     constexpr std::pair<const char *, Kind> kinds[] = {{".vor", Kind::Vorel}, {".ans", Kind::Ansi}, {".txt", Kind::Text}};
     for (auto [ext, kind] : kinds)
-        if (name.size() > 4 && strcasecmp(name.data() + name.size() - 4, ext) == 0) return kind;
+        if (has_extension(name, ext)) return kind;
     return Kind::Unknown;
 }
 

@@ -5,10 +5,10 @@
 #include <cerrno>
 #include <ctime>
 #include <fcntl.h>
-#include <strings.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "files/hostfs.h"
 #include "screen/present.h"
 
 // ---------------------------------------------------------------- SAUCE ---
@@ -456,9 +456,4 @@ static bool sauce_says_ansi(const char *name)
     return ok && is_sauce(r) && says_ansi(r);
 }
 
-bool ansi_named(const char *name)
-{
-    std::string_view n = name;
-    if (n.size() >= 4 && strcasecmp(name + n.size() - 4, ".ans") == 0) return true;
-    return sauce_says_ansi(name);
-}
+bool ansi_named(const char *name) { return has_extension(name, ".ans") || sauce_says_ansi(name); }

@@ -1,8 +1,6 @@
 // export.cpp - Alt-E, the drawing as ANSI art.
 #include "files/export.h"
 
-#include <strings.h>
-
 #include "editor/editor.h"
 #include "editor/prompts.h"
 #include "files/ansi.h"
@@ -11,15 +9,6 @@
 #include "files/save.h"
 
 using namespace dialogcolour;
-
-std::string ansi_name(const std::string &name)
-{
-    if (name.empty()) return {};
-    size_t dot = name.rfind('.'), slash = name.rfind('/');
-    if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) dot = name.size();
-    if (strcasecmp(name.c_str() + dot, ".ans") == 0) return name;
-    return name.substr(0, dot) + ".ans";
-}
 
 // One SAUCE field: its name on row 24, the answer typed on row 25.
 static std::string ask_field(const char *what, size_t room)
@@ -57,7 +46,7 @@ static void tell_replaced(int n)
 
 static void exportdialog(const CanvasImage &canvas)
 {
-    std::string name = askfilename(ansi_name(E.current_file), true);
+    std::string name = askfilename(with_extension(E.current_file, ".ans"), true);
     if (name.empty()) return;
     Sauce s;
     bool sauce = ask_sauce(s);

@@ -105,8 +105,10 @@ static void savedialog(const CanvasImage &canvas)
 {
     int rows = savedrows(E.cursor_y);
     if (!ask_rows(rows)) return;
-    // The file being edited is saved over without a question.
-    std::string name = askfilename(E.current_file, false);
+    // The file being edited is saved over without a question; but a Vorel
+    // drawing under a name read as ANSI art would not load back as drawn.
+    bool ansi = has_extension(E.current_file, ".ans");
+    std::string name = askfilename(ansi ? with_extension(E.current_file, ".vor") : E.current_file, ansi);
     if (name.empty()) return;
     bool vorel = ask_format() == 'V';
     if (!(vorel ? writevorel : writeascii)(name.c_str(), canvas.bytes(), rows)) report_failure();

@@ -4,6 +4,7 @@
 
 #include "files/ansi.h"
 #include "files/export.h"
+#include "files/hostfs.h"
 #include "filetest.h"
 #include "screen/present.h"
 
@@ -98,10 +99,24 @@ TEST(AnsiName, TheExtensionBecomesAns)
         {"", ""}, {"menu.vor", "menu.ans"}, {"menu", "menu.ans"}, {"ART.ANS", "ART.ANS"},
         {"dir.v/menu", "dir.v/menu.ans"}, {"a.b.txt", "a.b.ans"},
     };
-    for (auto [in, out] : cases) EXPECT_EQ(ansi_name(in), out) << in;
+    for (auto [in, out] : cases) EXPECT_EQ(with_extension(in, ".ans"), out) << in;
+    EXPECT_TRUE(has_extension("x.AnS", ".ans"));
+    EXPECT_FALSE(has_extension("x.ans.vor", ".ans"));
+    EXPECT_FALSE(has_extension("x.ans/y", ".ans"));
 }
 
-// ------------------------------------------------------------ loading ---
+// Alt-S after loading ANSI art offers the name as a Vorel drawing, so that
+// the art is not overwritten by a file that would no longer load as drawn.
+TEST_F(ExportDialog, SavingAnsiArtOffersAVorelName)
+{
+    const DialogCase cases[] = {
+        {"yes: NAME.vor", false, {{"art.ans", "\x1b[1mHi"}}, "<A-l>art.ans<Enter><A-s>yyv",
+         {{"art.vor", "{B1{FGHi{F8\r\n"}, {"art.ans", "\x1b[1mHi"}}},
+        {"NAME.vor exists: asked", false, {{"art.ans", "\x1b[1mHi"}, {"art.vor", "old"}}, "<A-l>art.ans<Enter><A-s>yyn",
+         {{"art.vor", "old"}}},
+    };
+    for (const DialogCase &k : cases) expect_dialog_case(k);
+}// ------------------------------------------------------------ loading ---
 
 using LoadAnsi = FileTest;
 
