@@ -2,7 +2,7 @@
 # same code under AddressSanitizer and UndefinedBehaviorSanitizer for tests.
 JOBS ?= $(shell nproc)
 
-.PHONY: all build run test test-fast soak bench fuzz-vorel fuzz-keys clean
+.PHONY: all build run test test-fast soak bench fuzz-vorel fuzz-keys fuzz-ansi install clean
 
 all: build
 
@@ -24,6 +24,13 @@ test: build
 test-fast: build
 	cd build && ctest --output-on-failure -j $(JOBS)
 
+# The programs and their manual pages under $(DESTDIR)$(PREFIX).
+PREFIX ?= /usr/local
+install: build
+	install -d $(DESTDIR)$(PREFIX)/bin $(DESTDIR)$(PREFIX)/share/man/man1
+	install -m 755 build/vsketch build/vshow build/vconv $(DESTDIR)$(PREFIX)/bin
+	install -m 644 man/vsketch.1 man/vshow.1 man/vconv.1 $(DESTDIR)$(PREFIX)/share/man/man1
+
 # Random keys through the editor with its invariants checked after every
 # key: 10 million unless SOAK_KEYS says otherwise, under the sanitizers.
 SOAK_KEYS ?= 10000000
@@ -38,7 +45,7 @@ bench: build
 # A fuzz target for FUZZ_SECONDS (clang's libFuzzer, under the sanitizers);
 # what it finds new goes to build-fuzz/corpus/, the seeds are in fuzz/corpus/.
 FUZZ_SECONDS ?= 60
-fuzz-vorel fuzz-keys: fuzz-%:
+fuzz-vorel fuzz-keys fuzz-ansi: fuzz-%:
 	@cmake -S . -B build-fuzz -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo -DFUZZ=ON >/dev/null
 	@cmake --build build-fuzz --target fuzz_$* -j $(JOBS)
 	@mkdir -p build-fuzz/corpus/$*

@@ -3,14 +3,14 @@
 # about 440,000 colour codes into UTF-8 on /dev/null; vshow decodes the codes
 # and writes SGR besides. Prints cpu_ratio = vshow's CPU time / iconv's
 # (user + system, best of 5 runs each); 1 or less means vshow is at least as
-# fast.
+# fast. The same drawing converted to ANSI art by vconv is timed the same way.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${BUILD:-build}
-python3 - "$build/vshow" <<'PY'
+python3 - "$build/vshow" "$build/vconv" <<'PY'
 import os, random, resource, subprocess, sys, tempfile
 
-vshow = sys.argv[1]
+vshow, vconv = sys.argv[1], sys.argv[2]
 
 # Rows of 79 characters as a drawing program writes them: runs of glyphs
 # (text, blocks, lines) each after a colour code, a blank row now and then.
@@ -43,11 +43,17 @@ def cpu(cmd):
         best = t if best is None else min(best, t)
     return best
 
-with tempfile.NamedTemporaryFile(suffix=".vor") as f:
-    f.write(data)
-    f.flush()
-    t_vshow = cpu([vshow, f.name])
-    t_iconv = cpu(["iconv", "-f", "CP437", "-t", "UTF-8", f.name])
-name = f"vshow_vs_iconv/{len(data) / 1e6:.0f}MB_{ncodes // 1000}k_codes"
-print(f"{name:<48} {'cpu_ratio':<24} {t_vshow / t_iconv:8.3f}")
+def ratio(name, path):
+    t_vshow = cpu([vshow, path])
+    t_iconv = cpu(["iconv", "-f", "CP437", "-t", "UTF-8", path])
+    name = f"{name}/{os.path.getsize(path) / 1e6:.0f}MB_{ncodes // 1000}k_codes"
+    print(f"{name:<48} {'cpu_ratio':<24} {t_vshow / t_iconv:8.3f}")
+
+with tempfile.TemporaryDirectory() as d:
+    vor, ans = os.path.join(d, "art.vor"), os.path.join(d, "art.ans")
+    with open(vor, "wb") as f:
+        f.write(data)
+    subprocess.run([vconv, vor, ans], check=True)
+    ratio("vshow_vs_iconv", vor)
+    ratio("vshow_vs_iconv_ans", ans)
 PY

@@ -3,6 +3,7 @@
 #include "editor/loop.h"
 #include "editor/prompts.h"
 #include "editor/undo.h"
+#include "files/export.h"
 #include "files/load.h"
 #include "files/save.h"
 #include "screen/console.h"
@@ -235,6 +236,8 @@ static void runcommand(int code)
     case scan::AltBackspace: undo(); break;
     case scan::AltR: redo(); break;
     case scan::MouseLeft: clickcursor(); break;
+    case scan::AltE: exportdrawing(); break;
+    case scan::AltN: con.ice = !con.ice; break;  // the Cells stay; only how bit 7 shows changes
     }
 }
 

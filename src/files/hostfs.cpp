@@ -65,6 +65,25 @@ std::string dir_part(std::string_view path)
     return std::string(slash == std::string_view::npos ? std::string_view() : path.substr(0, slash + 1));
 }
 
+// Where the extension of the name's last part starts (its end without one).
+static size_t extension_at(std::string_view name)
+{
+    size_t dot = name.rfind('.'), slash = name.rfind('/');
+    return dot == std::string_view::npos || (slash != std::string_view::npos && dot < slash) ? name.size() : dot;
+}
+
+bool has_extension(std::string_view name, std::string_view ext)
+{
+    std::string_view have = name.substr(extension_at(name));
+    return have.size() == ext.size() && strncasecmp(have.data(), ext.data(), ext.size()) == 0;
+}
+
+std::string with_extension(std::string_view name, std::string_view ext)
+{
+    if (name.empty() || has_extension(name, ext)) return std::string(name);
+    return std::string(name.substr(0, extension_at(name))).append(ext);
+}
+
 // ---------------------------------------------------- directory search ---
 
 bool has_wildcards(std::string_view name) { return name.find_first_of("*?") != std::string_view::npos; }

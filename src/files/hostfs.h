@@ -27,6 +27,14 @@ std::string fitted_name(std::string_view host, int room);
 // Everything up to and including the last "/"; empty when there is none.
 std::string dir_part(std::string_view path);
 
+// The name with its extension (what follows the last "." of its last part)
+// made ext, such as ".ans"; an extension that is ext in any case is kept.
+// Empty for an empty name.
+std::string with_extension(std::string_view name, std::string_view ext);
+
+// Whether the name's extension is ext, in any case.
+bool has_extension(std::string_view name, std::string_view ext);
+
 // ---------------------------------------------------- directory search ---
 
 struct FoundFile {

@@ -8,6 +8,7 @@
 
 #include "editor/editor.h"
 #include "editor/prompts.h"
+#include "files/ansi.h"
 #include "files/dialog.h"
 #include "files/hostfs.h"
 #include "files/vorel.h"
@@ -23,20 +24,10 @@ constexpr int LightBlue = 9, Blue = 1;
 
 // ------------------------------------------------------ onto the canvas ---
 
-// Replaces the canvas with the open file and rebuilds the status line; the
-// cursor ends at (1,2) in overwrite mode with set 1.
-static void readcanvas(DrawingFile &f, const std::string &name)
+// After a load: the status line rebuilt; the cursor at (1,2) in overwrite
+// mode with set 1.
+static void newstatus()
 {
-    E.current_file = name;
-    int wrap = _wscroll;
-    _wscroll = 1;  // long lines go on in the next row, as at start-up
-    dialogcolours(White);
-    clearwindow();
-    cursorto(1, 2);
-    readdrawing(f, LastLineEnd::Held);
-    f.close();
-    _wscroll = wrap;
-
     cursorto(1, 1);
     dialogcolours(White);
     cleartoeol();
@@ -48,6 +39,20 @@ static void readcanvas(DrawingFile &f, const std::string &name)
     E.overwrite_flag = start.overwrite_flag;
     showset(E.current_set + 1);
     modecursor();
+}
+
+// Replaces the canvas with the open Vorel file.
+static void readcanvas(DrawingFile &f)
+{
+    int wrap = _wscroll;
+    _wscroll = 1;  // long lines go on in the next row, as at start-up
+    dialogcolours(White);
+    clearwindow();
+    cursorto(1, 2);
+    readdrawing(f, LastLineEnd::Held);
+    f.close();
+    _wscroll = wrap;
+    newstatus();
 }
 
 // A message on row 24 in light red, held until a key, then the row is gone.
@@ -62,13 +67,51 @@ static void holdmessage(const char *text)
     deleteline();
 }
 
+// Replaces the canvas with the first rows of ANSI art; its SAUCE iCE flag
+// switches bright backgrounds on. Rows beyond are told of, never scrolled in.
+static void ansicanvas(const Picture &pic)
+{
+    constexpr int CANVAS_ROWS = SCREEN_H - 1;
+    dialogcolours(White);
+    clearwindow();
+    int rows = std::min(pic.height(), CANVAS_ROWS);
+    if (rows > 0) writerect(1, 2, SCREEN_W, rows + 1, picture_image(pic));
+    if (pic.ice) con.ice = true;
+    newstatus();
+    if (pic.height() > CANVAS_ROWS) {
+        CoveredScreen cover;  // the note is no part of the drawing
+        int left = pic.height() - CANVAS_ROWS;
+        cursorto(1, 24);
+        dialogcolours(LightRed);
+        cleartoeol();
+        cprintf("Only the first %d rows fit: %d more left out (the file stays as it is)", CANVAS_ROWS, left);
+        waitkey();
+        cover.restore();
+        cursorto(1, 2);
+    }
+}
+
+// Loads the named file onto the canvas, as ANSI art or as a Vorel drawing;
+// false when it cannot be read (nothing changed then).
+static bool loadnamed(const std::string &name)
+{
+    if (ansi_named(name.c_str())) {
+        std::string bytes;
+        if (!readwhole(name.c_str(), bytes)) return false;
+        E.current_file = name;
+        ansicanvas(readansi(bytes).pic);
+        return true;
+    }
+    DrawingFile f;
+    if (!f.open(name.c_str())) return false;
+    E.current_file = name;
+    readcanvas(f);
+    return true;
+}
+
 void loadfile(const char *name)
 {
-    DrawingFile f;
-    if (f.open(name)) {
-        readcanvas(f, name);
-        return;
-    }
+    if (loadnamed(name)) return;
     // The row must not wrap: what stayed on row 25 would be in the drawing.
     std::string text = "Error Opening File " + fitted_name(name, 59) + "!";
     holdmessage(text.c_str());
@@ -178,15 +221,15 @@ std::string pickfile(const char *pattern)
 
 // ------------------------------------------------------- the load command ---
 
-// Opens the typed name, or the picker's choice for a pattern; 0 when
-// nothing is to be loaded (the user has been told if he should be).
-static int openchosen(DrawingFile &f, std::string &name)
+// Loads the typed name, or the picker's choice for a pattern; 0 when
+// nothing was loaded (the user has been told if he should be).
+static int loadchosen(const std::string &name)
 {
     if (name.find('*') != std::string::npos) {
-        name = pickfile(name.c_str());
-        return !name.empty() && f.open(name.c_str());
+        std::string chosen = pickfile(name.c_str());
+        return !chosen.empty() && loadnamed(chosen);
     }
-    if (f.open(name.c_str())) return 1;
+    if (loadnamed(name)) return 1;
     holdmessage("File not found!");
     return 0;
 }
@@ -203,10 +246,5 @@ void loaddrawing()
     std::string name = typed[0] ? host_name(typed) : "*.*";
     clearbottom();
 
-    DrawingFile f;
-    if (openchosen(f, name)) {
-        readcanvas(f, name);
-        return;
-    }
-    restorescreen(cover);
+    if (!loadchosen(name)) restorescreen(cover);
 }

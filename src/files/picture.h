@@ -10,6 +10,8 @@
 
 #include "screen/console.h"
 
+struct DrawingFile;
+
 using PictureRow = std::array<Cell, SCREEN_W>;
 
 // A blank Cell of a picture: a space in light grey on black.
@@ -36,3 +38,35 @@ struct Picture {
         return r;
     }
 };
+
+static_assert(sizeof(PictureRow) == SCREEN_W * sizeof(Cell), "a picture's rows lie as a ScreenImage's");
+
+// What a PC shows as an empty Cell when the background is black (no blink):
+// the blank glyphs in any foreground. Such Cells at the end of a row need
+// not be written.
+inline bool blank_on_black(Cell c) { return (c.ch == ' ' || c.ch == 0 || c.ch == 255) && (c.attr & 0xF0) == 0; }
+
+// The number of Cells of a row up to its last one that shows anything.
+inline int used_width(const PictureRow &row)
+{
+    int n = SCREEN_W;
+    while (n > 0 && blank_on_black(row[n - 1])) n--;
+    return n;
+}
+
+// ------------------------------------------------------------ between ---
+
+// The picture's Cells as an image of its height (no copy).
+inline const ScreenImage *picture_image(const Picture &pic)
+{
+    return reinterpret_cast<const ScreenImage *>(pic.rows.data());
+}
+
+// The first rows of an image (a canvas) as a picture.
+Picture image_picture(const ScreenImage *image, int rows);
+
+// A Vorel file decoded into a picture of any height, exactly as readdrawing
+// shows it from column 1 of an empty screen in white on black: the same
+// colour codes, wraps after column 80 and line-end rules. The console is
+// used for the decoding and left as it was.
+Picture vorelpicture(DrawingFile &f);

@@ -31,14 +31,14 @@ static int ask_rows(int rows)
 }
 
 // "Save file as: NAME ?"; room is left for the answer behind it.
-static int ask_current_name()
+static int ask_offered_name(const std::string &offered)
 {
     dialogcolours(Magenta);
     cursorto(1, 24);
     cleartoeol();
     cprintf("Save file as:");
     dialogcolours(White);
-    cprintf(" %s ? ", fitted_name(E.current_file, 56).c_str());
+    cprintf(" %s ? ", fitted_name(offered, 56).c_str());
     dialogcolours(Magenta);
     return askyesno();
 }
@@ -80,7 +80,19 @@ static int ask_format()
     return pickletter("VI");
 }
 
-static void report_failure()
+std::string askfilename(const std::string &offered, bool overwrite_offered)
+{
+    if (!offered.empty() && ask_offered_name(offered)) {
+        if (overwrite_offered && fileexists(offered.c_str()) && !ask_overwrite(screen_name(offered).c_str())) return {};
+        return offered;
+    }
+    char typed[NAME_MAX_TYPED + 1];
+    std::string name = ask_new_name(typed);
+    if (!name.empty() && fileexists(name.c_str()) && !ask_overwrite(typed)) return {};
+    return name;
+}
+
+void report_failure()
 {
     clearbottom();
     dialogcolours(Magenta);
@@ -93,15 +105,11 @@ static void savedialog(const CanvasImage &canvas)
 {
     int rows = savedrows(E.cursor_y);
     if (!ask_rows(rows)) return;
-    std::string name;
-    if (!E.current_file.empty() && ask_current_name()) {
-        name = E.current_file;
-    } else {
-        char typed[NAME_MAX_TYPED + 1];
-        name = ask_new_name(typed);
-        if (name.empty()) return;
-        if (fileexists(name.c_str()) && !ask_overwrite(typed)) return;
-    }
+    // The file being edited is saved over without a question; but a Vorel
+    // drawing under a name read as ANSI art would not load back as drawn.
+    bool ansi = has_extension(E.current_file, ".ans");
+    std::string name = askfilename(ansi ? with_extension(E.current_file, ".vor") : E.current_file, ansi);
+    if (name.empty()) return;
     bool vorel = ask_format() == 'V';
     if (!(vorel ? writevorel : writeascii)(name.c_str(), canvas.bytes(), rows)) report_failure();
 }

@@ -44,6 +44,7 @@ static void mark_rect(int left, int top, int right, int bottom)
 void console_init(uint8_t attr)
 {
     con.attr = attr & 0x7F;
+    con.ice = false;
     con.cells.fill(Cell{' ', con.attr});
     con.win = {1, 1, SCREEN_W, SCREEN_H};
     con.x = con.y = 1;
@@ -123,31 +124,32 @@ static bool is_control(uint8_t c) { return c == 7 || c == 8 || c == 10 || c == 1
 // The bytes from s that go on the cursor's row as characters: up to a
 // control byte, the window's right edge or the end. At least one, so that
 // a cursor outside the window still writes and moves as a single byte would.
-static size_t run_length(const uint8_t *s, size_t n, int x)
+static size_t run_length(const uint8_t *s, size_t n, int x, bool glyphs)
 {
     size_t room = x <= con.win.right ? static_cast<size_t>(con.win.right - x + 1) : 1;
     size_t len = 0;
-    while (len < n && len < room && !is_control(s[len])) len++;
+    while (len < n && len < room && (glyphs || !is_control(s[len]))) len++;
     return len;
 }
 
 // Writes bytes with the console writer's rules, reading the cursor at the
 // start and setting it at the end. Ordinary bytes go a run at a time; a run
-// ends where the byte-by-byte rules could first wrap or scroll.
-static void write_bytes(const uint8_t *s, size_t n)
+// ends where the byte-by-byte rules could first wrap or scroll. With glyphs
+// set no byte is a control.
+static void write_bytes(const uint8_t *s, size_t n, bool glyphs = false)
 {
     const Window &w = con.win;
     int x = con.x, y = con.y;
     for (size_t i = 0; i < n;) {
         uint8_t c = s[i];
         size_t len = 1;
-        switch (c) {
+        switch (glyphs ? -1 : c) {
         case 7: term_bell(); echo(Echo::Bell); break;
         case 8: if (x > w.left) { x--; echo(Echo::Backspace); } break;
         case 10: y++; echo(Echo::LineFeed); break;
         case 13: x = w.left; echo(Echo::Return); break;
         default:
-            len = run_length(s + i, n - i, x);
+            len = run_length(s + i, n - i, x, glyphs);
             if (x >= 1 && x <= SCREEN_W && y >= 1 && y <= SCREEN_H) {
                 int end = std::min(x + static_cast<int>(len), SCREEN_W + 1);
                 for (int cx = x; cx < end; cx++) cell_at(cx, y) = Cell{s[i + (cx - x)], con.attr};
@@ -172,6 +174,8 @@ static void write_bytes(const uint8_t *s, size_t n)
 }
 
 void putrun(const uint8_t *s, size_t n) { write_bytes(s, n); }
+
+void putglyphs(const uint8_t *s, size_t n) { write_bytes(s, n, true); }
 
 int cprintf(const char *format, ...)
 {

@@ -53,6 +53,7 @@ struct Console {
     uint8_t pending_scan;  // ... and its scan code
     int mouse_x, mouse_y;  // screen Cell of the last left click (scan::MouseLeft), 1-based
     Written written;       // set by every operation that writes Cells
+    bool ice;            // attribute bit 7 shows as a bright background, not blink
 };
 
 extern Console con;
@@ -154,12 +155,16 @@ extern void (*console_echo)(Echo e, const uint8_t *run, size_t n, uint8_t attr);
 // file) spares the calls.
 void putrun(const uint8_t *s, size_t n);
 
+// The same for Cells' characters, where every byte is a glyph: 7, 8, 10
+// and 13 included. Wraps and scrolls as the writer does.
+void putglyphs(const uint8_t *s, size_t n);
+
 // -------------------------------------------------------------- keys ---
 // Scan codes of the extended keys the programs act on (0 comes first).
 namespace scan {
-constexpr int AltBackspace = 14, AltR = 19;
+constexpr int AltBackspace = 14, AltE = 18, AltR = 19;
 constexpr int AltY = 21, AltU = 22, AltI = 23, AltA = 30, AltS = 31, AltF = 33,
-              AltG = 34, AltL = 38, AltZ = 44, AltX = 45, AltC = 46, AltB = 48;
+              AltG = 34, AltL = 38, AltZ = 44, AltX = 45, AltC = 46, AltB = 48, AltN = 49;
 constexpr int F1 = 59, F10 = 68;
 constexpr int Home = 71, Up = 72, PgUp = 73, Left = 75, Right = 77, End = 79,
               Down = 80, PgDn = 81, Ins = 82, Del = 83;

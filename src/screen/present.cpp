@@ -563,6 +563,11 @@ void erase_below(Painter &p, const Console &c, int y, std::string &out)
 // the painter and the shortest kept.
 void paint(Painter &p, const Console &c, std::string &out)
 {
+    // Switching iCE colours changes how every Cell with bit 7 looks.
+    if (p.caps.sgr.ice != c.ice) {
+        p.caps.sgr.ice = c.ice;
+        p.valid = false;
+    }
     if (!p.valid) {
         clear_all(p, c, out);
         p.valid = true;

@@ -30,8 +30,6 @@ namespace {
 // ------------------------------------------------------------ the stream ---
 
 constexpr uint8_t START_ATTR = 7;  // the console's colours when vshow starts
-// 16 colours whatever the terminal: the stream may go to a file.
-constexpr SgrMode STREAM_SGR{};
 
 char out[1 << 16];        // bytes not yet written to standard output
 size_t used;              // ... how many
@@ -86,14 +84,15 @@ void control(Echo e)
 void echo(Echo e, const uint8_t *run, size_t n, uint8_t attr)
 {
     if (e != Echo::Glyph) return control(e);
-    // Blink is never set by the reader; the colours are what counts.
-    attr &= 0x7F;
+    // Blink is never set by the Vorel reader, and vshow does not blink; in
+    // iCE mode bit 7 is a colour.
+    if (!con.ice) attr &= 0x7F;
     // A run is at most a row: room for it in UTF-8 and its colours is made once.
     if (used + SGR_MAX + n * sizeof(Glyph::bytes) > sizeof out) flush();
     // vshow's messages stay plain, in the terminal's own colours; the
     // drawing gets only what changes from one colour code to the next.
     if (drawing && attr != shown) {
-        used += sgr_change(out + used, shown, attr, STREAM_SGR);
+        used += sgr_change(out + used, shown, attr, SgrMode{.truecolor = false, .ice = con.ice});
         shown = attr;
     }
     for (size_t i = 0; i < n; i++) {

@@ -1,11 +1,46 @@
 // viewer.cpp - vshow's program logic; the stream backend shows its output.
 #include "viewer/viewer.h"
 
+#include <string>
+
+#include "files/ansi.h"
 #include "files/vorel.h"
 #include "screen/backend.h"
 #include "screen/console.h"
 
 void (*vshow_drawing_begins)();
+
+[[noreturn]] static void cannot_open()
+{
+    cprintf("File does not Exist!");
+    term_exit(1);
+}
+
+static void line_end()
+{
+    stdout_putc(13);
+    outchr(10);
+}
+
+// A picture's rows from column 1, each up to its last Cell that is more
+// than a blank on black; a full row wraps by itself.
+static void showpicture(const Picture &pic)
+{
+    if (wherex() != 1) line_end();  // art is laid out from the left edge
+    con.ice = pic.ice;
+    for (const PictureRow &row : pic.rows) {
+        int width = used_width(row);
+        uint8_t run[SCREEN_W];
+        for (int x = 0; x < width;) {
+            int n = 0;
+            for (uint8_t a = row[x].attr; x + n < width && row[x + n].attr == a; n++) run[n] = row[x + n].ch;
+            textattr(row[x].attr);
+            putglyphs(run, n);
+            x += n;
+        }
+        if (width < SCREEN_W) line_end();
+    }
+}
 
 int vshow_main(int argc, char **argv)
 {
@@ -13,11 +48,15 @@ int vshow_main(int argc, char **argv)
         stdout_puts("Must specify a filename!\n");
         term_exit(1);
     }
-    DrawingFile f;
-    if (!f.open(argv[1])) {
-        cprintf("File does not Exist!");
+    if (ansi_named(argv[1])) {
+        std::string bytes;
+        if (!readwhole(argv[1], bytes)) cannot_open();
+        if (vshow_drawing_begins) vshow_drawing_begins();
+        showpicture(readansi(bytes).pic);
         term_exit(1);
     }
+    DrawingFile f;
+    if (!f.open(argv[1])) cannot_open();
     textcolor(15);
     textbackground(0);
     if (vshow_drawing_begins) vshow_drawing_begins();

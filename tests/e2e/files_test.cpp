@@ -143,3 +143,31 @@ TEST(FilesE2E, AFileSizeLimitIsASaveError)
 }
 
 }  // namespace
+
+// ANSI art on a real terminal: loaded, shown with blink, then with bright
+// backgrounds after Alt-N, and exported again the same.
+TEST(FilesE2E, AnsiArtLoadedSwitchedAndExported)
+{
+    TempDir w;
+    const std::string art = "\x1b[0m\x1b[5;33;44mice\x1b[0m \x1b[1;31mred\x1b[0m\r\n\x1b[0m";
+    w.put("art.ans", art);
+    TmuxSession t("cd " + w.path + " && " VSKETCH_BIN " art.ans", "COLORTERM=");
+    pass_title(t);
+    ASSERT_TRUE(t.wait_for("ice red"));
+    Shown before = shown_at(t.cells(), 1, 2);
+    EXPECT_TRUE(before.blink);
+    EXPECT_EQ(before.bg, 1);
+    t.keys("M-n");
+    ASSERT_TRUE(wait_until([&] { return shown_at(t.cells(), 1, 2).bg == 9; }));
+    EXPECT_FALSE(shown_at(t.cells(), 1, 2).blink);
+    expect_shown(t, 5, 2, "red", 0x0C);
+    t.keys("M-e");
+    ASSERT_TRUE(t.wait_for("Save file as: art.ans ?"));
+    t.type("yy");
+    ASSERT_TRUE(t.wait_for("Title:"));
+    t.keys("Enter Enter Enter M-x");  // keys are taken in turn
+    ASSERT_TRUE(t.wait_for("Exit VorelSketch?"));
+    t.type("y");
+    EXPECT_EQ(t.wait_exit(), 0);
+    EXPECT_EQ(read_file(w.path + "/art.ans"), art);
+}

@@ -99,6 +99,7 @@ void apply_sgr(const std::vector<int> &p, Shown &pen)
         else if (v >= 90 && v <= 97) pen.fg = 8 + PC_OF_ANSI[v - 90];
         else if (v == 39) pen.fg = -1;
         else if (v >= 40 && v <= 47) pen.bg = PC_OF_ANSI[v - 40];
+        else if (v >= 100 && v <= 107) pen.bg = 8 + PC_OF_ANSI[v - 100];
         else if (v == 49) pen.bg = -1;
         else if ((v == 38 || v == 48) && i + 4 < p.size() && p[i + 1] == 2) {
             (v == 38 ? pen.fg : pen.bg) = pc_of_rgb(p[i + 2] << 16 | p[i + 3] << 8 | p[i + 4]);

@@ -9,7 +9,8 @@
 // ------------------------------------------------------- the pane's Cells ---
 
 // A Cell as the terminal shows it: its glyph and PC colour numbers (-1 for
-// the terminal's default colour, -2 for a true colour outside the PC's 16).
+// the terminal's default colour, -2 for a true colour outside the PC's 16;
+// a bright background is 8-15).
 struct Shown {
     char32_t ch = U' ';
     int fg = -1, bg = -1;

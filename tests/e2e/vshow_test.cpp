@@ -132,4 +132,34 @@ TEST(VshowE2E, TwentyFourLinesFromTheTop)
     EXPECT_EQ(t.cursor_x(), 1);
 }
 
+// ------------------------------------------------------------ ANSI art ---
+
+// Bit 7 is a bright background only when the record says iCE; vshow never
+// blinks.
+TEST(VshowE2E, AnsiArtIntoAPipeWithAndWithoutIce)
+{
+    TempDir d;
+    const std::string art = "\x1b[5;44mA\x1b[0mB\r\n";
+    std::string record = "SAUCE00" + std::string(75, ' ') + "20261216" + std::string(4, '\0') +
+                         std::string("\x01\x01\x50\x00\x01\x00\x00\x00\x00\x00\x00\x0d", 12) + "IBM VGA" +
+                         std::string(15, '\0');
+    std::string ice = d.put("ice.ans", art + "\x1a" + record), plain = d.put("plain.ans", art);
+    EXPECT_EQ(shell(VSHOW + " " + ice + " | cat"), "\x1b[0;37;104mA\x1b[40mB\r\n\x1b[0m");
+    EXPECT_EQ(shell(VSHOW + " " + plain + " | cat"), "\x1b[0;37;44mA\x1b[40mB\r\n\x1b[0m");
+}
+
+// On a terminal the art starts at the left edge, below what stood there.
+TEST(VshowE2E, AnsiArtOnTheTerminal)
+{
+    TempDir d;
+    std::string f = d.put("art.ans", "\x1b[1;33;44m" + std::string(80, '#') + "\x1b[0mnext\r\n");
+    TmuxSession t("printf 'abc'; " + VSHOW + " " + f + "; printf '<end>'");
+    ASSERT_TRUE(t.wait_for("<end>"));
+    auto pane = t.cells();
+    EXPECT_EQ(shown_at(pane, 1, 2).glyph(), "#");
+    EXPECT_EQ(shown_at(pane, 80, 2).attr(), 0x1E);
+    EXPECT_EQ(shown_at(pane, 1, 3).glyph(), "n");
+    EXPECT_EQ(shown_at(pane, 1, 4).glyph(), "<");
+}
+
 }  // namespace

@@ -8,6 +8,7 @@
 #include <array>
 #include <cstdlib>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <string>
 #include <sys/stat.h>
@@ -87,6 +88,68 @@ inline int run_attr(int y, int x1, int x2)
     for (int x = x1 + 1; x <= x2; x++)
         if (attr_at(x, y) != attr_at(x1, y)) return -1;
     return attr_at(x1, y);
+}
+
+// ------------------------------------------------------- file dialogs ---
+
+// One way through a file dialog of the real editor.
+struct DialogCase {
+    const char *what;
+    bool current;                                // started as "vsketch cur.vor"
+    std::map<std::string, std::string> before;   // files made first ("/" makes a directory)
+    std::string keys;                            // after the title box
+    std::map<std::string, std::string> after;    // expected bytes; "<none>": no such file
+};
+
+inline void expect_dialog_case(const DialogCase &k)
+{
+    SCOPED_TRACE(k.what);
+    std::system("rm -rf ./* ./.[a-z]*");
+    for (auto &[name, bytes] : k.before) {
+        if (name.ends_with('/')) mkdir(name.c_str(), 0755);
+        else put_file(name, bytes);
+    }
+    script_reset();
+    script_keys(" " + k.keys);
+    std::vector<std::string> args;
+    if (k.current) args.push_back("cur.vor");
+    script_run(vsketch_main, args);
+    EXPECT_EQ(script_left(), 0u) << "keys left over";
+    for (auto &[name, bytes] : k.after) EXPECT_EQ(get_file(name), bytes) << name;
+}
+
+// Text on the screen from (x, y) in one attribute (-1: any).
+struct ScreenText {
+    int x, y;
+    std::string text;
+    int attr;
+};
+
+inline void expect_texts(const std::vector<ScreenText> &shown)
+{
+    for (const ScreenText &t : shown) {
+        int end = t.x + static_cast<int>(t.text.size()) - 1;
+        EXPECT_EQ(row_bytes(t.y, t.x, end), t.text);
+        if (t.attr >= 0) {
+            EXPECT_EQ(run_attr(t.y, t.x, end), t.attr) << t.text;
+        }
+    }
+}
+
+// Whichever way each dialog ends, the screen, status line included, and
+// the cursor are as the keys before it left them.
+inline void expect_screen_back(const std::string &before, const std::vector<std::string> &dialogs)
+{
+    edit_frozen(before);
+    std::vector<Cell> screen = screen_snapshot();
+    int x = con.x, y = con.y;
+    for (const std::string &dialog : dialogs) {
+        SCOPED_TRACE(dialog);
+        edit_frozen(before + dialog);
+        EXPECT_TRUE(screen_snapshot() == screen);
+        EXPECT_EQ(con.x, x);
+        EXPECT_EQ(con.y, y);
+    }
 }
 
 }  // namespace filetest

@@ -15,19 +15,11 @@ const std::string VOREL3 = "{B1{FGHi\r\n      \r\n      \r\n";
 const std::string ASCII3 = "Hi\r\n       \r\n       \r\n";
 const std::string START = "{B1{FGHi\r\n";  // a current file that loads the same canvas
 
-struct SaveCase {
-    const char *what;
-    bool current;                                // started as "vsketch cur.vor"
-    std::map<std::string, std::string> before;   // files made first ("/" makes a directory)
-    std::string keys;
-    std::map<std::string, std::string> after;    // expected bytes; "<none>": no such file
-};
-
 using SaveDialog = FileTest;
 
 TEST_F(SaveDialog, EveryWayThrough)
 {
-    const SaveCase cases[] = {
+    const DialogCase cases[] = {
         {"no to the line count", false, {}, DRAW + "<A-s>n", {{"out.vor", "<none>"}}},
         {"a new name in the Vorel format", false, {}, DRAW + "<A-s>yout.vor<Enter>v", {{"out.vor", VOREL3}}},
         {"a new name as plain text", false, {}, DRAW + "<A-s>yout.txt<Enter>I", {{"out.txt", ASCII3}}},
@@ -52,21 +44,7 @@ TEST_F(SaveDialog, EveryWayThrough)
         {"a name typed in CP437 is a UTF-8 name on disk", false, {}, DRAW + "<A-s>ycaf<x82>.vor<Enter>v",
          {{"caf\xC3\xA9.vor", VOREL3}}},
     };
-    for (const SaveCase &k : cases) {
-        SCOPED_TRACE(k.what);
-        std::system("rm -rf ./* ./.[a-z]*");
-        for (auto &[name, bytes] : k.before) {
-            if (name.ends_with('/')) mkdir(name.c_str(), 0755);
-            else put_file(name, bytes);
-        }
-        script_reset();
-        script_keys(" " + k.keys);
-        std::vector<std::string> args;
-        if (k.current) args.push_back("cur.vor");
-        script_run(vsketch_main, args);
-        EXPECT_EQ(script_left(), 0u) << "keys left over";
-        for (auto &[name, bytes] : k.after) EXPECT_EQ(get_file(name), bytes) << name;
-    }
+    for (const DialogCase &k : cases) expect_dialog_case(k);
 }
 
 // The dialog leaves the screen, status line included, and the cursor as they
@@ -75,23 +53,8 @@ TEST_F(SaveDialog, PutsTheScreenBack)
 {
     mkdir("adir", 0755);
     const std::string before = "<C-Up>Hi<F1><Ins>x" + to(40, 13);
-    edit_frozen(before);
-    std::vector<Cell> screen = screen_snapshot();
-    int x = con.x, y = con.y;
-    for (const char *dialog : {"<A-s>n", "<A-s>y<Enter>", "<A-s>yout.vor<Enter>v", "<A-s>yadir<Enter>i<Enter>"}) {
-        SCOPED_TRACE(dialog);
-        edit_frozen(before + dialog);
-        EXPECT_TRUE(screen_snapshot() == screen);
-        EXPECT_EQ(con.x, x);
-        EXPECT_EQ(con.y, y);
-    }
+    expect_screen_back(before, {"<A-s>n", "<A-s>y<Enter>", "<A-s>yout.vor<Enter>v", "<A-s>yadir<Enter>i<Enter>"});
 }
-
-struct ScreenText {
-    int x, y;
-    std::string text;
-    int attr;
-};
 
 struct DialogScreen {
     const char *what;
@@ -118,13 +81,7 @@ TEST_F(SaveDialog, QuestionsTextsAndColours)
     for (const DialogScreen &k : cases) {
         SCOPED_TRACE(k.what);
         edit_frozen(k.keys, {"cur.vor"});
-        for (const ScreenText &t : k.shown) {
-            int end = t.x + static_cast<int>(t.text.size()) - 1;
-            EXPECT_EQ(row_bytes(t.y, t.x, end), t.text);
-            if (t.attr >= 0) {
-                EXPECT_EQ(run_attr(t.y, t.x, end), t.attr) << t.text;
-            }
-        }
+        expect_texts(k.shown);
     }
 }
 

@@ -300,6 +300,7 @@ TEST(Present, RandomEditsReachEveryKindOfTerminal)
         auto pick = [&](int n) { return static_cast<int>(rng() % n); };
         auto some_attr = [&] { return static_cast<uint8_t>(pick(4) ? pick(256) : 7); };
         console_init(7);
+        con.ice = k.caps.sgr.ice;  // the painter follows the console's switch
         Painter p;
         painter_reset(p, k.caps);
         Vt vt(k.w, k.h, k.vt);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "../files/filetest.h"
+#include "files/ansi.h"
 #include "viewer/viewer.h"
 
 namespace {
@@ -94,6 +95,51 @@ TEST_F(Vshow, StartsWhereTheCursorStands)
     EXPECT_EQ(row_bytes(11, 1, 7), "second ");
     EXPECT_EQ(con.x, 1);
     EXPECT_EQ(con.y, 12);
+}
+
+// ------------------------------------------------------------ ANSI art ---
+
+// A full row wraps by itself, the rest end with a line end; every byte of
+// a Cell is a glyph; the SAUCE record is not shown.
+TEST_F(Vshow, AnsiArtFromTheLeftEdge)
+{
+    std::string art = "\x1b[1;33;44m" + std::string(80, 'x') + "\x1b[0mnext\x1b[5;41m \x07\r\n\x1b[0m\r\n";
+    Sauce s;
+    std::string record = ansitext(Picture{}, &s).bytes;
+    put_file("art.ans", art + record.substr(record.size() - SAUCE_BYTES - 1));
+    vshow_at(40, 10, {"art.ans"});
+    EXPECT_EQ(row_bytes(11, 1, 80), std::string(80, 'x'));
+    EXPECT_EQ(run_attr(11, 1, 80), 0x1E);
+    EXPECT_EQ(row_bytes(12, 1, 8), "next \x07  ");
+    EXPECT_EQ(attr_at(6, 12), 0xC7);
+    EXPECT_EQ(row_bytes(13, 1, 3), "m  ");  // untouched: the record is no row
+    EXPECT_EQ(con.x, 1);
+    EXPECT_EQ(con.y, 13);
+    EXPECT_FALSE(con.ice);
+}
+
+// The name or the record makes a file ANSI; the record's iCE flag is
+// honoured.
+TEST_F(Vshow, AnsiByNameOrByRecord)
+{
+    Picture p;
+    p.at(1, 1) = Cell{'A', 0x9E};
+    p.ice = true;
+    Sauce s;
+    put_file("ice.bbs", ansitext(p, &s).bytes);
+    put_file("plain.ANS", "\x1b[5;44mB");
+    vshow_at(1, 1, {"ice.bbs"});
+    EXPECT_EQ(cell_at(1, 1), (Cell{'A', 0x9E}));
+    EXPECT_TRUE(con.ice);
+    vshow_at(1, 1, {"plain.ANS"});
+    EXPECT_EQ(cell_at(1, 1), (Cell{'B', 0x97}));
+    EXPECT_FALSE(con.ice);
+    put_file("missing-record.ans.vor", "{B2x");
+    vshow_at(1, 1, {"missing-record.ans.vor"});
+    EXPECT_EQ(cell_at(1, 1), (Cell{'x', 0x1F}));
+    mkdir("dir.ans", 0755);
+    vshow_at(1, 1, {"dir.ans"});
+    EXPECT_EQ(row_bytes(1, 1, 20), "File does not Exist!");
 }
 
 }  // namespace

@@ -1,0 +1,459 @@
+// ansi.cpp - the ANSI writer, the ANSI reader and SAUCE records.
+#include "files/ansi.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <ctime>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "files/hostfs.h"
+#include "screen/palette.h"
+
+// ---------------------------------------------------------------- SAUCE ---
+
+namespace {
+
+// Where the fields stand in the 128-byte record.
+enum SauceAt : size_t {
+    TITLE_AT = 7, AUTHOR_AT = 42, GROUP_AT = 62, DATE_AT = 82, SIZE_AT = 90, DATATYPE_AT = 94,
+    FILETYPE_AT = 95, TINFO1_AT = 96, TINFO2_AT = 98, COMMENTS_AT = 104, FLAGS_AT = 105, FONT_AT = 106,
+};
+constexpr uint8_t CHARACTER_DATA = 1, ANSI_FILE = 1;
+constexpr size_t COMMENT_LINE = 64;
+// TFlags: bit 0 bright backgrounds; letter spacing 9 pixels (binary 10 in
+// bits 1-2) and the legacy aspect (01 in bits 3-4), as a VGA text screen
+// shows its 720x400 pixels on a 4:3 monitor.
+constexpr uint8_t FLAG_ICE = 0x01, FLAGS_VGA = 0x04 | 0x08;
+
+void put_le(std::string &rec, size_t at, uint32_t v, int bytes)
+{
+    for (int i = 0; i < bytes; i++) rec[at + i] = static_cast<char>((v >> (8 * i)) & 0xFF);
+}
+
+uint32_t get_le(std::string_view rec, size_t at, int bytes)
+{
+    uint32_t v = 0;
+    for (int i = bytes - 1; i >= 0; i--) v = (v << 8) | static_cast<uint8_t>(rec[at + i]);
+    return v;
+}
+
+void put_text(std::string &rec, size_t at, size_t width, std::string_view text)
+{
+    rec.replace(at, width, std::string(text.substr(0, width)).append(width - std::min(width, text.size()), ' '));
+}
+
+std::string get_text(std::string_view rec, size_t at, size_t width)
+{
+    std::string_view s = rec.substr(at, width);
+    size_t end = s.find_last_not_of(std::string_view(" \0", 2));
+    return std::string(end == std::string_view::npos ? std::string_view() : s.substr(0, end + 1));
+}
+
+std::string saucerecord(const Sauce &s, size_t datasize)
+{
+    std::string rec(SAUCE_BYTES, '\0');
+    rec.replace(0, 7, "SAUCE00");
+    put_text(rec, TITLE_AT, SAUCE_TITLE, s.title);
+    put_text(rec, AUTHOR_AT, SAUCE_AUTHOR, s.author);
+    put_text(rec, GROUP_AT, SAUCE_GROUP, s.group);
+    put_text(rec, DATE_AT, 8, s.date);
+    put_le(rec, SIZE_AT, static_cast<uint32_t>(datasize), 4);
+    rec[DATATYPE_AT] = CHARACTER_DATA;
+    rec[FILETYPE_AT] = ANSI_FILE;
+    put_le(rec, TINFO1_AT, static_cast<uint32_t>(s.width), 2);
+    put_le(rec, TINFO2_AT, static_cast<uint32_t>(s.rows), 2);
+    rec[FLAGS_AT] = static_cast<char>(FLAGS_VGA | (s.ice ? FLAG_ICE : 0));
+    rec.replace(FONT_AT, 7, "IBM VGA");
+    return rec;
+}
+
+bool is_sauce(std::string_view rec) { return rec.size() == SAUCE_BYTES && rec.starts_with("SAUCE"); }
+
+bool says_ansi(std::string_view rec)
+{
+    return static_cast<uint8_t>(rec[DATATYPE_AT]) == CHARACTER_DATA && static_cast<uint8_t>(rec[FILETYPE_AT]) == ANSI_FILE;
+}
+
+}  // namespace
+
+std::string sauce_today()
+{
+    std::time_t now = std::time(nullptr);
+    std::tm local;
+    char buf[16];
+    localtime_r(&now, &local);
+    std::strftime(buf, sizeof buf, "%Y%m%d", &local);
+    return buf;
+}
+
+bool findsauce(std::string_view bytes, Sauce &out)
+{
+    if (bytes.size() < SAUCE_BYTES) return false;
+    std::string_view rec = bytes.substr(bytes.size() - SAUCE_BYTES);
+    if (!is_sauce(rec)) return false;
+    out.title = get_text(rec, TITLE_AT, SAUCE_TITLE);
+    out.author = get_text(rec, AUTHOR_AT, SAUCE_AUTHOR);
+    out.group = get_text(rec, GROUP_AT, SAUCE_GROUP);
+    out.date = get_text(rec, DATE_AT, 8);
+    out.width = static_cast<int>(get_le(rec, TINFO1_AT, 2));
+    out.rows = static_cast<int>(get_le(rec, TINFO2_AT, 2));
+    out.ice = static_cast<uint8_t>(rec[DATATYPE_AT]) == CHARACTER_DATA && (rec[FLAGS_AT] & FLAG_ICE);
+    return true;
+}
+
+// The bytes before the SAUCE record and its comment block, if any.
+static std::string_view sauce_data(std::string_view bytes)
+{
+    size_t end = bytes.size() - SAUCE_BYTES;
+    size_t block = 5 + COMMENT_LINE * static_cast<uint8_t>(bytes[end + COMMENTS_AT]);
+    if (block <= end && bytes.substr(end - block, 5) == "COMNT") end -= block;
+    return bytes.substr(0, end);
+}
+
+// -------------------------------------------------------------- writing ---
+
+namespace {
+
+constexpr uint8_t RESET_ATTR = 0x07;  // what ESC[0m leaves: light grey on black
+
+int used_height(const Picture &pic)
+{
+    int n = pic.height();
+    while (n > 0 && used_width(pic.rows[n - 1]) == 0) n--;
+    return n;
+}
+
+void add_param(std::string &params, int n)
+{
+    if (!params.empty()) params += ';';
+    params += std::to_string(n);
+}
+
+// Only the codes that ANSI.SYS knew: 1 and 5 cannot be switched off one
+// at a time there, so losing either starts over from 0.
+void set_attr(std::string &out, uint8_t &from, uint8_t to)
+{
+    if (from == to) return;
+    std::string params;
+    if ((from & ~to) & 0x88) {
+        params = "0";
+        from = RESET_ATTR;
+    }
+    if ((to & ~from) & 0x08) add_param(params, 1);
+    if ((to & ~from) & 0x80) add_param(params, 5);
+    if ((to ^ from) & 0x07) add_param(params, 30 + ansi_of_pc[to & 7]);
+    if ((to ^ from) & 0x70) add_param(params, 40 + ansi_of_pc[(to >> 4) & 7]);
+    out += "\x1b[" + params + "m";
+    from = to;
+}
+
+}  // namespace
+
+// Glyphs that viewers would take as controls (NUL is skipped, 7 rings, 8
+// backs up, 9 tabs, 10 and 13 end lines, 26 ends the file, 27 starts a
+// sequence) and what stands for each: the nearest glyph of the set.
+uint8_t ansi_glyph(uint8_t ch)
+{
+    switch (ch) {
+    case 0: return ' ';
+    case 7: return 249;   // bullet: small centred dot
+    case 8: return 219;   // inverse bullet: full block
+    case 9: return 'o';   // white circle
+    case 10: return 219;  // inverse white circle: full block
+    case 13: return 14;   // eighth note: the double note
+    case 26: return 16;   // right arrow: right-pointing triangle
+    case 27: return 17;   // left arrow: left-pointing triangle
+    default: return ch;
+    }
+}
+
+AnsiText ansitext(const Picture &pic, const Sauce *sauce)
+{
+    AnsiText t;
+    std::string &out = t.bytes;
+    out = "\x1b[0m";
+    uint8_t attr = RESET_ATTR;
+    int rows = used_height(pic);
+    for (int y = 0; y < rows; y++) {
+        const PictureRow &row = pic.rows[y];
+        int width = used_width(row);
+        for (int x = 0; x < width; x++) {
+            set_attr(out, attr, row[x].attr);
+            uint8_t ch = ansi_glyph(row[x].ch);
+            t.replaced += ch != row[x].ch;
+            out += static_cast<char>(ch);
+        }
+        // Viewers wrap right after column 80 by themselves.
+        if (width == SCREEN_W) continue;
+        // No background may bleed into the row a terminal scrolls in.
+        if (attr != RESET_ATTR) out += "\x1b[0m";
+        attr = RESET_ATTR;
+        out += "\r\n";
+    }
+    out += "\x1b[0m";
+    // Text that happens to leave "SAUCE" 128 bytes before the end would be
+    // taken for a record; an end-of-file mark behind it keeps it text.
+    if (!sauce && out.size() >= SAUCE_BYTES && is_sauce(std::string_view(out).substr(out.size() - SAUCE_BYTES)))
+        out += '\x1a';
+    if (sauce) {
+        Sauce s = *sauce;
+        s.width = SCREEN_W;
+        s.rows = rows;
+        s.ice = pic.ice;
+        size_t size = out.size();
+        out += '\x1a';
+        out += saucerecord(s, size);
+    }
+    return t;
+}
+
+// -------------------------------------------------------------- reading ---
+
+namespace {
+
+constexpr int MAX_ROWS = 100000;  // cursor moves beyond stop here
+constexpr int MAX_PARAMS = 16;    // parameters of a sequence kept; more are dropped
+constexpr int TAB_STOP = 8;
+
+int clamp(int v, int lo, int hi) { return std::max(lo, std::min(v, hi)); }
+
+struct Params {
+    int n = 0;               // how many were given
+    int v[MAX_PARAMS] = {};  // each at most 9999
+    int at(int i, int dflt) const { return i < n && v[i] ? v[i] : dflt; }
+};
+
+struct Reader {
+    Picture pic;
+    int x = 1, y = 1;            // the cursor, column 1-80 and row from 1
+    int saved_x = 1, saved_y = 1;
+    uint8_t fg = 7, bg = 0;      // PC colour numbers 0-7
+    bool bold = false, blink = false, reverse = false, conceal = false;
+
+    uint8_t attr() const
+    {
+        int f = reverse ? bg : fg, b = reverse ? fg : bg;
+        if (conceal) f = b;
+        else if (bold) f |= 8;
+        return static_cast<uint8_t>(f | b << 4 | (blink ? 0x80 : 0));
+    }
+
+    // Glyphs from the cursor on, at most to the row's end.
+    void put(std::string_view glyphs)
+    {
+        Cell c{0, attr()};
+        Cell *cell = &pic.at(x, y);
+        for (char g : glyphs) c.ch = static_cast<uint8_t>(g), *cell++ = c;
+        x += static_cast<int>(glyphs.size());
+        if (x > SCREEN_W) {
+            x = 1;
+            down(1);
+        }
+    }
+    void down(int n) { y = std::min(y + n, MAX_ROWS); }
+
+    // Blanks columns x1-x2 of row r in the current colours; a row not yet
+    // in the picture is only added for a colour that shows.
+    void erase(int r, int x1, int x2)
+    {
+        Cell blank{' ', attr()};
+        if (r > pic.height() && blank == BLANK_CELL) return;
+        for (int c = x1; c <= x2; c++) pic.at(c, r) = blank;
+    }
+    void erase_display(int mode)
+    {
+        if (mode == 2) {
+            pic.rows.clear();
+            x = y = 1;
+            return;
+        }
+        erase(y, mode ? 1 : x, mode ? x : SCREEN_W);
+        int from = mode ? 1 : y + 1, to = mode ? y - 1 : pic.height();
+        for (int r = from; r <= to; r++) erase(r, 1, SCREEN_W);
+    }
+    void erase_line(int mode)
+    {
+        erase(y, mode == 0 ? x : 1, mode == 1 ? x : SCREEN_W);
+    }
+
+    void reset_colours()
+    {
+        fg = 7, bg = 0;
+        bold = blink = reverse = conceal = false;
+    }
+    void sgr(const Params &p);
+    void sequence(uint8_t final, const Params &p);
+    void control(uint8_t c);
+};
+
+void Reader::sgr(const Params &p)
+{
+    if (p.n == 0) return sgr(Params{1, {0}});
+    for (int i = 0; i < p.n; i++) {
+        int c = p.v[i];
+        if (c == 0) reset_colours();
+        else if (c == 1) bold = true;
+        else if (c == 2 || c == 21 || c == 22) bold = false;
+        else if (c == 5 || c == 6) blink = true;
+        else if (c == 7) reverse = true;
+        else if (c == 8) conceal = true;
+        else if (c == 25) blink = false;
+        else if (c == 27) reverse = false;
+        else if (c == 28) conceal = false;
+        else if (c >= 30 && c <= 37) fg = static_cast<uint8_t>(ansi_of_pc[c - 30]);
+        else if (c == 39) fg = 7;
+        else if (c >= 40 && c <= 47) bg = static_cast<uint8_t>(ansi_of_pc[c - 40]);
+        else if (c == 49) bg = 0;
+        else if (c >= 90 && c <= 97) fg = static_cast<uint8_t>(ansi_of_pc[c - 90]), bold = true;
+        else if (c >= 100 && c <= 107) bg = static_cast<uint8_t>(ansi_of_pc[c - 100]), blink = true;
+        // Colours by number (38;5;n) or by RGB (38;2;r;g;b) are beyond 16
+        // colours: their parameters go unread.
+        else if ((c == 38 || c == 48) && i + 1 < p.n) i += p.v[i + 1] == 5 ? 2 : p.v[i + 1] == 2 ? 4 : 1;
+    }
+}
+
+void Reader::sequence(uint8_t final, const Params &p)
+{
+    switch (final) {
+    case 'A': y = std::max(1, y - p.at(0, 1)); break;
+    case 'B': down(p.at(0, 1)); break;
+    case 'C': x = std::min(SCREEN_W, x + p.at(0, 1)); break;
+    case 'D': x = std::max(1, x - p.at(0, 1)); break;
+    case 'H':
+    case 'f':
+        y = clamp(p.at(0, 1), 1, MAX_ROWS);
+        x = clamp(p.at(1, 1), 1, SCREEN_W);
+        break;
+    case 's': saved_x = x, saved_y = y; break;
+    case 'u': x = saved_x, y = saved_y; break;
+    case 'J': erase_display(p.n ? p.v[0] : 0); break;
+    case 'K': erase_line(p.n ? p.v[0] : 0); break;
+    case 'm': sgr(p); break;
+    default: break;  // everything else has no effect on a picture
+    }
+}
+
+bool is_control(uint8_t c) { return c == 8 || c == 9 || c == 10 || c == 13 || c == 26 || c == 27; }
+
+void Reader::control(uint8_t c)
+{
+    switch (c) {
+    case 8: x = std::max(1, x - 1); break;
+    case 9: x = std::min(SCREEN_W, (x - 1) / TAB_STOP * TAB_STOP + TAB_STOP + 1); break;
+    case 10: x = 1, down(1); break;
+    case 13: x = 1; break;
+    }
+}
+
+// A CSI sequence from just behind "ESC [": its length, and through final
+// the final byte, or 0 when the sequence is to be ignored (private, with
+// intermediate bytes, or cut off by the end or by a byte that has no place
+// in it; that byte is then read again as what it is).
+size_t parse_csi(std::string_view s, size_t i, uint8_t &final, Params &p)
+{
+    size_t start = i;
+    int index = -1;  // of the parameter being read, those beyond MAX_PARAMS included
+    bool in_number = false, ignored = false;
+    final = 0;
+    for (; i < s.size(); i++) {
+        uint8_t b = static_cast<uint8_t>(s[i]);
+        bool digit = b >= '0' && b <= '9';
+        if ((digit || b == ';' || b == ':') && !in_number) {
+            index++;  // a separator without digits before it stands for a 0
+            p.n = std::min(index + 1, MAX_PARAMS);
+        }
+        in_number = digit;
+        if (digit) {
+            if (index < MAX_PARAMS) p.v[index] = std::min(p.v[index] * 10 + (b - '0'), 9999);
+        } else if (b >= 0x20 && b <= 0x3F) {
+            ignored |= b != ';' && b != ':';  // private markers and intermediates
+        } else if (b >= 0x40 && b <= 0x7E) {
+            if (!ignored) final = b;
+            return i + 1 - start;
+        } else {
+            return i - start;
+        }
+    }
+    return i - start;
+}
+
+}  // namespace
+
+AnsiFile readansi(std::string_view bytes)
+{
+    AnsiFile f;
+    if ((f.has_sauce = findsauce(bytes, f.sauce))) bytes = sauce_data(bytes);
+    Reader r;
+    for (size_t i = 0; i < bytes.size();) {
+        uint8_t c = static_cast<uint8_t>(bytes[i]);
+        if (!is_control(c)) {
+            // Most of a file is runs of glyphs: up to the row's end in one step.
+            size_t n = 1, room = static_cast<size_t>(SCREEN_W - r.x + 1);
+            while (n < room && i + n < bytes.size() && !is_control(static_cast<uint8_t>(bytes[i + n]))) n++;
+            r.put(bytes.substr(i, n));
+            i += n;
+            continue;
+        }
+        i++;
+        if (c == 26) break;
+        if (c != 27) {
+            r.control(c);
+            continue;
+        }
+        // A lone ESC is dropped; what follows it is read as it stands.
+        uint8_t next = i < bytes.size() ? static_cast<uint8_t>(bytes[i]) : 0;
+        if (next == '7' || next == '8') {
+            if (next == '7') r.saved_x = r.x, r.saved_y = r.y;
+            else r.x = r.saved_x, r.y = r.saved_y;
+            i++;
+        } else if (next == '[') {
+            uint8_t final;
+            Params p;
+            i += 1 + parse_csi(bytes, i + 1, final, p);
+            if (final) r.sequence(final, p);
+        }
+    }
+    f.pic = std::move(r.pic);
+    f.pic.ice = f.has_sauce && f.sauce.ice;
+    return f;
+}
+
+// ---------------------------------------------------------------- files ---
+
+bool readwhole(const char *name, std::string &out)
+{
+    int fd = open(name, O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    struct stat st;
+    bool ok = fstat(fd, &st) == 0 && !S_ISDIR(st.st_mode);
+    out.clear();
+    char buf[1 << 16];
+    while (ok) {
+        ssize_t n = read(fd, buf, sizeof buf);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            ok = n == 0;
+            break;
+        }
+        out.append(buf, static_cast<size_t>(n));
+    }
+    close(fd);
+    return ok;
+}
+
+static bool sauce_says_ansi(const char *name)
+{
+    int fd = open(name, O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    struct stat st;
+    char rec[SAUCE_BYTES];
+    bool ok = fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size >= static_cast<off_t>(SAUCE_BYTES) &&
+              pread(fd, rec, SAUCE_BYTES, st.st_size - static_cast<off_t>(SAUCE_BYTES)) == SAUCE_BYTES;
+    close(fd);
+    std::string_view r(rec, SAUCE_BYTES);
+    return ok && is_sauce(r) && says_ansi(r);
+}
+
+bool ansi_named(const char *name) { return has_extension(name, ".ans") || sauce_says_ansi(name); }

@@ -1,0 +1,68 @@
+// export.cpp - Alt-E, the drawing as ANSI art.
+#include "files/export.h"
+
+#include "editor/editor.h"
+#include "editor/prompts.h"
+#include "files/ansi.h"
+#include "files/dialog.h"
+#include "files/hostfs.h"
+#include "files/save.h"
+
+using namespace dialogcolour;
+
+// One SAUCE field: its name on row 24, the answer typed on row 25.
+static std::string ask_field(const char *what, size_t room)
+{
+    clearbottom();
+    dialogcolours(Magenta);
+    cprintf("%s:\r\n:", what);
+    dialogcolours(LightMagenta);
+    char typed[SAUCE_TITLE + 1] = "";
+    inputtext(typed, static_cast<int>(room));
+    return typed;
+}
+
+// The record's texts; false when all three are left empty.
+static bool ask_sauce(Sauce &s)
+{
+    cursorto(1, 23);
+    dialogcolours(White);
+    cleartoeol();
+    cprintf("SAUCE record: leave all three empty for none");
+    s.title = ask_field("Title", SAUCE_TITLE);
+    s.author = ask_field("Author", SAUCE_AUTHOR);
+    s.group = ask_field("Group", SAUCE_GROUP);
+    s.date = sauce_today();
+    return !(s.title.empty() && s.author.empty() && s.group.empty());
+}
+
+static void tell_replaced(int n)
+{
+    clearbottom();
+    dialogcolours(Magenta);
+    cprintf("%d control glyph%s written as look-alike%s", n, n == 1 ? "" : "s", n == 1 ? "" : "s");
+    waitkey();
+}
+
+static void exportdialog(const CanvasImage &canvas)
+{
+    std::string name = askfilename(with_extension(E.current_file, ".ans"), true);
+    if (name.empty()) return;
+    Sauce s;
+    bool sauce = ask_sauce(s);
+    Picture pic = image_picture(canvas.bytes(), CanvasImage::BOTTOM - CanvasImage::TOP + 1);
+    pic.ice = con.ice;
+    AnsiText t = ansitext(pic, sauce ? &s : nullptr);
+    if (!replace_file(name.c_str(), t.bytes)) report_failure();
+    else if (t.replaced) tell_replaced(t.replaced);
+}
+
+void exportdrawing()
+{
+    // The canvas first, so that none of the dialog's texts reach the file.
+    CanvasImage canvas;
+    canvas.take();
+    CoveredScreen cover;
+    exportdialog(canvas);
+    restorescreen(cover);
+}

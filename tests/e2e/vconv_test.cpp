@@ -1,0 +1,127 @@
+// vconv on real files in a scratch directory: what it writes, its exit
+// status and its one-line messages.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <fstream>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "tmux.h"
+
+namespace {
+
+const std::string VCONV = VCONV_BIN;
+
+// Output (standard error included) and exit status of vconv with the
+// arguments, run in the directory.
+std::string vconv(const TempDir &d, const std::string &args)
+{
+    return shell("cd " + d.path + " && " + VCONV + " " + args + " 2>&1; echo \"=$?\"");
+}
+
+const std::string EXAMPLE = "{B2{FFHi{FD!{B1{F8\r\n      \r\n";
+const std::string EXAMPLE_ANS = "\x1b[0m\x1b[1;33;44mHi\x1b[31m!\x1b[0m\r\n\x1b[0m";
+
+TEST(VconvE2E, BetweenTheThreeKindsByExtension)
+{
+    TempDir d;
+    d.put("ex.vor", EXAMPLE);
+    EXPECT_EQ(vconv(d, "ex.vor ex.ans"), "=0\n");
+    EXPECT_EQ(read_file(d.path + "/ex.ans"), EXAMPLE_ANS);
+    EXPECT_EQ(vconv(d, "ex.ans back.VOR"), "=0\n");
+    EXPECT_EQ(read_file(d.path + "/back.VOR"), "{B2{FFHi{FD!{B1{F8\r\n");
+    d.put("EX.ANS", EXAMPLE_ANS);
+    EXPECT_EQ(vconv(d, "EX.ANS ex.Txt"), "=0\n");
+    EXPECT_EQ(read_file(d.path + "/ex.Txt"), "Hi!\r\n");
+}
+
+TEST(VconvE2E, AnyHeight)
+{
+    TempDir d;
+    std::string ans;
+    for (int i = 1; i <= 60; i++) ans += "\x1b[" + std::to_string(31 + i % 7) + "mrow " + std::to_string(i) + "\r\n";
+    d.put("tall.ans", ans);
+    EXPECT_EQ(vconv(d, "tall.ans tall.txt"), "=0\n");
+    std::string txt = read_file(d.path + "/tall.txt");
+    EXPECT_EQ(std::count(txt.begin(), txt.end(), '\n'), 60);
+    EXPECT_TRUE(txt.ends_with("row 60\r\n"));
+    EXPECT_EQ(vconv(d, "tall.ans tall.vor"), "=0\n");
+    EXPECT_EQ(vconv(d, "tall.vor again.ans"), "=0\n");
+    EXPECT_EQ(vconv(d, "again.ans again.txt"), "=0\n");
+    EXPECT_EQ(read_file(d.path + "/again.txt"), txt);
+}
+
+TEST(VconvE2E, SauceWhenAsked)
+{
+    TempDir d;
+    d.put("ex.vor", EXAMPLE);
+    EXPECT_EQ(vconv(d, "--title 'Main menu' --author=Sysop --group 'The Gr\xc3\xbcp' ex.vor s.ans"), "=0\n");
+    std::string s = read_file(d.path + "/s.ans");
+    ASSERT_EQ(s.size(), EXAMPLE_ANS.size() + 129);
+    EXPECT_EQ(s.substr(0, EXAMPLE_ANS.size() + 1), EXAMPLE_ANS + "\x1a");
+    EXPECT_EQ(s.substr(EXAMPLE_ANS.size() + 1, 16), "SAUCE00Main menu");
+    EXPECT_EQ(s.substr(EXAMPLE_ANS.size() + 1 + 42, 8), "Sysop   ");
+    EXPECT_EQ(s.substr(EXAMPLE_ANS.size() + 1 + 62, 9), "The Gr\x81p ");  // CP437
+    EXPECT_EQ(vconv(d, "--title " + std::string(36, 't') + " ex.vor t.ans"), "vconv: the title has room for 35 characters\n=1\n");
+    EXPECT_EQ(vconv(d, "--author x ex.vor t.vor"), "vconv: a SAUCE record goes into an .ans file only\n=1\n");
+}
+
+TEST(VconvE2E, LookAlikesAreCounted)
+{
+    TempDir d;
+    d.put("esc.vor", "a\x1b" "b\x1b\r\n");
+    EXPECT_EQ(vconv(d, "esc.vor esc.ans"), "vconv: 2 cells with control glyphs were written as look-alikes\n=0\n");
+    EXPECT_EQ(read_file(d.path + "/esc.ans"), "\x1b[0m\x1b[1ma\x11" "b\x11\x1b[0m\r\n\x1b[0m");
+}
+
+TEST(VconvE2E, MistakesGiveOneLineAndStatus1)
+{
+    TempDir d;
+    d.put("ex.vor", EXAMPLE);
+    const std::string usage = "vconv: usage: vconv [--title T] [--author A] [--group G] IN OUT\n=1\n";
+    EXPECT_EQ(vconv(d, ""), usage);
+    EXPECT_EQ(vconv(d, "ex.vor"), usage);
+    EXPECT_EQ(vconv(d, "ex.vor a.ans b.ans"), usage);
+    EXPECT_EQ(vconv(d, "--colour ex.vor a.ans"), usage);
+    EXPECT_EQ(vconv(d, "ex.vor a.doc"), "vconv: a.doc: unknown kind of file (.vor, .ans or .txt)\n=1\n");
+    EXPECT_EQ(vconv(d, "none.vor a.ans"), "vconv: cannot read none.vor\n=1\n");
+    EXPECT_EQ(vconv(d, "ex.vor nodir/a.ans"), "vconv: cannot write nodir/a.ans\n=1\n");
+    EXPECT_FALSE(std::ifstream(d.path + "/a.ans").good());
+}
+
+// The input is never written over: not by its own name, not through a link.
+TEST(VconvE2E, NeverWritesOverTheInput)
+{
+    TempDir d;
+    d.put("ex.vor", EXAMPLE);
+    ASSERT_EQ(link((d.path + "/ex.vor").c_str(), (d.path + "/hard.vor").c_str()), 0);
+    ASSERT_EQ(symlink("ex.vor", (d.path + "/soft.txt").c_str()), 0);
+    EXPECT_EQ(vconv(d, "ex.vor ex.vor"), "vconv: ex.vor is the input file\n=1\n");
+    EXPECT_EQ(vconv(d, "ex.vor ./hard.vor"), "vconv: ./hard.vor is the input file\n=1\n");
+    EXPECT_EQ(vconv(d, "ex.vor soft.txt"), "vconv: soft.txt is the input file\n=1\n");
+    EXPECT_EQ(read_file(d.path + "/ex.vor"), EXAMPLE);
+}
+
+// An existing output is replaced whole, keeping its permissions; one that
+// cannot be written stays as it was.
+TEST(VconvE2E, ReplacesTheOutputWholeOrNotAtAll)
+{
+    TempDir d;
+    d.put("ex.vor", EXAMPLE);
+    d.put("old.ans", std::string(5000, 'o'));
+    chmod((d.path + "/old.ans").c_str(), 0640);
+    EXPECT_EQ(vconv(d, "ex.vor old.ans"), "=0\n");
+    EXPECT_EQ(read_file(d.path + "/old.ans"), EXAMPLE_ANS);
+    struct stat st;
+    ASSERT_EQ(stat((d.path + "/old.ans").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0640u);
+    chmod((d.path + "/old.ans").c_str(), 0444);
+    d.put("two.vor", "two\r\n");
+    EXPECT_EQ(vconv(d, "two.vor old.ans"), "vconv: cannot write old.ans\n=1\n");
+    EXPECT_EQ(read_file(d.path + "/old.ans"), EXAMPLE_ANS);
+    EXPECT_EQ(shell("ls -A " + d.path), "ex.vor\nold.ans\ntwo.vor\n");  // no temporary file left
+}
+
+}  // namespace

@@ -1,0 +1,319 @@
+// ANSI art files: the writer's bytes, the reader's picture for each kind of
+// sequence, SAUCE records, and pictures that survive a write and a read.
+#include <gtest/gtest.h>
+
+#include <random>
+
+#include "files/ansi.h"
+#include "files/vorel.h"
+#include "filetest.h"
+
+namespace {
+
+// A picture from rows of text in one attribute each.
+Picture text_picture(const std::vector<std::pair<std::string, uint8_t>> &rows)
+{
+    Picture p;
+    for (size_t y = 0; y < rows.size(); y++) {
+        p.rows.push_back(Picture::blankrow());
+        for (size_t x = 0; x < rows[y].first.size(); x++)
+            p.rows[y][x] = Cell{static_cast<uint8_t>(rows[y].first[x]), rows[y].second};
+    }
+    return p;
+}
+
+const std::string RESET = "\x1b[0m";
+
+// ------------------------------------------------------------- writing ---
+
+struct WriteCase {
+    const char *what;
+    Picture pic;
+    std::string bytes;  // between the opening and the closing ESC[0m
+    int replaced = 0;
+};
+
+TEST(AnsiWriter, WritesOnlyWhatShowsWithDosCodes)
+{
+    Picture blanks = text_picture({{"", 7}, {"   ", 0x0C}});
+    Picture full = text_picture({{std::string(80, 'x'), 7}, {"y", 7}});
+    Picture tail = text_picture({{"A", 7}});
+    for (int x = 1; x <= 3; x++) tail.rows[0][x] = Cell{' ', 0x17};
+    Picture changes = text_picture({{"ABCDE", 0x04}});
+    changes.rows[0][1].attr = 0x0C;  // bright: 1 is added
+    changes.rows[0][2].attr = 0x04;  // no longer bright: only 0 undoes it
+    changes.rows[0][3].attr = 0xC4;  // blink on a red background
+    changes.rows[0][4].attr = 0xC2;  // only the foreground changes
+    Picture controls = text_picture({{std::string("\x00\x07\x08\x09\x0a\x0d\x1a\x1b|", 9), 7}});
+    Picture gap = text_picture({{"a", 7}, {"", 0x0F}, {"b", 0x1F}});
+    const WriteCase cases[] = {
+        {"nothing but blanks on black", blanks, ""},
+        {"a full row wraps by itself", full, std::string(80, 'x') + "y\r\n"},
+        {"blanks in colour are written, the colours reset before the line end", tail,
+         "A\x1b[44m   \x1b[0m\r\n"},
+        {"codes only on change", changes, "\x1b[31mA\x1b[1mB\x1b[0;31mC\x1b[5;41mD\x1b[32mE\x1b[0m\r\n"},
+        {"control glyphs as look-alikes", controls, "\x20\xf9\xdb\x6f\xdb\x0e\x10\x11|\r\n", 8},
+        {"a blank row on black is an empty line", gap, "a\r\n\r\n\x1b[1;44mb\x1b[0m\r\n"},
+    };
+    for (const WriteCase &c : cases) {
+        SCOPED_TRACE(c.what);
+        AnsiText t = ansitext(c.pic, nullptr);
+        EXPECT_EQ(t.bytes, RESET + c.bytes + RESET);
+        EXPECT_EQ(t.replaced, c.replaced);
+    }
+}
+
+TEST(AnsiWriter, SauceOnlyWhenAsked)
+{
+    Picture p = text_picture({{"Hi", 0x1E}, {"", 7}, {"there", 7}, {"", 7}});
+    p.ice = true;
+    std::string data = ansitext(p, nullptr).bytes;
+    Sauce s;
+    s.title = "Menu";
+    s.author = "Sysop \x8e";  // CP437 as it stands
+    s.group = "";
+    s.date = "20261216";
+    std::string file = ansitext(p, &s).bytes;
+    ASSERT_EQ(file.size(), data.size() + 1 + SAUCE_BYTES);
+    EXPECT_EQ(file.substr(0, data.size()), data);
+    EXPECT_EQ(file[data.size()], '\x1a');
+    std::string rec = file.substr(data.size() + 1);
+    std::string expected = "SAUCE00" + std::string("Menu") + std::string(31, ' ') + "Sysop \x8e" + std::string(13, ' ') +
+                           std::string(20, ' ') + "20261216";
+    uint32_t size = static_cast<uint32_t>(data.size());
+    expected += std::string{static_cast<char>(size & 0xFF), static_cast<char>(size >> 8), 0, 0};
+    expected += std::string("\x01\x01\x50\x00\x03\x00\x00\x00\x00\x00\x00\x0d", 12);  // 80 columns, 3 rows, iCE
+    expected += std::string("IBM VGA") + std::string(15, '\0');
+    EXPECT_EQ(rec, expected);
+
+    Sauce back;
+    ASSERT_TRUE(findsauce(file, back));
+    EXPECT_EQ(back.title, "Menu");
+    EXPECT_EQ(back.author, "Sysop \x8e");
+    EXPECT_EQ(back.group, "");
+    EXPECT_EQ(back.date, "20261216");
+    EXPECT_EQ(back.width, 80);
+    EXPECT_EQ(back.rows, 3);
+    EXPECT_TRUE(back.ice);
+    p.ice = false;
+    EXPECT_EQ(static_cast<uint8_t>(ansitext(p, &s).bytes[data.size() + 1 + 105]), 0x0C);  // blink, 9 pixels, legacy aspect
+}
+
+TEST(AnsiWriter, TodayIsADate)
+{
+    std::string d = sauce_today();
+    ASSERT_EQ(d.size(), 8u);
+    EXPECT_TRUE(d.starts_with("20")) << d;
+    EXPECT_EQ(d.find_first_not_of("0123456789"), std::string::npos) << d;
+}
+
+// ------------------------------------------------------------- reading ---
+
+struct Expect {
+    int x, y;
+    uint8_t ch;
+    int attr;  // -1: any
+};
+
+struct ReadCase {
+    const char *what;
+    std::string bytes;
+    int height;
+    std::vector<Expect> cells;
+};
+
+std::string sauce_with_comments(const std::string &data, int comments, uint8_t flags)
+{
+    Sauce s;
+    s.title = "T";
+    std::string file = ansitext(Picture{}, &s).bytes;
+    std::string rec = file.substr(file.size() - SAUCE_BYTES);
+    rec[104] = static_cast<char>(comments);
+    rec[105] = static_cast<char>(flags);
+    std::string block = comments ? "COMNT" + std::string(64 * comments, 'c') : "";
+    return data + "\x1a" + block + rec;
+}
+
+TEST(AnsiReader, EachSequence)
+{
+    const std::string a80(80, 'a');
+    const ReadCase cases[] = {
+        {"plain bytes", "AB", 1, {{1, 1, 'A', 7}, {2, 1, 'B', 7}, {3, 1, ' ', 7}}},
+        {"CR LF", "AB\r\nC", 2, {{1, 2, 'C', 7}}},
+        {"a lone LF starts a line too", "AB\nC", 2, {{1, 2, 'C', 7}}},
+        {"a lone CR goes back", "AB\rC", 1, {{1, 1, 'C', 7}, {2, 1, 'B', 7}}},
+        {"BS goes back, not past column 1", "AB\bC\r\b\bD", 1, {{1, 1, 'D', 7}, {2, 1, 'C', 7}}},
+        {"TAB to the next multiple of 8", "A\tB\t\tC", 1, {{9, 1, 'B', 7}, {25, 1, 'C', 7}}},
+        {"TAB stops at column 80", "\x1b[1;79H\tB", 1, {{80, 1, 'B', 7}}},
+        {"wrap right after column 80", a80 + "b", 2, {{80, 1, 'a', 7}, {1, 2, 'b', 7}}},
+        {"CR LF after 80 leaves an empty row", a80 + "\r\nb", 3, {{1, 2, ' ', 7}, {1, 3, 'b', 7}}},
+        {"other controls are glyphs", std::string("\x00\x07\x0c\xff", 4), 1,
+         {{1, 1, 0, 7}, {2, 1, 7, 7}, {3, 1, 12, 7}, {4, 1, 255, 7}}},
+        {"Ctrl-Z ends the data", "AB\x1a" "CD", 1, {{3, 1, ' ', 7}}},
+        {"a lone ESC is dropped", "A\x1b" "BC", 1, {{2, 1, 'B', 7}, {3, 1, 'C', 7}}},
+        // colours
+        {"bright yellow on blue", "\x1b[1;33;44mX", 1, {{1, 1, 'X', 0x1E}}},
+        {"blink", "\x1b[5;31mX\x1b[6;32mY", 1, {{1, 1, 'X', 0x84}, {2, 1, 'Y', 0x82}}},
+        {"0 and nothing reset", "\x1b[1;5;33;44m\x1b[0mX\x1b[1;5;33;44m\x1b[mY", 1, {{1, 1, 'X', 7}, {2, 1, 'Y', 7}}},
+        {"reverse", "\x1b[7;34;41mX\x1b[27mY", 1, {{1, 1, 'X', 0x14}, {2, 1, 'Y', 0x41}}},
+        {"concealed", "\x1b[8;34;41mX", 1, {{1, 1, 'X', 0x44}}},
+        {"faint, 21 and 22 end bright", "\x1b[1m\x1b[2mA\x1b[1m\x1b[21mB\x1b[1m\x1b[22mC", 1,
+         {{1, 1, 'A', 7}, {2, 1, 'B', 7}, {3, 1, 'C', 7}}},
+        {"25 ends blink", "\x1b[5m\x1b[25mX", 1, {{1, 1, 'X', 7}}},
+        {"39 and 49 are the defaults", "\x1b[1;34;42m\x1b[39;49mX", 1, {{1, 1, 'X', 0x0F}}},
+        {"90-97 bright foregrounds", "\x1b[94mX\x1b[0;97mY", 1, {{1, 1, 'X', 0x09}, {2, 1, 'Y', 0x0F}}},
+        {"100-107 bright backgrounds", "\x1b[104mX", 1, {{1, 1, 'X', 0x97}}},
+        {"256 and 24-bit colours skipped", "\x1b[38;2;255;0;0mX\x1b[1;38;5;1;44mY\x1b[48;5;0mZ", 1,
+         {{1, 1, 'X', 7}, {2, 1, 'Y', 0x1F}, {3, 1, 'Z', 0x1F}}},
+        // the cursor
+        {"position H and f", "\x1b[3;5HX\x1b[2;7fY", 3, {{5, 3, 'X', 7}, {7, 2, 'Y', 7}}},
+        {"position defaults", "ab\x1b[HX\x1b[;3HY\x1b[2HZ", 2, {{1, 1, 'X', 7}, {3, 1, 'Y', 7}, {1, 2, 'Z', 7}}},
+        {"up, down, forward, back", "\x1b[5;10H\x1b[2AU\x1b[3BD\x1b[4CF\x1b[9DB", 6,
+         {{10, 3, 'U', -1}, {11, 6, 'D', -1}, {16, 6, 'F', -1}, {8, 6, 'B', -1}}},
+        {"a count of 0 moves one", "\x1b[0CX", 1, {{2, 1, 'X', 7}}},
+        {"past the top and the left edge", "\x1b[2;2H\x1b[9AU\x1b[99DL", 1, {{1, 1, 'L', 7}, {2, 1, 'U', 7}}},
+        {"past the right edge", "\x1b[200CR\x1b[3;999HS", 3, {{80, 1, 'R', 7}, {80, 3, 'S', 7}}},
+        {"down has no bottom", "\x1b[40BX", 41, {{1, 41, 'X', 7}}},
+        {"save and restore", "AB\x1b[sCD\x1b[uX\x1b" "7EF\x1b" "8Y", 1, {{3, 1, 'X', 7}, {4, 1, 'Y', 7}, {5, 1, 'F', 7}}},
+        // erasing
+        {"2J clears and homes", "AB\r\nCD\x1b[2JX", 1, {{1, 1, 'X', 7}, {2, 1, ' ', 7}}},
+        {"J from the cursor on", "AB\r\nCD\r\nEF\x1b[2;2H\x1b[J", 3,
+         {{2, 1, 'B', 7}, {1, 2, 'C', 7}, {2, 2, ' ', 7}, {1, 3, ' ', 7}}},
+        {"1J up to the cursor", "AB\r\nCD\r\nEF\x1b[2;1H\x1b[1J", 3, {{2, 1, ' ', 7}, {1, 2, ' ', 7}, {2, 2, 'D', 7}}},
+        {"K from the cursor on", "ABCD\x1b[1;2H\x1b[KX", 1, {{1, 1, 'A', 7}, {2, 1, 'X', 7}, {3, 1, ' ', 7}}},
+        {"1K and 2K", "ABCD\x1b[1;2H\x1b[1K\r\nEF\x1b[2K", 2, {{2, 1, ' ', 7}, {3, 1, 'C', 7}, {1, 2, ' ', 7}}},
+        {"K in colour makes the row", "\x1b[44m\x1b[K", 1, {{1, 1, ' ', 0x17}, {80, 1, ' ', 0x17}}},
+        // what has no effect
+        {"private sequences", "\x1b[?7hA\x1b[=5hB\x1b[>1cC", 1, {{1, 1, 'A', 7}, {2, 1, 'B', 7}, {3, 1, 'C', 7}}},
+        {"unknown and intermediate", "\x1b[5ZA\x1b[0;255;0;0tB\x1b[2 qC", 1, {{1, 1, 'A', 7}, {2, 1, 'B', 7}, {3, 1, 'C', 7}}},
+        {"a sequence cut by a line end", "\x1b[31\r\nX", 2, {{1, 2, 'X', 7}}},
+        {"cut off at the end", "AB\x1b[1;3", 1, {{3, 1, ' ', 7}}},
+        {"ESC at the end", "AB\x1b", 1, {{3, 1, ' ', 7}}},
+        {"ESC [ at the end", "AB\x1b[", 1, {{3, 1, ' ', 7}}},
+        {"many parameters", "\x1b[1;1;1;1;1;1;1;1;1;1;1;1;1;1;1;1;1;1;1;1;44mX", 1, {{1, 1, 'X', 0x0F}}},  // beyond 16 dropped
+        {"huge numbers", "\x1b[99999999999999999;99999999999999999HX\x1b[1;1H\x1b[99999999999AY", 9999,
+         {{80, 9999, 'X', 7}, {1, 1, 'Y', 7}}},
+        // SAUCE
+        {"SAUCE hidden", sauce_with_comments("Hi", 0, 0), 1, {{3, 1, ' ', 7}}},
+        {"SAUCE with comments hidden", sauce_with_comments("Hi", 2, 0), 1, {{3, 1, ' ', 7}}},
+        {"SAUCE without Ctrl-Z hidden", "Hi" + sauce_with_comments("", 0, 0).substr(1), 1, {{3, 1, ' ', 7}}},
+    };
+    for (const ReadCase &c : cases) {
+        SCOPED_TRACE(c.what);
+        Picture p = readansi(c.bytes).pic;
+        EXPECT_EQ(p.height(), c.height);
+        for (const Expect &e : c.cells) {
+            if (e.y > p.height()) {
+                ADD_FAILURE() << "row " << e.y << " missing";
+                continue;
+            }
+            Cell got = p.rows[e.y - 1][e.x - 1];
+            EXPECT_EQ(got.ch, e.ch) << "at " << e.x << "," << e.y;
+            if (e.attr >= 0) {
+                EXPECT_EQ(got.attr, e.attr) << "at " << e.x << "," << e.y;
+            }
+        }
+    }
+}
+
+TEST(AnsiReader, SauceWithCommentsGivesItsFields)
+{
+    AnsiFile f = readansi(sauce_with_comments("\x1b[5;44mX", 3, 0x0D));
+    ASSERT_TRUE(f.has_sauce);
+    EXPECT_EQ(f.sauce.title, "T");
+    EXPECT_EQ(f.sauce.width, 80);
+    EXPECT_EQ(f.sauce.rows, 0);
+    EXPECT_TRUE(f.pic.ice);
+    EXPECT_EQ(f.pic.height(), 1);
+    EXPECT_EQ(f.pic.rows[0][0], (Cell{'X', 0x97}));
+    EXPECT_FALSE(readansi(sauce_with_comments("X", 0, 0x0C)).pic.ice);
+    EXPECT_FALSE(readansi("X").has_sauce);
+}
+
+// -------------------------------------------------------- round trips ---
+
+// What a picture is after a trip: trailing blanks on black and empty rows
+// at the end are not written and come back as plain blanks; control glyphs
+// come back as their look-alikes.
+Picture as_written(Picture p)
+{
+    for (PictureRow &row : p.rows) {
+        int w = used_width(row);
+        for (int x = 0; x < SCREEN_W; x++) row[x] = x < w ? Cell{ansi_glyph(row[x].ch), row[x].attr} : BLANK_CELL;
+    }
+    while (p.height() && used_width(p.rows.back()) == 0) p.rows.pop_back();
+    return p;
+}
+
+Picture random_picture(std::mt19937 &rng, int height)
+{
+    Picture p;
+    for (int y = 1; y <= height; y++) {
+        p.rows.push_back(Picture::blankrow());
+        int kind = rng() % 4, width = kind == 0 ? 0 : kind == 1 ? 80 : static_cast<int>(rng() % 81);
+        for (int x = 1; x <= width; x++) p.at(x, y) = Cell{static_cast<uint8_t>(rng()), static_cast<uint8_t>(rng())};
+        // Blanks in other foregrounds, on black, behind the text.
+        for (int x = width + 1; x <= SCREEN_W; x++) p.at(x, y) = Cell{static_cast<uint8_t>(" \0\xff"[rng() % 3]), static_cast<uint8_t>(rng() % 16)};
+    }
+    return p;
+}
+
+TEST(AnsiRoundTrip, RandomPicturesComeBack)
+{
+    std::mt19937 rng(9);
+    for (int i = 0; i < 200; i++) {
+        Picture p = random_picture(rng, 1 + static_cast<int>(rng() % 40));
+        p.ice = rng() % 2;
+        Sauce s;
+        AnsiFile back = readansi(ansitext(p, i % 2 ? &s : nullptr).bytes);
+        Picture want = as_written(p);
+        ASSERT_EQ(back.pic.rows, want.rows) << "picture " << i;
+        EXPECT_EQ(back.pic.ice, p.ice && i % 2);
+    }
+}
+
+// The Vorel reader into a picture decodes as readdrawing does on the screen.
+using VorelPicture = FileTest;
+
+TEST_F(VorelPicture, DecodesAsTheScreenShowsIt)
+{
+    const std::string files[] = {
+        "{B2{FFHello{B1{F8 world\r\n      \r\n{B5{FA x\ty\r\n",
+        std::string(80, 'a') + "\r\nb\r\n\r\n\r\nc{x{B\r\nd\x08" "e\x07" "f\rg",
+        "{B3" + std::string(100, 'w') + "\n{X{B2z{B",
+    };
+    for (const std::string &bytes : files) {
+        put_file("d.vor", bytes);
+        DrawingFile f;
+        ASSERT_TRUE(f.open("d.vor"));
+        Picture p = vorelpicture(f);
+        console_init(0x07);
+        textattr(0x0F);
+        ASSERT_TRUE(f.open("d.vor"));
+        readdrawing(f);
+        ASSERT_LE(p.height(), SCREEN_H);
+        for (int y = 1; y <= SCREEN_H; y++)
+            for (int x = 1; x <= SCREEN_W; x++)
+                EXPECT_EQ(y <= p.height() ? p.rows[y - 1][x - 1] : BLANK_CELL, cell_at(x, y)) << x << "," << y;
+    }
+}
+
+TEST_F(VorelPicture, AnyHeightAndTheConsoleUntouched)
+{
+    std::string text;
+    for (int i = 1; i <= 60; i++) text += "{F" + std::string(1, static_cast<char>('1' + i % 9)) + "line " + std::to_string(i) + "\r\n";
+    put_file("tall.vor", text);
+    cell_at(3, 4) = Cell{'Q', 0x1F};
+    con.x = 7;
+    std::vector<Cell> before = screen_snapshot();
+    DrawingFile f;
+    ASSERT_TRUE(f.open("tall.vor"));
+    Picture p = vorelpicture(f);
+    EXPECT_EQ(screen_snapshot(), before);
+    EXPECT_EQ(con.x, 7);
+    ASSERT_EQ(p.height(), 60);
+    EXPECT_EQ(p.rows[59][0], (Cell{'l', static_cast<uint8_t>(60 % 9)}));
+    EXPECT_EQ(p.rows[59][6], (Cell{'0', static_cast<uint8_t>(60 % 9)}));
+}
+
+}  // namespace

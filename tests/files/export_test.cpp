@@ -1,0 +1,207 @@
+// ANSI art in the editor, through the real editor: the export dialog (Alt-E),
+// loading .ans files at start-up and with Alt-L, and the iCE switch (Alt-N).
+#include <gtest/gtest.h>
+
+#include "files/ansi.h"
+#include "files/export.h"
+#include "files/hostfs.h"
+#include "filetest.h"
+#include "screen/present.h"
+
+namespace {
+
+// "Hi" typed at (1,2) in white on black: the canvas the cases export.
+const std::string DRAW = "Hi";
+const std::string HI_ANS = "\x1b[0m\x1b[1mHi\x1b[0m\r\n\x1b[0m";
+const std::string NO_SAUCE = "<Enter><Enter><Enter>";  // title, author and group left empty
+
+using ExportDialog = FileTest;
+
+TEST_F(ExportDialog, EveryWayThrough)
+{
+    const DialogCase cases[] = {
+        {"a new name", false, {}, DRAW + "<A-e>out.ans<Enter>" + NO_SAUCE, {{"out.ans", HI_ANS}}},
+        {"an empty name gives up", false, {}, DRAW + "<A-e><Enter>", {{".ans", "<none>"}}},
+        {"the current name with .ans, taken", true, {{"cur.vor", "Hi"}}, "<A-e>y" + NO_SAUCE,
+         {{"cur.ans", HI_ANS}, {"cur.vor", "Hi"}}},
+        {"the offered name exists: no", true, {{"cur.vor", "Hi"}, {"cur.ans", "old"}}, "<A-e>yn", {{"cur.ans", "old"}}},
+        {"the offered name exists: yes", true, {{"cur.vor", "Hi"}, {"cur.ans", "old"}}, "<A-e>yy" + NO_SAUCE,
+         {{"cur.ans", HI_ANS}}},
+        {"the offered name declined, another typed", true, {{"cur.vor", "Hi"}}, "<A-e>nother.ANS<Enter>" + NO_SAUCE,
+         {{"cur.ans", "<none>"}, {"other.ANS", HI_ANS}}},
+        {"a typed name that exists: no", false, {{"out.ans", "old"}}, DRAW + "<A-e>out.ans<Enter>n", {{"out.ans", "old"}}},
+        {"a directory cannot be written", false, {{"adir/", ""}}, DRAW + "<A-e>adir<Enter>" + NO_SAUCE + "<Enter>",
+         {{"adir/x", "<none>"}}},
+    };
+    for (const DialogCase &k : cases) expect_dialog_case(k);
+}
+
+TEST_F(ExportDialog, SauceWhenAnyFieldIsGiven)
+{
+    edit(DRAW + "<A-n><A-e>s.ans<Enter>Main menu<Enter><Enter>My BBS<Enter>");
+    std::string file = get_file("s.ans");
+    ASSERT_EQ(file.size(), HI_ANS.size() + 1 + SAUCE_BYTES);
+    EXPECT_EQ(file.substr(0, HI_ANS.size() + 1), HI_ANS + "\x1a");
+    Sauce s;
+    ASSERT_TRUE(findsauce(file, s));
+    EXPECT_EQ(s.title, "Main menu");
+    EXPECT_EQ(s.author, "");
+    EXPECT_EQ(s.group, "My BBS");
+    EXPECT_EQ(s.date, sauce_today());
+    EXPECT_EQ(s.rows, 1);
+    EXPECT_TRUE(s.ice);  // Alt-N was on
+}
+
+// The whole canvas goes, whatever row the cursor is on; control glyphs are
+// counted for the user.
+TEST_F(ExportDialog, TheWholeCanvasAndTheLookAlikes)
+{
+    put_file("esc.vor", "a\x1b\r\n\r\n      \r\nlast\x1b\r\n");
+    edit_frozen("<A-e>y" + NO_SAUCE, {"esc.vor"});
+    EXPECT_EQ(row_bytes(24, 1, 40), "2 control glyphs written as look-alikes ");
+    EXPECT_EQ(run_attr(24, 1, 39), 0x05);
+    EXPECT_EQ(get_file("esc.ans"), "\x1b[0m\x1b[1ma\x11\x1b[0m\r\n\r\n\x1b[1mlast\x11\x1b[0m\r\n\x1b[0m");
+}
+
+TEST_F(ExportDialog, QuestionsTextsAndColours)
+{
+    put_file("cur.vor", "Hi");
+    put_file("cur.ans", "old");
+    mkdir("adir", 0755);
+    const std::pair<std::string, std::vector<ScreenText>> cases[] = {
+        {"<A-e>", {{1, 24, "Save file as:", 0x05}, {14, 24, " cur.ans ? ", 0x0F}}},
+        {"<A-e>nab", {{1, 23, "Current File: cur.vor", 0x0F}, {1, 24, "Filename:", 0x05}, {2, 25, "ab", 0x0D}}},
+        {"<A-e>y", {{1, 24, "cur.ans", 0x0F}, {8, 24, " Exists, Overwrite? ", 0x0D}}},
+        {"<A-e>yyMen", {{1, 23, "SAUCE record: leave all three empty for none", 0x0F}, {1, 24, "Title:", 0x05},
+                        {1, 25, ":", 0x05}, {2, 25, "Men", 0x0D}}},
+        {"<A-e>yy<Enter>", {{1, 24, "Author:", 0x05}}},
+        {"<A-e>yy<Enter><Enter>", {{1, 24, "Group:", 0x05}}},
+        {"<A-e>nadir<Enter>" + NO_SAUCE, {{1, 24, "Error Saving File!", 0x05}}},
+    };
+    for (const auto &[keys, shown] : cases) {
+        SCOPED_TRACE(keys);
+        edit_frozen(keys, {"cur.vor"});
+        expect_texts(shown);
+    }
+}
+
+// Whichever way the dialog ends, the screen and the cursor are as before.
+TEST_F(ExportDialog, PutsTheScreenBack)
+{
+    mkdir("adir", 0755);
+    const std::string before = "<C-Up>Hi<F1><Ins>x" + to(40, 13);
+    expect_screen_back(before, {"<A-e><Enter>", "<A-e>out.ans<Enter>" + NO_SAUCE, "<A-e>adir<Enter>" + NO_SAUCE + "<Enter>"});
+}
+
+TEST(AnsiName, TheExtensionBecomesAns)
+{
+    const std::pair<const char *, const char *> cases[] = {
+        {"", ""}, {"menu.vor", "menu.ans"}, {"menu", "menu.ans"}, {"ART.ANS", "ART.ANS"},
+        {"dir.v/menu", "dir.v/menu.ans"}, {"a.b.txt", "a.b.ans"},
+    };
+    for (auto [in, out] : cases) EXPECT_EQ(with_extension(in, ".ans"), out) << in;
+    EXPECT_TRUE(has_extension("x.AnS", ".ans"));
+    EXPECT_FALSE(has_extension("x.ans.vor", ".ans"));
+    EXPECT_FALSE(has_extension("x.ans/y", ".ans"));
+}
+
+// Alt-S after loading ANSI art offers the name as a Vorel drawing, so that
+// the art is not overwritten by a file that would no longer load as drawn.
+TEST_F(ExportDialog, SavingAnsiArtOffersAVorelName)
+{
+    const DialogCase cases[] = {
+        {"yes: NAME.vor", false, {{"art.ans", "\x1b[1mHi"}}, "<A-l>art.ans<Enter><A-s>yyv",
+         {{"art.vor", "{B1{FGHi{F8\r\n"}, {"art.ans", "\x1b[1mHi"}}},
+        {"NAME.vor exists: asked", false, {{"art.ans", "\x1b[1mHi"}, {"art.vor", "old"}}, "<A-l>art.ans<Enter><A-s>yyn",
+         {{"art.vor", "old"}}},
+    };
+    for (const DialogCase &k : cases) expect_dialog_case(k);
+}// ------------------------------------------------------------ loading ---
+
+using LoadAnsi = FileTest;
+
+std::string tall_art(int rows)
+{
+    std::string s;
+    for (int i = 1; i <= rows; i++) s += "\x1b[" + std::to_string(31 + i % 7) + "mrow " + std::to_string(i) + "\r\n";
+    return s;
+}
+
+TEST_F(LoadAnsi, AtStartUpTheFirst24Rows)
+{
+    put_file("art.ans", "\x1b[1;33;44mHi\x1b[0m\r\n" + std::string(80, '=') + "x");
+    edit("", {"art.ans"});
+    EXPECT_EQ(row_bytes(2, 1, 3), "Hi ");
+    EXPECT_EQ(attr_at(1, 2), 0x1E);
+    EXPECT_EQ(row_bytes(3), std::string(80, '='));
+    EXPECT_EQ(row_bytes(4, 1, 2), "x ");
+    EXPECT_EQ(E.current_file, "art.ans");
+    EXPECT_FALSE(con.ice);
+}
+
+TEST_F(LoadAnsi, MoreRowsAreToldOfAndNothingScrolls)
+{
+    put_file("tall.ans", tall_art(30));
+    edit_frozen("", {"tall.ans"});
+    EXPECT_EQ(row_bytes(24, 1, 69), "Only the first 24 rows fit: 6 more left out (the file stays as it is)");
+    EXPECT_EQ(attr_at(1, 24), 0x0C);
+    edit(" ", {"tall.ans"});  // the key that dismisses it
+    EXPECT_EQ(row_bytes(2, 1, 6), "row 1 ");
+    EXPECT_EQ(row_bytes(24, 1, 7), "row 23 ");
+    EXPECT_EQ(row_bytes(25, 1, 7), "row 24 ");
+    EXPECT_EQ(row_bytes(1, 1, 5), "(1,1)");  // the status line
+    put_file("24.ans", tall_art(24) + "\r\n\r\n");
+    edit_frozen("", {"24.ans"});
+    EXPECT_EQ(row_bytes(25, 1, 7), "row 24 ");
+    EXPECT_EQ(row_bytes(2, 1, 6), "row 1 ");
+}
+
+TEST_F(LoadAnsi, ByNameThePickerAndTheRecord)
+{
+    Picture p;
+    p.at(1, 1) = Cell{'I', 0x9E};
+    p.ice = true;
+    Sauce s;
+    put_file("ice.bbs", ansitext(p, &s).bytes);  // ANSI by its record only
+    put_file("plain.Ans", "\x1b[5;44mB");
+    edit("<A-l>ice.bbs<Enter>");
+    EXPECT_EQ(cell_at(1, 2), (Cell{'I', 0x9E}));
+    EXPECT_TRUE(con.ice);
+    EXPECT_EQ(E.current_file, "ice.bbs");
+    edit("<A-l>*.ans<Enter><Enter>");
+    EXPECT_EQ(cell_at(1, 2), (Cell{'B', 0x97}));
+    EXPECT_EQ(E.current_file, "plain.Ans");
+    EXPECT_FALSE(con.ice);
+}
+
+// ------------------------------------------------------------- iCE ---
+
+TEST_F(LoadAnsi, AltNSwitchesHowBit7Shows)
+{
+    edit("<A-n>");
+    EXPECT_TRUE(con.ice);
+    edit("<A-n><A-n>");
+    EXPECT_FALSE(con.ice);
+}
+
+TEST(PainterIce, Bit7AsBlinkOrBrightBackground)
+{
+    console_init(7);
+    cell_at(1, 1) = Cell{'A', 0x97};
+    Painter p;
+    painter_reset(p, TermCaps{});
+    std::string out;
+    paint(p, con, out);
+    EXPECT_NE(out.find("\x1b[5;44mA"), std::string::npos) << out;
+    con.ice = true;
+    out.clear();
+    paint(p, con, out);  // every Cell again
+    EXPECT_NE(out.find("\x1b[104mA"), std::string::npos) << out;
+    painter_reset(p, TermCaps{.sgr = {.truecolor = true}});
+    out.clear();
+    paint(p, con, out);
+    EXPECT_NE(out.find("48;2;85;85;255mA"), std::string::npos) << out;  // the VGA's light blue
+    console_init(7);
+}
+
+}  // namespace
