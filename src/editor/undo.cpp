@@ -50,6 +50,7 @@ struct History {
     bool typed;      // the key being run typed a character
 };
 History h;
+static_assert(sizeof(Step) <= 120, "the bookkeeping undo.h counts");
 
 Cell &copy_at(int x, int y) { return h.copy[(y - TOP) * SCREEN_W + x - 1]; }
 
