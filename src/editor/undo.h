@@ -10,9 +10,10 @@
 //
 // Bounds: the last 1,000 steps; the oldest goes first. A step holds at most
 // the 1,920 Cells of the canvas (a run of typed characters holds its row's
-// 80), so the Cells take at most 3,840 bytes a step, 3.84 MB for the whole
-// history, plus 120 bytes a step of bookkeeping in place from the start
-// (0.12 MB) and the 3,840-byte copy: under 4 MB in all.
+// 80). The Cells of all steps share one store of 1,001 canvases (3.84 MB,
+// in memory only as far as steps have reached), beside 100 bytes of
+// bookkeeping a step (0.1 MB) and the 3,840-byte copy: under 4 MB in all,
+// never allocated while the editor runs.
 #pragma once
 
 #include <cstddef>
