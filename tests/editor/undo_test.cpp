@@ -148,6 +148,32 @@ TEST_F(HistoryTest, KeepsTheLastThousandSteps)
     EXPECT_EQ(history_redoable(), HISTORY_STEPS);
 }
 
+TEST_F(HistoryTest, AThousandStepsOfTheWholeCanvasEach)
+{
+    // Step k fills the canvas with one letter in one colour, both from k.
+    auto fill = [](int k) {
+        setwindow(1, 2, SCREEN_W, SCREEN_H);
+        textattr(k % 127 + 1);
+        clearwindow();
+        for (int y = 2; y <= SCREEN_H; y++) cell_at(1, y).ch = static_cast<uint8_t>('a' + k % 26);
+        setwindow(1, 1, SCREEN_W, SCREEN_H);
+        history_record();
+    };
+    const int n = static_cast<int>(HISTORY_STEPS) + 10;
+    std::vector<Shot> states;
+    for (int k = 1; k <= n; k++) {
+        fill(k);
+        if (k >= 10) states.push_back(shot());
+    }
+    for (size_t i = 0; i < HISTORY_STEPS; i++) ASSERT_TRUE(history_undo()) << i;
+    EXPECT_FALSE(history_undo());
+    EXPECT_TRUE(shot() == states.front());  // as step 10 left it
+    for (size_t i = 1; i < states.size(); i++) {
+        ASSERT_TRUE(history_redo());
+        ASSERT_TRUE(shot() == states[i]) << i;
+    }
+}
+
 // ------------------------------------------------- through the editor ---
 
 namespace {
