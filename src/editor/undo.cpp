@@ -1,5 +1,6 @@
 // undo.cpp - the history of the canvas: steps found by comparing the
-// written Cells with a copy, kept in a ring of reused slots.
+// written Cells with a copy, kept in a ring of slots whose Cells lie one
+// after the other in a ring of their own.
 #include "editor/undo.h"
 
 #include <algorithm>
@@ -9,7 +10,6 @@
 #include <cstring>
 #include <type_traits>
 #include <utility>
-#include <vector>
 
 #include "screen/console.h"
 
@@ -33,15 +33,25 @@ struct Point {
 struct Step {
     std::array<Span, ROWS> spans;  // top row first
     int nspans;
-    // The spans' Cells, one span after the other, as they are not on the
-    // canvas: as before the step while it is done, as after it once undone.
-    std::vector<Cell> cells;
+    // The spans' Cells in the store, one span after the other, as they are
+    // not on the canvas: as before the step while it is done, as after it
+    // once undone.
+    uint32_t first, count;
     Point before, after;  // the cursor
 };
 
+constexpr int CANVAS_CELLS = SCREEN_W * ROWS;
+
+// The steps' Cells follow each other round the store; a step that would
+// not fit before its end starts again at the front. Steps are at most
+// HISTORY_STEPS and a canvas each, so one canvas more, for the end left
+// over, and the newest step never overwrites a live one.
+constexpr uint32_t STORE_CELLS = (HISTORY_STEPS + 1) * CANVAS_CELLS;
+
 struct History {
-    std::array<Cell, SCREEN_W * ROWS> copy;  // the canvas as the last key left it
+    std::array<Cell, CANVAS_CELLS> copy;     // the canvas as the last key left it
     std::array<Step, HISTORY_STEPS> ring;    // slots, reused once the ring is full
+    std::array<Cell, STORE_CELLS> store;     // touched only as far as steps reach
     size_t oldest;   // slot of the oldest step
     size_t done;     // steps that can be undone, from the oldest on
     size_t undone;   // steps after them that can be redone
@@ -50,6 +60,7 @@ struct History {
     bool typed;      // the key being run typed a character
 };
 History h;
+static_assert(sizeof(Step) <= 100, "the bookkeeping undo.h counts");
 
 Cell &copy_at(int x, int y) { return h.copy[(y - TOP) * SCREEN_W + x - 1]; }
 
@@ -136,17 +147,24 @@ void push(Spans &found, int n, bool typed)
         h.oldest = h.oldest + 1 < HISTORY_STEPS ? h.oldest + 1 : 0;
         h.done--;
     }
+    // The Cells go right after the newest step's: undone ones are dropped.
+    uint32_t at = 0;
+    if (h.done > 0) {
+        const Step &newest = step(h.done - 1);
+        at = newest.first + newest.count;
+    }
     Step &s = step(h.done++);
     bool run = typed && n == 1;
     h.run = run ? &s : nullptr;
     if (run) found[0] = {found[0].y, 1, SCREEN_W};
-    size_t total = 0;
+    uint32_t total = 0;
     for (int i = 0; i < n; i++) total += found[i].x2 - found[i].x1 + 1;
-    s.cells.clear();
-    s.cells.reserve(total);  // exactly: a slot never holds more than a canvas
+    if (at + total > STORE_CELLS) at = 0;
+    s.first = at;
+    s.count = total;
     for (int i = 0; i < n; i++) {
         const Span &sp = found[i];
-        s.cells.insert(s.cells.end(), &copy_at(sp.x1, sp.y), &copy_at(sp.x2, sp.y) + 1);
+        at = static_cast<uint32_t>(std::copy(&copy_at(sp.x1, sp.y), &copy_at(sp.x2, sp.y) + 1, &h.store[at]) - h.store.data());
         s.spans[i] = sp;
     }
     s.nspans = n;
@@ -183,7 +201,6 @@ bool continue_run(bool typed)
 
 void history_reset()
 {
-    for (Step &s : h.ring) s.cells = {};
     h.oldest = h.done = h.undone = 0;
     h.run = nullptr;
     h.typed = false;
@@ -222,7 +239,7 @@ namespace {
 // Trades the step's Cells with the canvas's; the copy follows the canvas.
 void swap_cells(Step &s)
 {
-    Cell *other = s.cells.data();
+    Cell *other = &h.store[s.first];
     for (int i = 0; i < s.nspans; i++) {
         const Span &sp = s.spans[i];
         for (int x = sp.x1; x <= sp.x2; x++) {

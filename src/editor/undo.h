@@ -9,9 +9,11 @@
 // the other side only: undo and redo swap them with the canvas.
 //
 // Bounds: the last 1,000 steps; the oldest goes first. A step holds at most
-// the 1,920 Cells of the canvas, so the Cells take at most 3,840 bytes a
-// step, 3.84 MB for the whole history, plus about 100 bytes a step of
-// bookkeeping allocated once (0.1 MB) and the 3,840-byte copy.
+// the 1,920 Cells of the canvas (a run of typed characters holds its row's
+// 80). The Cells of all steps share one store of 1,001 canvases (3.84 MB,
+// in memory only as far as steps have reached), beside 100 bytes of
+// bookkeeping a step (0.1 MB) and the 3,840-byte copy: under 4 MB in all,
+// never allocated while the editor runs.
 #pragma once
 
 #include <cstddef>

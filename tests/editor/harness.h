@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <vector>
 #include <unistd.h>
 
 #include "editor/loop.h"
@@ -103,6 +104,19 @@ inline std::string repeat(const std::string &keys, int n)
 // notation reserves).
 inline const std::string A80 =
     "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789!#$%&()*+,-./:;=?@";
+
+// The canvas (rows 2-25) and the cursor as edit() on the keys leaves them.
+struct CanvasState {
+    std::vector<Cell> cells;
+    int x, y;
+    bool operator==(const CanvasState &) const = default;
+};
+
+inline CanvasState canvas_after(const std::string &keys)
+{
+    edit(keys);
+    return {std::vector<Cell>(con.cells.begin() + SCREEN_W, con.cells.end()), con.x, con.y};
+}
 
 inline void expect_cursor(int x, int y)
 {

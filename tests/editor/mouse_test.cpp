@@ -11,18 +11,6 @@ namespace {
 
 using MouseTest = EditorTest;
 
-struct Shown {
-    std::vector<Cell> cells;
-    int x, y;
-    bool operator==(const Shown &) const = default;
-};
-
-Shown after(const std::string &keys)
-{
-    edit(keys);
-    return {screen_snapshot(), con.x, con.y};
-}
-
 const std::string ROWS = "ABCD<Enter>EFGH<Enter><PgUp>";
 
 }  // namespace
@@ -42,8 +30,8 @@ TEST_F(MouseTest, AClickPlacesTheCursorOnTheCanvasOnly)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.clicks);
-        Shown by_keys = after(c.keys);
-        EXPECT_TRUE(after(c.clicks) == by_keys);
+        CanvasState by_keys = canvas_after(c.keys);
+        EXPECT_TRUE(canvas_after(c.clicks) == by_keys);
         EXPECT_EQ(script_bells(), 0);
     }
 }

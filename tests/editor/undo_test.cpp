@@ -148,24 +148,37 @@ TEST_F(HistoryTest, KeepsTheLastThousandSteps)
     EXPECT_EQ(history_redoable(), HISTORY_STEPS);
 }
 
+TEST_F(HistoryTest, AThousandStepsOfTheWholeCanvasEach)
+{
+    // Step k fills the canvas with one letter in one colour, both from k.
+    auto fill = [](int k) {
+        setwindow(1, 2, SCREEN_W, SCREEN_H);
+        textattr(k % 127 + 1);
+        clearwindow();
+        for (int y = 2; y <= SCREEN_H; y++) cell_at(1, y).ch = static_cast<uint8_t>('a' + k % 26);
+        setwindow(1, 1, SCREEN_W, SCREEN_H);
+        history_record();
+    };
+    const int n = static_cast<int>(HISTORY_STEPS) + 10;
+    std::vector<Shot> states;
+    for (int k = 1; k <= n; k++) {
+        fill(k);
+        if (k >= 10) states.push_back(shot());
+    }
+    for (size_t i = 0; i < HISTORY_STEPS; i++) ASSERT_TRUE(history_undo()) << i;
+    EXPECT_FALSE(history_undo());
+    EXPECT_TRUE(shot() == states.front());  // as step 10 left it
+    for (size_t i = 1; i < states.size(); i++) {
+        ASSERT_TRUE(history_redo());
+        ASSERT_TRUE(shot() == states[i]) << i;
+    }
+}
+
 // ------------------------------------------------- through the editor ---
 
 namespace {
 
 using UndoKeys = EditorTest;
-
-// The canvas and the cursor as the keys left them.
-struct Canvas {
-    std::vector<Cell> cells;
-    int x, y;
-    bool operator==(const Canvas &) const = default;
-};
-
-Canvas after(const std::string &keys)
-{
-    edit(keys);
-    return {std::vector<Cell>(con.cells.begin() + SCREEN_W, con.cells.end()), con.x, con.y};
-}
 
 void write_file(const std::string &name, const std::string &bytes)
 {
@@ -208,19 +221,19 @@ TEST_F(UndoKeys, EachKindOfChangeUndoesAndRedoesCellForCellWithTheCursor)
     write_file("pic.vor", "{B2{FEloaded\r\n{B0{F7picture\r\n");
     for (const Change &c : changes) {
         SCOPED_TRACE(c.what);
-        Canvas before = after(DRAW), changed = after(DRAW + c.keys);
+        CanvasState before = canvas_after(DRAW), changed = canvas_after(DRAW + c.keys);
         ASSERT_FALSE(before.cells == changed.cells);
-        EXPECT_TRUE(after(DRAW + c.keys + "<A-BS>") == before);
-        EXPECT_TRUE(after(DRAW + c.keys + "<A-BS><A-r>") == changed);
-        EXPECT_TRUE(after(DRAW + c.keys + "<A-BS><A-r><A-BS>") == before);
+        EXPECT_TRUE(canvas_after(DRAW + c.keys + "<A-BS>") == before);
+        EXPECT_TRUE(canvas_after(DRAW + c.keys + "<A-BS><A-r>") == changed);
+        EXPECT_TRUE(canvas_after(DRAW + c.keys + "<A-BS><A-r><A-BS>") == before);
         EXPECT_EQ(script_bells(), 0);
     }
 }
 
 TEST_F(UndoKeys, SavingKeepsTheHistoryAndUndoLeavesTheFileAlone)
 {
-    Canvas before = after(DRAW);
-    EXPECT_TRUE(after(DRAW + "xyz<A-s>yout.vor<Enter>v<A-BS>") == before);
+    CanvasState before = canvas_after(DRAW);
+    EXPECT_TRUE(canvas_after(DRAW + "xyz<A-s>yout.vor<Enter>v<A-BS>") == before);
     std::ifstream saved("out.vor", std::ios::binary);
     std::string bytes((std::istreambuf_iterator<char>(saved)), std::istreambuf_iterator<char>());
     EXPECT_NE(bytes.find("xyz"), std::string::npos) << bytes;  // saved before the undo
@@ -228,8 +241,8 @@ TEST_F(UndoKeys, SavingKeepsTheHistoryAndUndoLeavesTheFileAlone)
 
 TEST_F(UndoKeys, ANewChangeDropsWhatWasUndone)
 {
-    Canvas typed = after(DRAW + "q");
-    EXPECT_TRUE(after(DRAW + "xyz<Left><A-BS>q<A-r>") == typed);
+    CanvasState typed = canvas_after(DRAW + "q");
+    EXPECT_TRUE(canvas_after(DRAW + "xyz<Left><A-BS>q<A-r>") == typed);
     EXPECT_EQ(script_bells(), 1);  // nothing to redo
 }
 

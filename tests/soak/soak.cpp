@@ -15,6 +15,7 @@
 #include <string>
 
 #include "editor/loop.h"
+#include "editor/undo.h"
 #include "script.h"
 
 namespace {
@@ -31,6 +32,7 @@ constexpr int COMMANDS[] = {
     scan::AltY, scan::AltI, scan::AltLeft, scan::AltRight, scan::AltC, scan::AltX, scan::AltA,
     scan::AltU, scan::AltG, scan::AltF, scan::AltB, scan::AltZ, scan::AltS, scan::AltL,
     scan::F1, scan::F10, scan::AltF1, scan::AltF10, scan::Alt1, scan::Alt5,
+    scan::AltBackspace, scan::AltR, scan::MouseLeft,
 };
 constexpr int ANSWERS[] = {'y', 'n', 'Y', 's', 'v', 'i', 'm', 'c', 'd', 'q', 'S', ' ', '*',
                            keych::Enter, keych::Esc, keych::Backspace, keych::CtrlX, keych::Tab};
@@ -38,7 +40,14 @@ constexpr int ANSWERS[] = {'y', 'n', 'Y', 's', 'v', 'i', 'm', 'c', 'd', 'q', 'S'
 int randomkey()
 {
     int r = pick(100);
-    if (r < 30) return ext(COMMANDS[pick(std::size(COMMANDS))]);
+    if (r < 30) {
+        int scan = COMMANDS[pick(std::size(COMMANDS))];
+        if (scan == scan::MouseLeft) {  // now and then beside the screen
+            con.mouse_x = pick(SCREEN_W + 2);
+            con.mouse_y = pick(SCREEN_H + 2);
+        }
+        return ext(scan);
+    }
     if (r < 55) return ANSWERS[pick(std::size(ANSWERS))];
     if (r < 60) return ext(pick(256));  // any scan code, those the PC never sends included
     int c = 1 + pick(255);
@@ -124,6 +133,7 @@ int run()
             E = EditorState{};
             console_keyboard_lost = editor_abort;
             editinit();
+            history_reset();
             for (;;) {
                 invariants();
                 editstep();
