@@ -213,6 +213,12 @@ TmuxSession::TmuxSession(const std::string &cmd, const std::string &env)
 
 TmuxSession::~TmuxSession()
 {
+    // A hang-up races LeakSanitizer's exit check (the SIGCONT it brings
+    // cancels the tracer's SIGSTOP, and both spin for ever), so whatever
+    // still runs in the pane's session is killed first.
+    std::string sid = tmux("display -p", "'#{pane_pid}'");
+    if (!sid.empty() && sid.find_first_not_of("0123456789\n") == std::string::npos)
+        shell("pkill -KILL -s " + sid);
     shell("tmux -L " + name + " kill-server 2>/dev/null");
     std::remove(status_file.c_str());
     shell("rm -rf " + workdir);
