@@ -386,6 +386,9 @@ AnsiFile readansi(std::string_view bytes)
     AnsiFile f;
     if ((f.has_sauce = findsauce(bytes, f.sauce))) bytes = sauce_data(bytes);
     Reader r;
+    // Art is mostly full rows of 80 glyphs or more bytes each; room for
+    // that many rows up front spares the copies of a growing picture.
+    r.pic.rows.reserve(bytes.size() / SCREEN_W);
     for (size_t i = 0; i < bytes.size();) {
         uint8_t c = static_cast<uint8_t>(bytes[i]);
         if (!is_control(c)) {
@@ -428,17 +431,21 @@ bool readwhole(const char *name, std::string &out)
     if (fd < 0) return false;
     struct stat st;
     bool ok = fstat(fd, &st) == 0 && !S_ISDIR(st.st_mode);
-    out.clear();
-    char buf[1 << 16];
+    // Read straight into the string, sized by the file's length up front;
+    // a file that grows meanwhile (or reports no size) still reads whole.
+    size_t used = 0;
+    out.resize(ok && st.st_size > 0 ? static_cast<size_t>(st.st_size) + 1 : 1 << 16);
     while (ok) {
-        ssize_t n = read(fd, buf, sizeof buf);
+        if (used == out.size()) out.resize(out.size() * 2);
+        ssize_t n = read(fd, out.data() + used, out.size() - used);
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) {
             ok = n == 0;
             break;
         }
-        out.append(buf, static_cast<size_t>(n));
+        used += static_cast<size_t>(n);
     }
+    out.resize(used);
     close(fd);
     return ok;
 }
