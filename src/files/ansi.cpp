@@ -219,6 +219,8 @@ constexpr int TAB_STOP = 8;
 
 int clamp(int v, int lo, int hi) { return std::max(lo, std::min(v, hi)); }
 
+bool is_control(uint8_t c) { return c == 8 || c == 9 || c == 10 || c == 13 || c == 26 || c == 27; }
+
 struct Params {
     int n = 0;               // how many were given
     int v[MAX_PARAMS] = {};  // each at most 9999
@@ -240,17 +242,22 @@ struct Reader {
         return static_cast<uint8_t>(f | b << 4 | (blink ? 0x80 : 0));
     }
 
-    // Glyphs from the cursor on, at most to the row's end.
-    void put(std::string_view glyphs)
+    // The glyphs that s starts with, from the cursor on up to a control
+    // byte or the row's end, in one pass; returns how many (s starts with
+    // a glyph).
+    size_t put(std::string_view s)
     {
         Cell c{0, attr()};
         Cell *cell = &pic.at(x, y);
-        for (char g : glyphs) c.ch = static_cast<uint8_t>(g), *cell++ = c;
-        x += static_cast<int>(glyphs.size());
+        size_t n = 0, room = std::min(s.size(), static_cast<size_t>(SCREEN_W - x + 1));
+        do c.ch = static_cast<uint8_t>(s[n]), cell[n] = c;
+        while (++n < room && !is_control(static_cast<uint8_t>(s[n])));
+        x += static_cast<int>(n);
         if (x > SCREEN_W) {
             x = 1;
             down(1);
         }
+        return n;
     }
     void down(int n) { y = std::min(y + n, MAX_ROWS); }
 
@@ -335,8 +342,6 @@ void Reader::sequence(uint8_t final, const Params &p)
     }
 }
 
-bool is_control(uint8_t c) { return c == 8 || c == 9 || c == 10 || c == 13 || c == 26 || c == 27; }
-
 void Reader::control(uint8_t c)
 {
     switch (c) {
@@ -386,14 +391,14 @@ AnsiFile readansi(std::string_view bytes)
     AnsiFile f;
     if ((f.has_sauce = findsauce(bytes, f.sauce))) bytes = sauce_data(bytes);
     Reader r;
+    // Art is mostly full rows of 80 glyphs or more bytes each; room for
+    // that many rows up front spares the copies of a growing picture.
+    r.pic.rows.reserve(bytes.size() / SCREEN_W);
     for (size_t i = 0; i < bytes.size();) {
         uint8_t c = static_cast<uint8_t>(bytes[i]);
         if (!is_control(c)) {
             // Most of a file is runs of glyphs: up to the row's end in one step.
-            size_t n = 1, room = static_cast<size_t>(SCREEN_W - r.x + 1);
-            while (n < room && i + n < bytes.size() && !is_control(static_cast<uint8_t>(bytes[i + n]))) n++;
-            r.put(bytes.substr(i, n));
-            i += n;
+            i += r.put(bytes.substr(i));
             continue;
         }
         i++;
@@ -428,17 +433,21 @@ bool readwhole(const char *name, std::string &out)
     if (fd < 0) return false;
     struct stat st;
     bool ok = fstat(fd, &st) == 0 && !S_ISDIR(st.st_mode);
-    out.clear();
-    char buf[1 << 16];
+    // Read straight into the string, sized by the file's length up front;
+    // a file that grows meanwhile (or reports no size) still reads whole.
+    size_t used = 0;
+    out.resize(ok && st.st_size > 0 ? static_cast<size_t>(st.st_size) + 1 : 1 << 16);
     while (ok) {
-        ssize_t n = read(fd, buf, sizeof buf);
+        if (used == out.size()) out.resize(out.size() * 2);
+        ssize_t n = read(fd, out.data() + used, out.size() - used);
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) {
             ok = n == 0;
             break;
         }
-        out.append(buf, static_cast<size_t>(n));
+        used += static_cast<size_t>(n);
     }
+    out.resize(used);
     close(fd);
     return ok;
 }

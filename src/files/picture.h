@@ -27,7 +27,7 @@ struct Picture {
     // blank as needed.
     Cell &at(int x, int y)
     {
-        while (height() < y) rows.push_back(blankrow());
+        if (height() < y) rows.resize(y, blankrow());
         return rows[y - 1][x - 1];
     }
 

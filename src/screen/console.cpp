@@ -127,8 +127,9 @@ static bool is_control(uint8_t c) { return c == 7 || c == 8 || c == 10 || c == 1
 static size_t run_length(const uint8_t *s, size_t n, int x, bool glyphs)
 {
     size_t room = x <= con.win.right ? static_cast<size_t>(con.win.right - x + 1) : 1;
+    if (glyphs) return std::min(n, room);
     size_t len = 0;
-    while (len < n && len < room && (glyphs || !is_control(s[len]))) len++;
+    while (len < n && len < room && !is_control(s[len])) len++;
     return len;
 }
 
