@@ -48,19 +48,18 @@ int vshow_main(int argc, char **argv)
         stdout_puts("Must specify a filename!\n");
         term_exit(1);
     }
-    if (ansi_named(argv[1])) {
-        std::string bytes;
-        if (!readwhole(argv[1], bytes)) cannot_open();
-        if (vshow_drawing_begins) vshow_drawing_begins();
-        showpicture(readansi(bytes).pic);
-        term_exit(1);
-    }
+    const bool ansi = ansi_named(argv[1]);
+    std::string bytes;
     DrawingFile f;
-    if (!f.open(argv[1])) cannot_open();
+    if (ansi ? !readwhole(argv[1], bytes) : !f.open(argv[1])) cannot_open();
     textcolor(15);
     textbackground(0);
     if (vshow_drawing_begins) vshow_drawing_begins();
-    readdrawing(f);
-    f.close();
+    if (ansi) {
+        showpicture(readansi(bytes).pic);
+    } else {
+        readdrawing(f);
+        f.close();
+    }
     term_exit(1);
 }
