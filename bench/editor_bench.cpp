@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "editor/loop.h"
+#include "commands/loop.h"
 #include "editor/undo.h"
 #include "screen/cp437.h"
 #include "screen/keynames.h"

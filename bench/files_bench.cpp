@@ -11,8 +11,8 @@
 #include <string>
 #include <unistd.h>
 
-#include "files/load.h"
-#include "files/vorel.h"
+#include "commands/load.h"
+#include "formats/vorel.h"
 #include "script.h"
 
 namespace {

@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "editor/loop.h"
+#include "commands/loop.h"
 #include "screen/cp437.h"
 #include "screen/present.h"
 #include "bound.h"

@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "files/ansi.h"
+#include "formats/ansi.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {

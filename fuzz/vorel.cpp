@@ -8,7 +8,7 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
-#include "files/vorel.h"
+#include "formats/vorel.h"
 #include "screen/console.h"
 
 // The bytes as a file with a name, as the programs open one.

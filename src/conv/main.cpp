@@ -11,10 +11,10 @@
 #include <string_view>
 #include <sys/stat.h>
 
-#include "files/ansi.h"
-#include "files/hostfs.h"
-#include "files/picture.h"
-#include "files/vorel.h"
+#include "formats/ansi.h"
+#include "formats/hostfs.h"
+#include "formats/picture.h"
+#include "formats/vorel.h"
 #include "screen/backend.h"
 
 // ------------------------------------------------------------- backend ---

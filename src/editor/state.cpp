@@ -1,7 +1,7 @@
 // state.cpp - the editor core: its state, the whole-key reader, the covered
 // screen of an open dialog, the ending, and the status line's colour field.
 #include "editor/editor.h"
-#include "files/rescue.h"
+#include "formats/rescue.h"
 #include "screen/backend.h"
 #include "screen/console.h"
 

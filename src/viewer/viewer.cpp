@@ -3,8 +3,8 @@
 
 #include <string>
 
-#include "files/ansi.h"
-#include "files/vorel.h"
+#include "formats/ansi.h"
+#include "formats/vorel.h"
 #include "screen/backend.h"
 #include "screen/console.h"
 

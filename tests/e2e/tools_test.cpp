@@ -7,7 +7,7 @@
 
 #include "screen/cp437.h"
 #include "tmux.h"
-#include "tools/help.h"
+#include "commands/help.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <vector>
 #include <unistd.h>
 
-#include "editor/loop.h"
+#include "commands/loop.h"
 #include "script.h"
 
 // Each test runs in a directory of its own: a drawing kept when the keys run

@@ -1,7 +1,7 @@
 // Typing and the editing keys, through the real editor with scripted keys.
 #include "harness.h"
 
-#include "tools/charsets.h"
+#include "commands/charsets.h"
 
 namespace {
 

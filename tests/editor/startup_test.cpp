@@ -2,7 +2,7 @@
 // and the end of input.
 #include "harness.h"
 
-#include "tools/charsets.h"
+#include "commands/charsets.h"
 
 namespace {
 

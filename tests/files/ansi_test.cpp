@@ -4,8 +4,8 @@
 
 #include <random>
 
-#include "files/ansi.h"
-#include "files/vorel.h"
+#include "formats/ansi.h"
+#include "formats/vorel.h"
 #include "filetest.h"
 
 namespace {

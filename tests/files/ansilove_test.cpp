@@ -6,7 +6,7 @@
 
 #include <random>
 
-#include "files/ansi.h"
+#include "formats/ansi.h"
 #include "filetest.h"
 #include "screen/palette.h"
 

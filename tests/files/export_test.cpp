@@ -2,9 +2,9 @@
 // loading .ans files at start-up and with Alt-L, and the iCE switch (Alt-N).
 #include <gtest/gtest.h>
 
-#include "files/ansi.h"
-#include "files/export.h"
-#include "files/hostfs.h"
+#include "formats/ansi.h"
+#include "commands/export.h"
+#include "formats/hostfs.h"
 #include "filetest.h"
 #include "screen/present.h"
 

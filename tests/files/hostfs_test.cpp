@@ -8,9 +8,9 @@
 #include <sys/resource.h>
 #include <sys/wait.h>
 
-#include "files/hostfs.h"
-#include "files/save.h"
-#include "files/vorel.h"
+#include "formats/hostfs.h"
+#include "commands/save.h"
+#include "formats/vorel.h"
 #include "filetest.h"
 
 namespace {

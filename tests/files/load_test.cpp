@@ -2,7 +2,7 @@
 // picker's grid and keys.
 #include <gtest/gtest.h>
 
-#include "files/load.h"
+#include "commands/load.h"
 #include "filetest.h"
 
 namespace {

@@ -4,11 +4,11 @@
 
 #include <random>
 
-#include "files/load.h"
-#include "files/save.h"
-#include "files/vorel.h"
+#include "commands/load.h"
+#include "commands/save.h"
+#include "formats/vorel.h"
 #include "filetest.h"
-#include "tools/charsets.h"
+#include "commands/charsets.h"
 
 namespace {
 

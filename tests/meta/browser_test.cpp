@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "editor/editor.h"
-#include "meta/meta.h"
+#include "commands/meta.h"
 #include "screen/cp437.h"
 #include "../editor/harness.h"
 #include "script.h"

@@ -6,7 +6,7 @@
 #include <set>
 #include <string>
 
-#include "meta/meta.h"
+#include "commands/meta.h"
 #include "screen/cp437.h"
 
 namespace {

@@ -14,7 +14,7 @@
 #include <random>
 #include <string>
 
-#include "editor/loop.h"
+#include "commands/loop.h"
 #include "editor/undo.h"
 #include "script.h"
 

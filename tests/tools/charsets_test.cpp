@@ -2,7 +2,7 @@
 #include "../editor/harness.h"
 
 #include "screen/cp437.h"
-#include "tools/charsets.h"
+#include "commands/charsets.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 
 #include "../editor/harness.h"
 #include "screen/cp437.h"
-#include "tools/help.h"
+#include "commands/help.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "../files/filetest.h"
-#include "files/ansi.h"
+#include "formats/ansi.h"
 #include "viewer/viewer.h"
 
 namespace {

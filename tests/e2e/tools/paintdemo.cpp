@@ -17,7 +17,7 @@
 
 #include "screen/backend.h"
 #include "screen/console.h"
-#include "screen/tty.h"
+#include "terminal/tty.h"
 
 static void draw()
 {

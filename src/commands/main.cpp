@@ -5,9 +5,9 @@
 #include <cstdio>
 #include <cstring>
 
-#include "editor/loop.h"
+#include "commands/loop.h"
 #include "screen/cp437.h"
-#include "screen/tty.h"
+#include "terminal/tty.h"
 
 static const char USAGE[] =
     "Usage: vsketch [FILE]\n"

@@ -1,16 +1,16 @@
 // dispatch.cpp - extended keys: cursor movement, the editing commands, the
 // colour and set keys, clear and exit, and the commands of the tools.
-#include "editor/loop.h"
+#include "commands/loop.h"
 #include "editor/prompts.h"
 #include "editor/undo.h"
-#include "files/export.h"
-#include "files/load.h"
-#include "files/save.h"
+#include "commands/export.h"
+#include "commands/load.h"
+#include "commands/save.h"
 #include "screen/console.h"
-#include "tools/block.h"
-#include "tools/charsets.h"
-#include "tools/colors.h"
-#include "tools/help.h"
+#include "commands/block.h"
+#include "commands/charsets.h"
+#include "commands/colors.h"
+#include "commands/help.h"
 
 // ------------------------------------------------------------- helpers ---
 

@@ -2,7 +2,7 @@
 //
 // The box is copied over the drawing, and the screen underneath is put back
 // from a copy afterwards.
-#include "tools/help.h"
+#include "commands/help.h"
 
 #include "editor/editor.h"
 #include "screen/console.h"

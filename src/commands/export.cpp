@@ -1,12 +1,12 @@
 // export.cpp - Alt-E, the drawing as ANSI art.
-#include "files/export.h"
+#include "commands/export.h"
 
 #include "editor/editor.h"
 #include "editor/prompts.h"
-#include "files/ansi.h"
-#include "files/dialog.h"
-#include "files/hostfs.h"
-#include "files/save.h"
+#include "formats/ansi.h"
+#include "commands/dialog.h"
+#include "formats/hostfs.h"
+#include "commands/save.h"
 
 using namespace dialogcolour;
 

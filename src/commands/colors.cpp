@@ -3,7 +3,7 @@
 // The drawing colours live in the editor's state (E); these commands change
 // them or the canvas as a whole and always leave the status line's
 // colour sample showing what is current.
-#include "tools/colors.h"
+#include "commands/colors.h"
 
 #include <cstdlib>
 

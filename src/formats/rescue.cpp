@@ -1,13 +1,13 @@
 // rescue.cpp - keeping the drawing when the editor must end without Alt-X
 // (hang-up, end of input, SIGTERM).
-#include "files/rescue.h"
+#include "formats/rescue.h"
 
 #include <cerrno>
 #include <cstdlib>
 #include <sys/stat.h>
 
-#include "files/hostfs.h"
-#include "files/vorel.h"
+#include "formats/hostfs.h"
+#include "formats/vorel.h"
 #include "screen/backend.h"
 
 // Tries base.save, base-1.save, ... in turn; the name written, or empty when

@@ -4,7 +4,7 @@
 // slides over and the state to go back to on Esc are images copied from the
 // canvas, and the canvas changes only by copying them back. Row 1 serves as
 // the command's prompt line; the dispatcher puts it back afterwards.
-#include "tools/block.h"
+#include "commands/block.h"
 
 #include <algorithm>
 #include <array>

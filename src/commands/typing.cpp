@@ -1,8 +1,8 @@
 // typing.cpp - ordinary keys: characters in overwrite and insert mode,
 // Backspace, Enter, Tab and Esc.
-#include "editor/loop.h"
+#include "commands/loop.h"
 #include "editor/undo.h"
-#include "meta/meta.h"
+#include "commands/meta.h"
 #include "screen/console.h"
 
 // Writes c at the cursor in the current colours and moves on; after column

@@ -1,14 +1,14 @@
 // save.cpp - the save command.
-#include "files/save.h"
+#include "commands/save.h"
 
 #include <string>
 #include <sys/stat.h>
 
 #include "editor/editor.h"
 #include "editor/prompts.h"
-#include "files/dialog.h"
-#include "files/hostfs.h"
-#include "files/vorel.h"
+#include "commands/dialog.h"
+#include "formats/hostfs.h"
+#include "formats/vorel.h"
 
 using namespace dialogcolour;
 

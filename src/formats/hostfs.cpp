@@ -1,5 +1,5 @@
 // hostfs.cpp - names, the directory search and safe writes on the host.
-#include "files/hostfs.h"
+#include "formats/hostfs.h"
 
 #include <algorithm>
 #include <cerrno>

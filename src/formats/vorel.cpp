@@ -1,12 +1,12 @@
 // vorel.cpp - the Vorel format's writers and its reader.
-#include "files/vorel.h"
+#include "formats/vorel.h"
 
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "files/hostfs.h"
+#include "formats/hostfs.h"
 
 // ------------------------------------------------------------- writing ---
 

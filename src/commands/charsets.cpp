@@ -1,6 +1,6 @@
 // charsets.cpp - the 15 character sets on F1-F10, the set line on the
 // status line and the full-screen set chooser.
-#include "tools/charsets.h"
+#include "commands/charsets.h"
 
 #include "editor/editor.h"
 #include "screen/console.h"

@@ -1,9 +1,9 @@
 // picture.cpp - pictures from canvas images and from Vorel files.
-#include "files/picture.h"
+#include "formats/picture.h"
 
 #include <cstring>
 
-#include "files/vorel.h"
+#include "formats/vorel.h"
 
 Picture image_picture(const ScreenImage *image, int rows)
 {

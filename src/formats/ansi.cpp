@@ -1,5 +1,5 @@
 // ansi.cpp - the ANSI writer, the ANSI reader and SAUCE records.
-#include "files/ansi.h"
+#include "formats/ansi.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -8,7 +8,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "files/hostfs.h"
+#include "formats/hostfs.h"
 #include "screen/palette.h"
 
 // ---------------------------------------------------------------- SAUCE ---

@@ -10,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-#include "files/picture.h"
+#include "formats/picture.h"
 
 // ---------------------------------------------------------------- SAUCE ---
 

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "editor/editor.h"
-#include "meta/meta.h"
+#include "commands/meta.h"
 
 namespace {
 

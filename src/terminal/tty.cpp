@@ -6,7 +6,7 @@
 // flags; they are blocked except while term_key sleeps in ppoll, so they
 // are acted on at one safe place. Fatal signals cannot wait: their handler
 // writes a prepared byte string and the saved modes, both async-signal-safe.
-#include "screen/tty.h"
+#include "terminal/tty.h"
 
 #include <cerrno>
 #include <csignal>

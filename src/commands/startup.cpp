@@ -1,10 +1,10 @@
 // startup.cpp - start-up, the title box, the status line's position field
 // and the main loop.
-#include "editor/loop.h"
+#include "commands/loop.h"
 #include "editor/undo.h"
-#include "files/load.h"
+#include "commands/load.h"
 #include "screen/console.h"
-#include "tools/charsets.h"
+#include "commands/charsets.h"
 
 // ---------------------------------------------------------- status line ---
 

@@ -2,7 +2,7 @@
 // explanation each for the sysop choosing among them.
 #include <string_view>
 
-#include "meta/meta.h"
+#include "commands/meta.h"
 
 namespace {
 

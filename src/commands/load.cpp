@@ -1,5 +1,5 @@
 // load.cpp - the start-up load, the load command and the file picker.
-#include "files/load.h"
+#include "commands/load.h"
 
 #include <algorithm>
 #include <cinttypes>
@@ -8,11 +8,11 @@
 
 #include "editor/editor.h"
 #include "editor/prompts.h"
-#include "files/ansi.h"
-#include "files/dialog.h"
-#include "files/hostfs.h"
-#include "files/vorel.h"
-#include "tools/charsets.h"
+#include "formats/ansi.h"
+#include "commands/dialog.h"
+#include "formats/hostfs.h"
+#include "formats/vorel.h"
+#include "commands/charsets.h"
 
 using namespace dialogcolour;
 

@@ -1,5 +1,5 @@
 // dialog.cpp - the bottom-row helpers of the file dialogs.
-#include "files/dialog.h"
+#include "commands/dialog.h"
 
 #include "editor/editor.h"
 
