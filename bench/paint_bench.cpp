@@ -93,7 +93,7 @@ void BM_TypedCharacter(benchmark::State &state)
     run_paints(state, [](int i) {
         if (i % 60 == 0) {  // a new line of typing now and then
             textattr(0x0E);
-            _wscroll = 0;
+            con.wscroll = 0;
             cursorto(10, 12);
         }
         outchr('a' + (i / 60) % 26);

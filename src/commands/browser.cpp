@@ -160,7 +160,7 @@ void restore(const CoveredScreen &cover)
 void finish()
 {
     modecursor();
-    _wscroll = 0;
+    con.wscroll = 0;
 }
 
 void closebrowser(const CoveredScreen &cover)
@@ -187,7 +187,7 @@ void insertcode(const MetaRow &row, const CoveredScreen &cover)
     restore(cover);
     textcolor(E.fg_color);
     textbackground(E.bg_color);
-    if (E.cursor_y == SCREEN_H) _wscroll = 0;
+    if (E.cursor_y == SCREEN_H) con.wscroll = 0;
     cprintf("%s", row.code);
     finish();
 }
@@ -246,7 +246,7 @@ void metabrowser()
     // Should the keyboard go away while the box is up, the drawing under it
     // is what the editor keeps.
     CoveredScreen cover;
-    _wscroll = 1;
+    con.wscroll = 1;
     int category = choosecategory();
     if (category < 0)
         closebrowser(cover);

@@ -34,14 +34,14 @@ void showset(int n)
 {
     const auto &s = char_sets[n - 1];
     int x = wherex(), y = wherey();
-    int wrap = _wscroll;
-    _wscroll = 0;
+    int wrap = con.wscroll;
+    con.wscroll = 0;
     cursorto(30, 1);
     textcolor(color::White);
     textbackground(color::Blue);
     cprintf("Set %d : 1=%c 2=%c 3=%c 4=%c 5=%c 6=%c 7=%c 8=%c 9=%c 10=%c   ", n,
             s[0], s[1], s[2], s[3], s[4], s[5], s[6], s[7], s[8], s[9]);
-    _wscroll = wrap;
+    con.wscroll = wrap;
     cursorto(x, y);
     textcolor(E.fg_color);
     textbackground(E.bg_color);

@@ -56,7 +56,7 @@ void askcolour(int row, const char *question, int maxlen, int count, int *colour
 
 // Writes the canvas back from the image through the console writer, with
 // every Cell whose whole attribute byte is `from` given `to` instead. Runs of
-// one attribute are written without switching. With `_wscroll` 0 a row's
+// one attribute are written without switching. With `con.wscroll` 0 a row's
 // 80th Cell leaves the cursor at column 1 of its own row, so the line feeds
 // go through standard output between rows only: none after row 25, which
 // would scroll the drawing away.

@@ -1,7 +1,7 @@
 // colors.h - the colour dialog, colour under the cursor, global recolouring.
 //
 // The dispatcher runs them with the whole screen as the window and
-// `_wscroll` 0; each leaves the drawing colours current and shown in the
+// `con.wscroll` 0; each leaves the drawing colours current and shown in the
 // status line's colour sample.
 #pragma once
 

@@ -203,9 +203,9 @@ static void blockcmd()
 // The loader writes its messages and the drawing with wrapping on.
 static void loadcmd()
 {
-    _wscroll = 1;
+    con.wscroll = 1;
     loaddrawing();
-    _wscroll = 0;
+    con.wscroll = 0;
 }
 
 // --------------------------------------------------------- dispatcher ---

@@ -44,14 +44,14 @@ static void newstatus()
 // Replaces the canvas with the open Vorel file.
 static void readcanvas(DrawingFile &f)
 {
-    int wrap = _wscroll;
-    _wscroll = 1;  // long lines go on in the next row, as at start-up
+    int wrap = con.wscroll;
+    con.wscroll = 1;  // long lines go on in the next row, as at start-up
     dialogcolours(White);
     clearwindow();
     cursorto(1, 2);
     readdrawing(f, LastLineEnd::Held);
     f.close();
-    _wscroll = wrap;
+    con.wscroll = wrap;
     newstatus();
 }
 

@@ -16,7 +16,7 @@ int vsketch_main(int argc, char **argv);
 // Runs editinit, starts the history of undo and redo, then editstep forever.
 [[noreturn]] void editloop();
 // The loop's initialisation: the state back to its start values (but for
-// the file name), the status line, the cursor at (1,2), `_wscroll` 0. Alt-C
+// the file name), the status line, the cursor at (1,2), `con.wscroll` 0. Alt-C
 // runs it again after clearing.
 void editinit();
 // One turn of the main loop: records the cursor in E, reads a key and runs

@@ -33,7 +33,7 @@ void editinit()
     cursorto(E.cursor_x, E.cursor_y);
     showcolor();
     modecursor();
-    _wscroll = 0;
+    con.wscroll = 0;
 }
 
 void editstep()
@@ -53,7 +53,7 @@ void editstep()
     modecursor();
     // Commands that write longer texts turn wrapping on; editing relies on
     // it being off, so no command can leave it on by mistake.
-    _wscroll = 0;
+    con.wscroll = 0;
 }
 
 // The history starts with the loop: the title box and the file named on

@@ -6,7 +6,7 @@
 #include "screen/console.h"
 
 // Writes c at the cursor in the current colours and moves on; after column
-// 80 the cursor goes to the start of the next row. `_wscroll` is 0, so on
+// 80 the cursor goes to the start of the next row. `con.wscroll` is 0, so on
 // row 25 it stays in column 1 of that row and nothing scrolls.
 static void putadvance(int c)
 {

@@ -45,12 +45,12 @@ void listen(Echo e, const uint8_t *run, size_t n, uint8_t attr)
 // The console's state for the time of a decoding, given back afterwards.
 struct ConsoleLoan {
     Console saved = con;
-    int wrap = _wscroll;
+    int wrap = con.wscroll;
     decltype(console_echo) echo = console_echo;
     ~ConsoleLoan()
     {
         con = saved;
-        _wscroll = wrap;
+        con.wscroll = wrap;
         console_echo = echo;
     }
 };

@@ -11,7 +11,6 @@
 #include "screen/backend.h"
 
 Console con;
-int _wscroll = 1;
 void (*console_echo)(Echo e, const uint8_t *run, size_t n, uint8_t attr) = nullptr;
 void (*console_keyboard_lost)() = nullptr;
 
@@ -53,7 +52,7 @@ void console_init(uint8_t attr)
     con.pending_scan = 0;
     con.mouse_x = con.mouse_y = 0;
     mark_rect(1, 1, SCREEN_W, SCREEN_H);
-    _wscroll = 1;
+    con.wscroll = 1;
 }
 
 // ------------------------------------------------------------- colours ---
@@ -162,7 +161,7 @@ static void write_bytes(const uint8_t *s, size_t n, bool glyphs = false)
         i += len;
         if (x > w.right) {
             x = w.left;
-            y += _wscroll;
+            y += con.wscroll;
             echo(Echo::Wrap);
         }
         if (y > w.bottom) {

@@ -54,13 +54,13 @@ struct Console {
     int mouse_x, mouse_y;  // screen Cell of the last left click (scan::MouseLeft), 1-based
     Written written;       // set by every operation that writes Cells
     bool ice;            // attribute bit 7 shows as a bright background, not blink
+    int wscroll;         // 1: output past the window's right edge goes to the next row
 };
 
 extern Console con;
-extern int _wscroll;  // 1: output past the window's right edge goes to the next row
 
 // Resets the console to its start state: whole-screen window, blank Cells,
-// cursor at (1,1), `_wscroll` 1, the given attribute (bit 7 cleared).
+// cursor at (1,1), `con.wscroll` 1, the given attribute (bit 7 cleared).
 void console_init(uint8_t attr = 7);
 
 inline Cell &cell_at(int x, int y) { return con.cells[(y - 1) * SCREEN_W + (x - 1)]; }
@@ -129,7 +129,7 @@ extern void (*console_keyboard_lost)();
 
 // ---------------------------------------------------- standard output ---
 // The teletype road: writes at the same cursor, ignores the window and
-// `_wscroll`. 13 goes to column 1, 8 one column left without erasing, 10 is
+// `con.wscroll`. 13 goes to column 1, 8 one column left without erasing, 10 is
 // sent as 13 10, on row 25 a line feed scrolls the whole screen; any other
 // byte is shown in the current attribute and the cursor moves right.
 void stdout_putc(int c);

@@ -39,7 +39,7 @@ void expect_fresh_editor()
     EXPECT_EQ(row_text(1, 17, 29), std::string(13, ' '));
     for (int y = 2; y <= SCREEN_H; y++) EXPECT_EQ(row_text(y), std::string(80, ' ')) << "row " << y;
     expect_start_state();
-    EXPECT_EQ(_wscroll, 0);
+    EXPECT_EQ(con.wscroll, 0);
 }
 
 }  // namespace
@@ -139,7 +139,7 @@ TEST_F(StartupTest, ClearScreenAnsweredYesStartsTheEditorAgain)
     }
     expect_start_state();
     EXPECT_EQ(E.current_file, "name.vsk");
-    EXPECT_EQ(_wscroll, 0);
+    EXPECT_EQ(con.wscroll, 0);
 }
 
 TEST_F(StartupTest, ConfirmationQuestionsOnTheBottomRows)

@@ -18,7 +18,7 @@ struct HistoryTest : ::testing::Test {
     void SetUp() override
     {
         script_reset();
-        _wscroll = 0;  // as the editor keeps it: the bottom-right Cell does not scroll
+        con.wscroll = 0;  // as the editor keeps it: the bottom-right Cell does not scroll
         history_reset();
     }
 };

@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -28,6 +29,15 @@ struct FileTest : EditorTest {
         EditorTest::TearDown();
     }
 };
+
+// Empties the test's scratch directory (the current one), named by its
+// absolute path so that nothing outside it can ever match; only names with
+// the extension when one is given.
+inline void clear_scratch(const std::string &extension = "")
+{
+    for (const auto &entry : std::filesystem::directory_iterator(std::filesystem::current_path()))
+        if (extension.empty() || entry.path().extension() == extension) std::filesystem::remove_all(entry.path());
+}
 
 inline void put_file(const std::string &name, const std::string &bytes)
 {
@@ -104,7 +114,7 @@ struct DialogCase {
 inline void expect_dialog_case(const DialogCase &k)
 {
     SCOPED_TRACE(k.what);
-    std::system("rm -rf ./* ./.[a-z]*");
+    clear_scratch();
     for (auto &[name, bytes] : k.before) {
         if (name.ends_with('/')) mkdir(name.c_str(), 0755);
         else put_file(name, bytes);

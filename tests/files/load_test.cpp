@@ -225,7 +225,7 @@ TEST_F(Picker, Keys)
     for (const PickCase &k : cases) {
         SCOPED_TRACE(k.keys);
         if (made != k.files) {
-            std::system("rm -f *.vor");
+            clear_scratch(".vor");
             make_files(k.files);
             made = k.files;
         }

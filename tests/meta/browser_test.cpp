@@ -74,7 +74,7 @@ struct BrowserTest : ::testing::Test {
         E.cursor_x = x;
         E.cursor_y = y;
         cursorto(x, y);
-        _wscroll = 0;
+        con.wscroll = 0;
         textattr(0x07);
         before = screen_snapshot();
     }
@@ -93,7 +93,7 @@ struct BrowserTest : ::testing::Test {
     // mode's cursor.
     void expect_closed()
     {
-        EXPECT_EQ(_wscroll, 0);
+        EXPECT_EQ(con.wscroll, 0);
         EXPECT_EQ(con.win.left, 1);
         EXPECT_EQ(con.win.top, 1);
         EXPECT_EQ(con.win.right, 80);
@@ -376,7 +376,7 @@ TEST_F(BrowserInEditorTest, EscThenEscChangesNothing)
         edit(keys + "<Esc><Esc>");
         EXPECT_EQ(screen_snapshot(), plain) << mode;
         expect_cursor(9, 9);
-        EXPECT_EQ(_wscroll, 0);
+        EXPECT_EQ(con.wscroll, 0);
         EXPECT_EQ(con.shape, *mode ? CursorShape::Underline : CursorShape::Block);
     }
 }
@@ -398,7 +398,7 @@ TEST_F(BrowserInEditorTest, ACodeChosenInEitherListIsTypedOnFromItsEnd)
         EXPECT_EQ(row_text(5, 10, 9 + int(c.text.size())), c.text);
         for (int x = 10; x < 10 + int(c.text.size()); x++) EXPECT_EQ(attr_at(x, 5), 0x4E) << x;
         expect_cursor(10 + int(c.text.size()), 5);
-        EXPECT_EQ(_wscroll, 0);
+        EXPECT_EQ(con.wscroll, 0);
     }
 }
 

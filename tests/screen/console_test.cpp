@@ -89,7 +89,7 @@ TEST_F(ConsoleTest, StartAttributeDropsBlink)
 {
     script_reset(0x9E);
     EXPECT_EQ(con.attr, 0x1E);
-    EXPECT_EQ(_wscroll, 1);
+    EXPECT_EQ(con.wscroll, 1);
 }
 
 // ------------------------------------------------------ console writer ---
@@ -98,7 +98,7 @@ TEST_F(ConsoleTest, LastCellWithoutWrapStaysOnItsRowAndDoesNotScroll)
 {
     fill_pattern();
     Cell above = cell_at(80, 24);
-    _wscroll = 0;
+    con.wscroll = 0;
     cursorto(80, 25);
     putch('A');
     EXPECT_EQ(cell_at(80, 25), (Cell{'A', 7}));
@@ -122,7 +122,7 @@ TEST_F(ConsoleTest, LastCellWithWrapScrollsTheWindow)
 TEST_F(ConsoleTest, BlanksPastTheEdgeGoOnInTheSameRowWithoutWrap)
 {
     fill_pattern();
-    _wscroll = 0;
+    con.wscroll = 0;
     cursorto(78, 10);
     EXPECT_EQ(cprintf("     "), 5);
     EXPECT_EQ(row_bytes(10, 78, 80), "   ");
@@ -135,7 +135,7 @@ TEST_F(ConsoleTest, LineFeedOnTheBottomRowScrollsEvenWithoutWrap)
 {
     fill_pattern();
     Cell second_row = cell_at(7, 2);
-    _wscroll = 0;
+    con.wscroll = 0;
     cursorto(7, 25);
     putch('\n');
     EXPECT_EQ(cell_at(7, 1), second_row);
@@ -211,7 +211,7 @@ TEST_F(ConsoleTest, LongFormattedTextIsWrittenWhole)
 TEST_F(ConsoleTest, StandardOutputFollowsTeletypeRules)
 {
     setwindow(30, 10, 58, 15);
-    _wscroll = 0;
+    con.wscroll = 0;
     cursorto(1, 1);
     textattr(0x0D);
     stdout_puts("ab");
@@ -408,7 +408,7 @@ TEST_F(ConsoleTest, ARunIsWrittenExactlyAsByteByByte)
             auto run = [&](bool whole) {
                 script_reset(7);
                 setwindow(3, 2, 80, 25);
-                _wscroll = wrap;
+                con.wscroll = wrap;
                 con.x = start.first;
                 con.y = start.second;
                 if (whole) putrun(bytes, text.size());

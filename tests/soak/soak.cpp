@@ -84,7 +84,7 @@ void invariants()
     int x = wherex(), y = wherey();
     check(con.win.left == 1 && con.win.top == 1 && con.win.right == SCREEN_W && con.win.bottom == SCREEN_H,
           "the window is not the whole screen");
-    check(_wscroll == 0, "_wscroll left on");
+    check(con.wscroll == 0, "con.wscroll left on");
     check(x >= 1 && x <= SCREEN_W && y >= 2 && y <= SCREEN_H, "the cursor is off the canvas");
     check(!dialog_open(), "a dialog still covers the drawing");
     check(!con.pending, "half an extended key left unread");
