@@ -1,0 +1,43 @@
+#!/usr/bin/env bash
+# vshow against iconv on art as the scene draws it: 9,000 rows of generated
+# pieces (bench/artgen.py, seeded; the programs read at most 10,000 rows of
+# a file) and the hand-made pieces in bench/art/, as ANSI and converted to
+# Vorel by vconv. vshow and `iconv -f CP437 -t UTF-8` run in turns on the
+# same file, ten times each a turn, seven pairs of turns; each pair gives
+# vshow's CPU time / iconv's (user + system), and the median of the seven is
+# printed as art_cpu_ratio. 1 or less: vshow is at least as fast.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+build=${BUILD:-build}
+python3 - "$build/vshow" "$build/vconv" <<'PY'
+import os, resource, statistics, subprocess, sys, tempfile
+
+sys.path.insert(0, "bench")
+import artgen
+
+vshow, vconv = sys.argv[1], sys.argv[2]
+
+
+def cpu(cmd):
+    before = resource.getrusage(resource.RUSAGE_CHILDREN)
+    for _ in range(10):
+        subprocess.run(cmd, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, check=False)
+    after = resource.getrusage(resource.RUSAGE_CHILDREN)
+    return (after.ru_utime - before.ru_utime) + (after.ru_stime - before.ru_stime)
+
+
+def paired(name, path):
+    ratios = [cpu([vshow, path]) / max(cpu(["iconv", "-f", "CP437", "-t", "UTF-8", path]), 1e-6) for _ in range(7)]
+    name = f"{name}/{os.path.getsize(path) / 1e6:.1f}MB"
+    print(f"{name:<48} {'art_cpu_ratio':<24} {statistics.median(ratios):8.3f}")
+
+
+hand = b"".join(open(os.path.join("bench/art", f), "rb").read() for f in sorted(os.listdir("bench/art")))
+with tempfile.TemporaryDirectory() as d:
+    ans, vor = os.path.join(d, "art.ans"), os.path.join(d, "art.vor")
+    with open(ans, "wb") as f:
+        f.write(artgen.stream(7, 9000) + hand * 20)
+    subprocess.run([vconv, ans, vor], check=True, stdout=subprocess.DEVNULL)
+    paired("vshow_vs_iconv_art_ans", ans)
+    paired("vshow_vs_iconv_art_vor", vor)
+PY
