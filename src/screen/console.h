@@ -54,6 +54,8 @@ struct Console {
     int mouse_x, mouse_y;  // screen Cell of the last left click (scan::MouseLeft), 1-based
     Written written;       // set by every operation that writes Cells
     bool ice;            // attribute bit 7 shows as a bright background, not blink
+    long feeds;          // rows the output went down (line feeds, wraps), scrolls
+                         // included: a reader counts the rows it drew by it
 };
 
 extern Console con;

@@ -325,7 +325,7 @@ TEST_F(HostFiles, NoRescueFileBesideADevice)
 {
     symlink("/dev/null", "null");
     script_reset();
-    script_keys(" Hi");
+    script_keys("  Hi");  // the title box, then the note that a device is no drawing file
     script_run(vsketch_main, {"null"});
     EXPECT_FALSE(exists("null.save"));
     EXPECT_TRUE(get_file("vsketch.save").starts_with("{B1{FGHi\r\n"));

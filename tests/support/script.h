@@ -25,6 +25,10 @@ void script_keys(std::string_view notation);
 // keys); none after a reset.
 void script_source(int (*next)());
 
+// From now until the reset the program has been told to stop, as by
+// SIGTERM: term_stop_requested says so.
+void script_stop();
+
 // Keys still queued, and bells sounded since the reset.
 size_t script_left();
 int script_bells();
