@@ -47,7 +47,6 @@ constexpr int CLICK = KEY_EXTENDED + scan::MouseLeft;
 
 int term_key()
 {
-    if (stop) return -1;
     if (queue.empty()) return source ? source() : -1;
     int k = queue.front();
     queue.pop_front();
