@@ -3,7 +3,7 @@
 //   vconv [--title T] [--author A] [--group G] IN OUT
 //
 // The kinds come from the names' extensions (.vor, .ans, .txt, any case);
-// any height is kept. The SAUCE options ask for a SAUCE record behind an
+// any height up to the row limit is kept. The SAUCE options ask for a SAUCE record behind an
 // ANSI file. Exit status 0, or 1 with a line on standard error.
 #include <cerrno>
 #include <csignal>
