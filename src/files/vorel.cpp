@@ -141,6 +141,8 @@ static void line_end()
     outchr(10);
 }
 
+namespace {
+
 // The room left above the row limit, counted from the cursor's row when a
 // reading starts.
 struct RowLimit {
@@ -156,6 +158,8 @@ struct RowLimit {
         return static_cast<size_t>((MAX_PICTURE_ROWS - 1 - down) * width + left);
     }
 };
+
+}  // namespace
 
 // A character of the drawing, and the plain ones that follow it, as many as
 // fit in room (at least 1). Of a tab's blanks those beyond the last row
