@@ -12,6 +12,8 @@ void (*vshow_drawing_begins)();
 
 [[noreturn]] static void cannot_open()
 {
+    // Interrupted while it waited for a pipe's writer: no message.
+    if (term_stop_requested()) term_exit(1);
     cprintf("File does not Exist!");
     term_exit(1);
 }

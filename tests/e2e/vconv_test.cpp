@@ -160,4 +160,19 @@ TEST(VconvE2E, WriteErrorsSayWhyAndLeaveNothing)
     EXPECT_EQ(shell("ls -A " + d.path), "big.vor\n");
 }
 
+// Interrupted while it waits on a pipe, vconv ends at once, by the signal:
+// no output, no temporary file, no message.
+TEST(VconvE2E, AnInterruptWhileReadingLeavesNothing)
+{
+    TempDir d;
+    for (const char *in : {"slow.vor", "slow.ans"}) {
+        SCOPED_TRACE(in);
+        EXPECT_EQ(shell("cd " + d.path + " && mkfifo " + in + " && { sleep 5 > " + in + " & } && { " + VCONV + " " + in +
+                        " out.txt 2> err & p=$!; sleep 0.3; kill -TERM $p; wait $p; echo \"=$?\"; rm " + in + "; }"),
+                  "=143\n");
+        EXPECT_EQ(read_file(d.path + "/err"), "");
+        EXPECT_EQ(shell("ls -A " + d.path), "err\n");
+    }
+}
+
 }  // namespace
