@@ -490,14 +490,16 @@ static uint64_t sauce_of_file(int fd, uint64_t size, AnsiFile &f)
 
 // A stream cannot be read from its end: its SAUCE record is what follows
 // the Ctrl-Z, if the stream ends within the largest record. A record that
-// no Ctrl-Z announces is only found in a regular file.
-static void sauce_after(int fd, std::string tail, AnsiFile &f)
+// no Ctrl-Z announces is only found in a regular file. false when the
+// program was told to stop meanwhile.
+static bool sauce_after(int fd, std::string tail, AnsiFile &f)
 {
     char more[4096];
     ssize_t n = 1;
     while (tail.size() <= SAUCE_MOST && (n = read_piece(fd, more, sizeof more)) > 0)
         tail.append(more, static_cast<size_t>(n));
     if (n == 0 && tail.size() <= SAUCE_MOST) f.has_sauce = findsauce(tail, f.sauce);
+    return n >= 0 || errno != EINTR;
 }
 
 // Feeds the reader the file's pieces, up to data bytes (a stream: to its
@@ -511,7 +513,8 @@ static bool read_pieces(int fd, Reader &r, uint64_t data, bool stream, AnsiFile 
         if (n <= 0) return n == 0 || r.end == ReadEnd::Stopped;
         data -= static_cast<uint64_t>(n);
         size_t used = r.feed(std::string_view(piece.data(), static_cast<size_t>(n)));
-        if (stream && r.done && r.end == ReadEnd::Whole) sauce_after(fd, piece.substr(used, static_cast<size_t>(n) - used), f);
+        if (stream && r.done && r.end == ReadEnd::Whole && !sauce_after(fd, piece.substr(used, static_cast<size_t>(n) - used), f))
+            r.end = ReadEnd::Stopped;
     }
     return true;
 }
