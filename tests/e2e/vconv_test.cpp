@@ -167,8 +167,9 @@ TEST(VconvE2E, AnInterruptWhileReadingLeavesNothing)
     TempDir d;
     for (const char *in : {"slow.vor", "slow.ans"}) {
         SCOPED_TRACE(in);
-        EXPECT_EQ(shell("cd " + d.path + " && mkfifo " + in + " && { sleep 5 > " + in + " & } && { " + VCONV + " " + in +
-                        " out.txt 2> err & p=$!; sleep 0.3; kill -TERM $p; wait $p; echo \"=$?\"; rm " + in + "; }"),
+        // A writer that writes nothing, ended when the check is done.
+        EXPECT_EQ(shell("cd " + d.path + " && mkfifo " + in + " || exit; sleep 5 > " + in + " 2>/dev/null & w=$!; " + VCONV +
+                        " " + in + " out.txt 2> err & p=$!; sleep 0.3; kill -TERM $p; wait $p; echo \"=$?\"; kill $w; rm " + in),
                   "=143\n");
         EXPECT_EQ(read_file(d.path + "/err"), "");
         EXPECT_EQ(shell("ls -A " + d.path), "err\n");

@@ -181,8 +181,9 @@ TEST(VshowE2E, AnInterruptWhileWaitingOnAPipeEndsIt)
 {
     TempDir d;
     auto start = std::chrono::steady_clock::now();
-    EXPECT_EQ(shell("cd " + d.path + " && mkfifo slow.vor && { sleep 5 > slow.vor & } && { " + VSHOW +
-                    " slow.vor > out 2>&1 & p=$!; sleep 0.3; kill -INT $p; wait $p; echo \"=$?\"; }"),
+    // A writer that writes nothing, ended when the check is done.
+    EXPECT_EQ(shell("cd " + d.path + " && mkfifo slow.vor || exit; sleep 5 > slow.vor 2>/dev/null & w=$!; " + VSHOW +
+                    " slow.vor > out 2>&1 & p=$!; sleep 0.3; kill -INT $p; wait $p; echo \"=$?\"; kill $w"),
               "=130\n");
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(3));
     EXPECT_EQ(read_file(d.path + "/out"), "");
