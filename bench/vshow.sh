@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
-# vshow against iconv: both turn the same generated 10 MB CP437 drawing with
-# about 440,000 colour codes into UTF-8 on /dev/null; vshow decodes the codes
-# and writes SGR besides. Prints cpu_ratio = vshow's CPU time / iconv's
-# (user + system, best of 5 runs each); 1 or less means vshow is at least as
-# fast. The same drawing converted to ANSI art by vconv is timed the same way.
+# vshow against iconv: both turn the same generated CP437 drawing of 10,000
+# rows (the most any reader takes, about 1 MB with 45,000 colour codes) into
+# UTF-8 on /dev/null, ten times over; vshow decodes the codes and writes SGR
+# besides. Prints cpu_ratio = vshow's CPU time / iconv's (user + system, best
+# of 5 runs of ten each); 1 or less means vshow is at least as fast. The same
+# drawing converted to ANSI art by vconv is timed the same way.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${BUILD:-build}
@@ -29,15 +30,16 @@ for _ in range(2000):
         row += random.choice(codes) + bytes(random.choice(glyphs) for _ in range(run))
         left -= run
     rows.append(bytes(row) + b"\r\n")
-data = b"".join(rows)
-data = data * (10_000_000 // len(data) + 1)
+data = b"".join(rows) * 5
 ncodes = data.count(b"{")
+TIMES = 10
 
 def cpu(cmd):
     best = None
     for _ in range(5):
         before = resource.getrusage(resource.RUSAGE_CHILDREN)
-        subprocess.run(cmd, stdout=subprocess.DEVNULL, check=False)
+        for _ in range(TIMES):
+            subprocess.run(cmd, stdout=subprocess.DEVNULL, check=False)
         after = resource.getrusage(resource.RUSAGE_CHILDREN)
         t = (after.ru_utime - before.ru_utime) + (after.ru_stime - before.ru_stime)
         best = t if best is None else min(best, t)
@@ -46,7 +48,7 @@ def cpu(cmd):
 def ratio(name, path):
     t_vshow = cpu([vshow, path])
     t_iconv = cpu(["iconv", "-f", "CP437", "-t", "UTF-8", path])
-    name = f"{name}/{os.path.getsize(path) / 1e6:.0f}MB_{ncodes // 1000}k_codes"
+    name = f"{name}/{TIMES}x{os.path.getsize(path) / 1e6:.1f}MB_{ncodes // 1000}k_codes"
     print(f"{name:<48} {'cpu_ratio':<24} {t_vshow / t_iconv:8.3f}")
 
 with tempfile.TemporaryDirectory() as d:

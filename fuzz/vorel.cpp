@@ -1,7 +1,8 @@
 // vorel.cpp - fuzzes the drawing reader: any bytes as a file, read as the
 // viewer reads it (whole screen, line ends move on) and as the editor loads
-// it (the canvas window, line ends at the end held back). Nothing may crash,
-// hang or leave the cursor off the screen.
+// it (the canvas window, line ends at the end held back), and into a
+// picture. Nothing may crash, hang, leave the cursor off the screen or keep
+// more rows than the limit.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -38,5 +39,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const char *path = as_file(data, size);
     read_as(path, 1, LastLineEnd::Moves);
     read_as(path, 2, LastLineEnd::Held);
+    // As vconv reads it: never more rows than the limit.
+    DrawingFile f;
+    if (!f.open(path) || vorelpicture(f).height() > MAX_PICTURE_ROWS) std::abort();
     return 0;
 }

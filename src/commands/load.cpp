@@ -41,18 +41,22 @@ static void newstatus()
     modecursor();
 }
 
-// Replaces the canvas with the open Vorel file.
-static void readcanvas(DrawingFile &f)
+// Replaces the canvas with the open Vorel file. A stop asked for while it
+// is read ends the editor with the drawing as it was before.
+static ReadEnd readcanvas(DrawingFile &f)
 {
+    CoveredScreen before;  // the drawing until the file has been read
     int wrap = con.wscroll;
     con.wscroll = 1;  // long lines go on in the next row, as at start-up
     dialogcolours(White);
     clearwindow();
     cursorto(1, 2);
-    readdrawing(f, LastLineEnd::Held);
+    ReadEnd end = readdrawing(f, LastLineEnd::Held);
+    if (end == ReadEnd::Stopped) editor_abort();
     f.close();
     con.wscroll = wrap;
     newstatus();
+    return end;
 }
 
 // A message on row 24 in light red, held until a key, then the row is gone.
@@ -67,45 +71,60 @@ static void holdmessage(const char *text)
     deleteline();
 }
 
+// A note over row 24 of a loaded drawing, held until a key; then the
+// drawing is whole again and the cursor at (1,2).
+static void loadnote(const std::string &text)
+{
+    CoveredScreen cover;  // the note is no part of the drawing
+    cursorto(1, 24);
+    dialogcolours(LightRed);
+    cleartoeol();
+    cprintf("%s", text.c_str());
+    waitkey();
+    cover.restore();
+    cursorto(1, 2);
+}
+
 // Replaces the canvas with the first rows of ANSI art; its SAUCE iCE flag
 // switches bright backgrounds on. Rows beyond are told of, never scrolled in.
-static void ansicanvas(const Picture &pic)
+static void ansicanvas(const AnsiFile &art)
 {
     constexpr int CANVAS_ROWS = SCREEN_H - 1;
+    const Picture &pic = art.pic;
     dialogcolours(White);
     clearwindow();
     int rows = std::min(pic.height(), CANVAS_ROWS);
     if (rows > 0) writerect(1, 2, SCREEN_W, rows + 1, picture_image(pic));
     if (pic.ice) con.ice = true;
     newstatus();
-    if (pic.height() > CANVAS_ROWS) {
-        CoveredScreen cover;  // the note is no part of the drawing
-        int left = pic.height() - CANVAS_ROWS;
-        cursorto(1, 24);
-        dialogcolours(LightRed);
-        cleartoeol();
-        cprintf("Only the first %d rows fit: %d more left out (the file stays as it is)", CANVAS_ROWS, left);
-        waitkey();
-        cover.restore();
-        cursorto(1, 2);
-    }
+    if (pic.height() <= CANVAS_ROWS) return;
+    // Art cut at the row limit had more rows than were read.
+    std::string left = (art.end == ReadEnd::Cut ? "over " : "") + std::to_string(pic.height() - CANVAS_ROWS);
+    loadnote("Only the first " + std::to_string(CANVAS_ROWS) + " rows fit: " + left +
+             " more left out (the file stays as it is)");
 }
 
 // Loads the named file onto the canvas, as ANSI art or as a Vorel drawing;
-// false when it cannot be read (nothing changed then).
+// false when it cannot be read (nothing changed then). Only a regular file
+// is read: a FIFO or a device could block the editor or never end. A stop
+// asked for while the file is read ends the editor with the drawing as it
+// was before, and the file name it had.
 static bool loadnamed(const std::string &name)
 {
     if (ansi_named(name.c_str())) {
-        std::string bytes;
-        if (!readwhole(name.c_str(), bytes)) return false;
+        AnsiFile art;
+        if (!readansifile(name.c_str(), true, art)) return false;
+        if (art.end == ReadEnd::Stopped) editor_abort();
         E.current_file = name;
-        ansicanvas(readansi(bytes).pic);
+        ansicanvas(art);
         return true;
     }
     DrawingFile f;
-    if (!f.open(name.c_str())) return false;
+    if (!f.open(name.c_str(), true)) return false;
+    ReadEnd end = readcanvas(f);
     E.current_file = name;
-    readcanvas(f);
+    if (end == ReadEnd::Cut)
+        loadnote("Only the first " + std::to_string(MAX_PICTURE_ROWS) + " rows were read (the file stays as it is)");
     return true;
 }
 
@@ -113,7 +132,8 @@ void loadfile(const char *name)
 {
     if (loadnamed(name)) return;
     // The row must not wrap: what stayed on row 25 would be in the drawing.
-    std::string text = "Error Opening File " + fitted_name(name, 59) + "!";
+    std::string text = other_than_regular(name) ? "Error Opening File " + fitted_name(name, 39) + ": not a regular file!"
+                                                : "Error Opening File " + fitted_name(name, 59) + "!";
     holdmessage(text.c_str());
     cursorto(1, 2);
 }
@@ -230,7 +250,7 @@ static int loadchosen(const std::string &name)
         return !chosen.empty() && loadnamed(chosen);
     }
     if (loadnamed(name)) return 1;
-    holdmessage("File not found!");
+    holdmessage(other_than_regular(name.c_str()) ? "Not a regular file!" : "File not found!");
     return 0;
 }
 

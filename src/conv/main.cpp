@@ -3,10 +3,13 @@
 //   vconv [--title T] [--author A] [--group G] IN OUT
 //
 // The kinds come from the names' extensions (.vor, .ans, .txt, any case);
-// any height is kept. The SAUCE options ask for a SAUCE record behind an
+// any height up to the row limit is kept. The SAUCE options ask for a SAUCE record behind an
 // ANSI file. Exit status 0, or 1 with a line on standard error.
+#include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <sys/stat.h>
@@ -16,11 +19,13 @@
 #include "formats/picture.h"
 #include "formats/vorel.h"
 #include "screen/backend.h"
+#include "screen/stopsignal.h"
 
 // ------------------------------------------------------------- backend ---
 // The console decodes Vorel files here and is never shown.
 
 int term_key() { return -1; }
+bool term_stop_requested() { return stop_signal() != 0; }
 void term_bell() {}
 void term_note(const char *msg) { std::fprintf(stderr, "%s\n", msg); }
 [[noreturn]] void term_exit(int status) { std::exit(status); }
@@ -37,8 +42,10 @@ struct Options {
     bool want_sauce = false;
 };
 
+// Interrupted, vconv says nothing and dies of the signal.
 [[noreturn]] void fail(const std::string &msg)
 {
+    die_if_stopped();
     std::fprintf(stderr, "vconv: %s\n", msg.c_str());
     std::exit(1);
 }
@@ -86,16 +93,17 @@ Options parse(int argc, char **argv)
     return o;
 }
 
+// The input, which may be a pipe or a device, as far as the row limit.
 Picture read_picture(const char *name, Kind kind)
 {
-    if (kind == Kind::Ansi) {
-        std::string bytes;
-        if (!readwhole(name, bytes)) fail(std::string("cannot read ") + name);
-        return readansi(bytes).pic;
-    }
+    AnsiFile art;
     DrawingFile f;
-    if (!f.open(name)) fail(std::string("cannot read ") + name);
-    return vorelpicture(f);
+    if (kind == Kind::Ansi ? !readansifile(name, false, art) : !f.open(name)) fail(std::string("cannot read ") + name);
+    ReadEnd end = art.end;
+    if (kind != Kind::Ansi) art.pic = vorelpicture(f, &end);
+    die_if_stopped();
+    if (end == ReadEnd::Cut) std::fprintf(stderr, "vconv: %s\n", cut_note(name).c_str());
+    return std::move(art.pic);
 }
 
 std::string file_bytes(const Options &o, Kind kind, const Picture &pic)
@@ -120,6 +128,10 @@ bool same_file(const char *a, const char *b)
 
 int main(int argc, char **argv)
 {
+    catch_stop_signals();
+    // Past a file size limit a write fails with EFBIG: said as any other
+    // write error, and the temporary file removed.
+    std::signal(SIGXFSZ, SIG_IGN);
     Options o = parse(argc, argv);
     Kind from = kind_of(o.in), to = kind_of(o.out);
     for (const char *name : {o.in, o.out})
@@ -128,6 +140,7 @@ int main(int argc, char **argv)
     if (same_file(o.in, o.out)) fail(std::string(o.out) + " is the input file");
     Picture pic = read_picture(o.in, from);
     o.sauce.date = sauce_today();
-    if (!replace_file(o.out, file_bytes(o, to, pic))) fail(std::string("cannot write ") + o.out);
+    if (!replace_file(o.out, file_bytes(o, to, pic)))
+        fail(std::string("cannot write ") + o.out + ": " + std::strerror(errno));
     return 0;
 }

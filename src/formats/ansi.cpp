@@ -3,8 +3,8 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <ctime>
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -213,9 +213,9 @@ AnsiText ansitext(const Picture &pic, const Sauce *sauce)
 
 namespace {
 
-constexpr int MAX_ROWS = 100000;  // cursor moves beyond stop here
 constexpr int MAX_PARAMS = 16;    // parameters of a sequence kept; more are dropped
 constexpr int TAB_STOP = 8;
+constexpr size_t PIECE = 1 << 16;  // bytes read from a file at a time
 
 int clamp(int v, int lo, int hi) { return std::max(lo, std::min(v, hi)); }
 
@@ -227,12 +227,22 @@ struct Params {
     int at(int i, int dflt) const { return i < n && v[i] ? v[i] : dflt; }
 };
 
+// The reader takes a file in pieces, so that a sequence may be cut by a
+// piece's end: where it stands is kept between them.
+enum class In : uint8_t { Text, Escape, Csi };
+
 struct Reader {
     Picture pic;
     int x = 1, y = 1;            // the cursor, column 1-80 and row from 1
     int saved_x = 1, saved_y = 1;
     uint8_t fg = 7, bg = 0;      // PC colour numbers 0-7
     bool bold = false, blink = false, reverse = false, conceal = false;
+    In in = In::Text;
+    Params p;                    // of the CSI sequence being read
+    int index = -1;              // ... of its parameter being read; MAX_PARAMS for those beyond
+    bool in_number = false, ignored = false;
+    bool done = false;           // Ctrl-Z met, or the row limit
+    ReadEnd end = ReadEnd::Whole;
 
     uint8_t attr() const
     {
@@ -242,11 +252,25 @@ struct Reader {
         return static_cast<uint8_t>(f | b << 4 | (blink ? 0x80 : 0));
     }
 
+    // Room for the rows that a file of this many bytes likely has: art is
+    // mostly full rows of 80 glyphs or more bytes each, and rows reserved
+    // up front spare the copies of a growing picture.
+    void reserve(uint64_t bytes) { pic.rows.reserve(std::min<uint64_t>(bytes / SCREEN_W, MAX_PICTURE_ROWS)); }
+
+    // Something to draw below the last row: reading ends here.
+    size_t cut()
+    {
+        end = ReadEnd::Cut;
+        done = true;
+        return 0;
+    }
+
     // The glyphs that s starts with, from the cursor on up to a control
     // byte or the row's end, in one pass; returns how many (s starts with
     // a glyph).
     size_t put(std::string_view s)
     {
+        if (y > MAX_PICTURE_ROWS) return cut();
         Cell c{0, attr()};
         Cell *cell = &pic.at(x, y);
         size_t n = 0, room = std::min(s.size(), static_cast<size_t>(SCREEN_W - x + 1));
@@ -259,7 +283,8 @@ struct Reader {
         }
         return n;
     }
-    void down(int n) { y = std::min(y + n, MAX_ROWS); }
+    // Below the last row the cursor waits in the row after it.
+    void down(int n) { y = std::min(y + n, MAX_PICTURE_ROWS + 1); }
 
     // Blanks columns x1-x2 of row r in the current colours; a row not yet
     // in the picture is only added for a colour that shows.
@@ -267,6 +292,10 @@ struct Reader {
     {
         Cell blank{' ', attr()};
         if (r > pic.height() && blank == BLANK_CELL) return;
+        if (r > MAX_PICTURE_ROWS) {
+            cut();
+            return;
+        }
         for (int c = x1; c <= x2; c++) pic.at(c, r) = blank;
     }
     void erase_display(int mode)
@@ -293,6 +322,10 @@ struct Reader {
     void sgr(const Params &p);
     void sequence(uint8_t final, const Params &p);
     void control(uint8_t c);
+    void escape(uint8_t c);
+    bool csi(uint8_t b);
+    size_t feed(std::string_view s);
+    void finish(AnsiFile &f);
 };
 
 void Reader::sgr(const Params &p)
@@ -330,7 +363,7 @@ void Reader::sequence(uint8_t final, const Params &p)
     case 'D': x = std::max(1, x - p.at(0, 1)); break;
     case 'H':
     case 'f':
-        y = clamp(p.at(0, 1), 1, MAX_ROWS);
+        y = clamp(p.at(0, 1), 1, MAX_PICTURE_ROWS + 1);
         x = clamp(p.at(1, 1), 1, SCREEN_W);
         break;
     case 's': saved_x = x, saved_y = y; break;
@@ -349,39 +382,81 @@ void Reader::control(uint8_t c)
     case 9: x = std::min(SCREEN_W, (x - 1) / TAB_STOP * TAB_STOP + TAB_STOP + 1); break;
     case 10: x = 1, down(1); break;
     case 13: x = 1; break;
+    case 26: done = true; break;
+    case 27: in = In::Escape; break;
     }
 }
 
-// A CSI sequence from just behind "ESC [": its length, and through final
-// the final byte, or 0 when the sequence is to be ignored (private, with
-// intermediate bytes, or cut off by the end or by a byte that has no place
-// in it; that byte is then read again as what it is).
-size_t parse_csi(std::string_view s, size_t i, uint8_t &final, Params &p)
+// The byte after an ESC that starts something: 7, 8 or [.
+void Reader::escape(uint8_t c)
 {
-    size_t start = i;
-    int index = -1;  // of the parameter being read, those beyond MAX_PARAMS included
-    bool in_number = false, ignored = false;
-    final = 0;
-    for (; i < s.size(); i++) {
-        uint8_t b = static_cast<uint8_t>(s[i]);
-        bool digit = b >= '0' && b <= '9';
-        if ((digit || b == ';' || b == ':') && !in_number) {
-            index++;  // a separator without digits before it stands for a 0
-            p.n = std::min(index + 1, MAX_PARAMS);
-        }
-        in_number = digit;
-        if (digit) {
-            if (index < MAX_PARAMS) p.v[index] = std::min(p.v[index] * 10 + (b - '0'), 9999);
-        } else if (b >= 0x20 && b <= 0x3F) {
-            ignored |= b != ';' && b != ':';  // private markers and intermediates
-        } else if (b >= 0x40 && b <= 0x7E) {
-            if (!ignored) final = b;
-            return i + 1 - start;
+    in = In::Text;
+    if (c == '7') {
+        saved_x = x, saved_y = y;
+    } else if (c == '8') {
+        x = saved_x, y = saved_y;
+    } else {
+        in = In::Csi;
+        p = Params{};
+        index = -1;
+        in_number = ignored = false;
+    }
+}
+
+// A byte of a CSI sequence. The sequence is ignored when it is private,
+// has intermediate bytes, or is cut off by the end or by a byte that has
+// no place in it; that byte is then read again as what it is (false).
+bool Reader::csi(uint8_t b)
+{
+    bool digit = b >= '0' && b <= '9';
+    if ((digit || b == ';' || b == ':') && !in_number) {
+        index = std::min(index + 1, MAX_PARAMS);  // a separator without digits before it stands for a 0
+        p.n = std::min(index + 1, MAX_PARAMS);
+    }
+    in_number = digit;
+    if (digit) {
+        if (index < MAX_PARAMS) p.v[index] = std::min(p.v[index] * 10 + (b - '0'), 9999);
+        return true;
+    }
+    if (b >= 0x20 && b <= 0x3F) {
+        ignored |= b != ';' && b != ':';  // private markers and intermediates
+        return true;
+    }
+    in = In::Text;
+    if (b < 0x40 || b > 0x7E) return false;
+    if (!ignored) sequence(b, p);
+    return true;
+}
+
+// Reads the next piece of a file; returns how many of its bytes were
+// taken: all, unless the reading is done.
+size_t Reader::feed(std::string_view s)
+{
+    size_t i = 0;
+    while (i < s.size() && !done) {
+        uint8_t c = static_cast<uint8_t>(s[i]);
+        if (in == In::Csi) {
+            i += csi(c);
+        } else if (in == In::Escape) {
+            // A lone ESC is dropped; what follows it is read as it stands.
+            in = In::Text;
+            if (c == '7' || c == '8' || c == '[') escape(c), i++;
+        } else if (!is_control(c)) {
+            // Most of a file is runs of glyphs: up to the row's end in one step.
+            i += put(s.substr(i));
         } else {
-            return i - start;
+            control(c);
+            i++;
         }
     }
-    return i - start;
+    return i;
+}
+
+void Reader::finish(AnsiFile &f)
+{
+    f.pic = std::move(pic);
+    f.pic.ice = f.has_sauce && f.sauce.ice;
+    f.end = end;
 }
 
 }  // namespace
@@ -391,74 +466,89 @@ AnsiFile readansi(std::string_view bytes)
     AnsiFile f;
     if ((f.has_sauce = findsauce(bytes, f.sauce))) bytes = sauce_data(bytes);
     Reader r;
-    // Art is mostly full rows of 80 glyphs or more bytes each; room for
-    // that many rows up front spares the copies of a growing picture.
-    r.pic.rows.reserve(bytes.size() / SCREEN_W);
-    for (size_t i = 0; i < bytes.size();) {
-        uint8_t c = static_cast<uint8_t>(bytes[i]);
-        if (!is_control(c)) {
-            // Most of a file is runs of glyphs: up to the row's end in one step.
-            i += r.put(bytes.substr(i));
-            continue;
-        }
-        i++;
-        if (c == 26) break;
-        if (c != 27) {
-            r.control(c);
-            continue;
-        }
-        // A lone ESC is dropped; what follows it is read as it stands.
-        uint8_t next = i < bytes.size() ? static_cast<uint8_t>(bytes[i]) : 0;
-        if (next == '7' || next == '8') {
-            if (next == '7') r.saved_x = r.x, r.saved_y = r.y;
-            else r.x = r.saved_x, r.y = r.saved_y;
-            i++;
-        } else if (next == '[') {
-            uint8_t final;
-            Params p;
-            i += 1 + parse_csi(bytes, i + 1, final, p);
-            if (final) r.sequence(final, p);
-        }
-    }
-    f.pic = std::move(r.pic);
-    f.pic.ice = f.has_sauce && f.sauce.ice;
+    r.reserve(bytes.size());
+    r.feed(bytes);
+    r.finish(f);
     return f;
 }
 
 // ---------------------------------------------------------------- files ---
 
-bool readwhole(const char *name, std::string &out)
+// The most bytes a SAUCE record takes with its comment block.
+constexpr size_t SAUCE_MOST = SAUCE_BYTES + 5 + COMMENT_LINE * 255;
+
+// A regular file's SAUCE record, read from its end; returns the size of
+// the data before it.
+static uint64_t sauce_of_file(int fd, uint64_t size, AnsiFile &f)
 {
-    int fd = open(name, O_RDONLY | O_CLOEXEC);
+    std::string tail(std::min<uint64_t>(size, SAUCE_MOST), '\0');
+    off_t at = static_cast<off_t>(size - tail.size());
+    if (pread(fd, tail.data(), tail.size(), at) != static_cast<ssize_t>(tail.size())) return size;
+    if (!(f.has_sauce = findsauce(tail, f.sauce))) return size;
+    return size - (tail.size() - sauce_data(tail).size());
+}
+
+// A stream cannot be read from its end: its SAUCE record is what follows
+// the Ctrl-Z, if the stream ends within the largest record. A record that
+// no Ctrl-Z announces is only found in a regular file. false when the
+// program was told to stop meanwhile.
+static bool sauce_after(int fd, std::string tail, AnsiFile &f)
+{
+    char more[4096];
+    ssize_t n = 1;
+    while (tail.size() <= SAUCE_MOST && (n = read_piece(fd, more, sizeof more)) > 0)
+        tail.append(more, static_cast<size_t>(n));
+    if (n == 0 && tail.size() <= SAUCE_MOST) f.has_sauce = findsauce(tail, f.sauce);
+    return n >= 0 || errno != EINTR;
+}
+
+// Feeds the reader the file's pieces, up to data bytes (a stream: to its
+// end); false on a read error.
+static bool read_pieces(int fd, Reader &r, uint64_t data, bool stream, AnsiFile &f)
+{
+    std::string piece(PIECE, '\0');
+    while (!r.done && data > 0) {
+        ssize_t n = read_piece(fd, piece.data(), std::min<uint64_t>(PIECE, data));
+        if (n < 0 && errno == EINTR) r.end = ReadEnd::Stopped;
+        if (n <= 0) return n == 0 || r.end == ReadEnd::Stopped;
+        data -= static_cast<uint64_t>(n);
+        size_t used = r.feed(std::string_view(piece.data(), static_cast<size_t>(n)));
+        if (stream && r.done && r.end == ReadEnd::Whole && !sauce_after(fd, piece.substr(used, static_cast<size_t>(n) - used), f))
+            r.end = ReadEnd::Stopped;
+    }
+    return true;
+}
+
+bool readansifile(const char *name, bool regular_only, AnsiFile &out)
+{
+    out = AnsiFile{};
+    int fd = open_to_read(name, regular_only);
     if (fd < 0) return false;
     struct stat st;
-    bool ok = fstat(fd, &st) == 0 && !S_ISDIR(st.st_mode);
-    // Read straight into the string, sized by the file's length up front;
-    // a file that grows meanwhile (or reports no size) still reads whole.
-    size_t used = 0;
-    out.resize(ok && st.st_size > 0 ? static_cast<size_t>(st.st_size) + 1 : 1 << 16);
-    while (ok) {
-        if (used == out.size()) out.resize(out.size() * 2);
-        ssize_t n = read(fd, out.data() + used, out.size() - used);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) {
-            ok = n == 0;
-            break;
-        }
-        used += static_cast<size_t>(n);
+    bool stream = fstat(fd, &st) != 0 || !S_ISREG(st.st_mode);
+    Reader r;
+    uint64_t data = UINT64_MAX;
+    if (!stream) {
+        data = sauce_of_file(fd, static_cast<uint64_t>(st.st_size), out);
+        r.reserve(data);
     }
-    out.resize(used);
+    bool ok = read_pieces(fd, r, data, stream, out);
+    int err = errno;
     close(fd);
+    errno = err;
+    r.finish(out);
     return ok;
 }
 
+// Only a regular file is looked into: opening a FIFO would wait for a
+// writer, or take bytes that are meant for the reading.
 static bool sauce_says_ansi(const char *name)
 {
-    int fd = open(name, O_RDONLY | O_CLOEXEC);
+    int fd = open_to_read(name, true);
     if (fd < 0) return false;
     struct stat st;
     char rec[SAUCE_BYTES];
-    bool ok = fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size >= static_cast<off_t>(SAUCE_BYTES) &&
+    bool ok = fstat(fd, &st) == 0 && st.st_size >= static_cast<off_t>(SAUCE_BYTES) &&
               pread(fd, rec, SAUCE_BYTES, st.st_size - static_cast<off_t>(SAUCE_BYTES)) == SAUCE_BYTES;
     close(fd);
     std::string_view r(rec, SAUCE_BYTES);

@@ -51,10 +51,19 @@ struct AnsiFile {
     Picture pic;             // pic.ice from the SAUCE flag
     bool has_sauce = false;
     Sauce sauce;             // when has_sauce
+    ReadEnd end = ReadEnd::Whole;
 };
 
-// Decodes a whole file's bytes; never fails, whatever they are.
+// Decodes a whole file's bytes; never fails, whatever they are. What it
+// would draw below MAX_PICTURE_ROWS rows is left out (end Cut).
 AnsiFile readansi(std::string_view bytes);
+
+// Reads the named file a piece at a time, keeping no more than its
+// picture: reading stops at the row limit, or once the program is told to
+// stop (out.end says which). false, with errno, when it cannot be read
+// (missing, a directory, a read error; with regular_only anything but a
+// regular file, refused before a byte is read: open_to_read).
+bool readansifile(const char *name, bool regular_only, AnsiFile &out);
 
 // The SAUCE record at the end of a file's bytes, when there is one.
 bool findsauce(std::string_view bytes, Sauce &out);
@@ -63,6 +72,3 @@ bool findsauce(std::string_view bytes, Sauce &out);
 // or its SAUCE record says ANSi. Everything else is a Vorel drawing.
 bool ansi_named(const char *name);
 
-// Reads the named file whole; false when it cannot be read (missing, a
-// directory, a read error).
-bool readwhole(const char *name, std::string &out);

@@ -11,6 +11,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "screen/backend.h"
 #include "screen/cp437.h"
 
 // --------------------------------------------------------------- names ---
@@ -152,13 +153,58 @@ std::vector<FoundFile> findfiles(std::string_view pattern, bool hidden)
     return found;
 }
 
+// ------------------------------------------------------------- reading ---
+
+int open_to_read(const char *name, bool regular_only)
+{
+    // Opening a FIFO waits for a writer and a device may do anything on
+    // opening: such a name is refused before it is opened ...
+    if (regular_only && other_than_regular(name)) {
+        errno = EINVAL;
+        return -1;
+    }
+    // ... and should one take its place meanwhile, the opening still does
+    // not wait, and the look at what was opened finds it.
+    int fd = open(name, O_RDONLY | O_CLOEXEC | (regular_only ? O_NONBLOCK : 0));
+    if (fd < 0) return -1;
+    struct stat st;
+    int err = fstat(fd, &st) != 0               ? errno
+              : S_ISDIR(st.st_mode)             ? EISDIR
+              : regular_only && !S_ISREG(st.st_mode) ? EINVAL
+                                                : 0;
+    if (!err) return fd;
+    close(fd);
+    errno = err;
+    return -1;
+}
+
+bool other_than_regular(const char *name)
+{
+    struct stat st;
+    return stat(name, &st) == 0 && !S_ISREG(st.st_mode);
+}
+
+ssize_t read_piece(int fd, void *buf, size_t n)
+{
+    for (;;) {
+        if (term_stop_requested()) {
+            errno = EINTR;
+            return -1;
+        }
+        ssize_t got = read(fd, buf, n);
+        if (got >= 0 || errno != EINTR) return got;
+    }
+}
+
 // ------------------------------------------------------------- writing ---
 
 static bool write_all(int fd, std::string_view data)
 {
     while (!data.empty()) {
         ssize_t n = write(fd, data.data(), data.size());
-        if (n < 0 && errno == EINTR) continue;
+        // A write that waits (on a pipe) gives way to a stop.
+        if (n < 0 && errno == EINTR && !term_stop_requested()) continue;
+        if (n == 0) errno = EIO;
         if (n <= 0) return false;
         data.remove_prefix(static_cast<size_t>(n));
     }
@@ -191,7 +237,9 @@ static std::string link_target(std::string path)
 static bool reserve(int fd, size_t size)
 {
     int err = size ? posix_fallocate(fd, 0, static_cast<off_t>(size)) : 0;
-    return err != ENOSPC && err != EDQUOT && err != EFBIG;
+    if (err != ENOSPC && err != EDQUOT && err != EFBIG) return true;
+    errno = err;
+    return false;
 }
 
 // For what cannot be replaced by a rename (a device, a pipe, a file in a
@@ -230,9 +278,20 @@ static bool never_a_temp_file(int err) { return err == EACCES || err == EPERM; }
 
 // The read-only attribute of a DOS file held even for its administrator; a
 // file without any write permission is taken the same way here, for root too.
+// errno says why: EACCES, or EROFS for a read-only file system.
 static bool read_only(const std::string &path, const struct stat &st)
 {
-    return access(path.c_str(), W_OK) != 0 || (st.st_mode & 0222) == 0;
+    if (access(path.c_str(), W_OK) != 0) return true;
+    errno = EACCES;
+    return (st.st_mode & 0222) == 0;
+}
+
+// Removes a file that a failed write leaves, keeping the failure's errno.
+static void remove_keeping_errno(const std::string &name)
+{
+    int err = errno;
+    unlink(name.c_str());
+    errno = err;
 }
 
 static mode_t new_file_mode()
@@ -244,11 +303,18 @@ static mode_t new_file_mode()
 
 int replace_file(const char *name, std::string_view data)
 {
-    if (!*name) return 0;
+    if (!*name) {
+        errno = ENOENT;
+        return 0;
+    }
     std::string path = link_target(name);
     struct stat st;
     bool exists = stat(path.c_str(), &st) == 0;
-    if (exists && (S_ISDIR(st.st_mode) || read_only(path, st))) return 0;
+    if (exists && S_ISDIR(st.st_mode)) {
+        errno = EISDIR;
+        return 0;
+    }
+    if (exists && read_only(path, st)) return 0;
     if (exists && !S_ISREG(st.st_mode)) return write_in_place(path, data);
 
     std::string temp;
@@ -263,7 +329,7 @@ int replace_file(const char *name, std::string_view data)
     }
     fchmod(fd, exists ? st.st_mode & 07777 : new_file_mode());
     if (finish_file(fd, data) && rename(temp.c_str(), path.c_str()) == 0) return 1;
-    unlink(temp.c_str());
+    remove_keeping_errno(temp);
     return 0;
 }
 
@@ -272,6 +338,6 @@ int create_file(const char *name, std::string_view data)
     int fd = open(name, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd < 0) return 0;
     if (finish_file(fd, data)) return 1;
-    unlink(name);
+    remove_keeping_errno(name);
     return 0;
 }

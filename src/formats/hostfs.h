@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <sys/types.h>
 #include <vector>
 
 // ------------------------------------------------------------- names ---
@@ -53,6 +54,23 @@ bool has_wildcards(std::string_view name);
 // name. Hidden files (a leading ".") only when asked for.
 std::vector<FoundFile> findfiles(std::string_view pattern, bool hidden);
 
+// ----------------------------------------------------------- reading ---
+
+// Opens name for reading: its descriptor, or -1 with errno. A directory is
+// refused (EISDIR). With regular_only so is anything else but a regular
+// file (a FIFO, a device: EINVAL), found out before a byte is read and
+// without waiting on it.
+int open_to_read(const char *name, bool regular_only);
+
+// Whether name is there but is no regular file (a FIFO, a device, a
+// directory), through symbolic links.
+bool other_than_regular(const char *name);
+
+// Reads what comes, up to n bytes, waiting for it: the count, 0 at the
+// end, -1 with errno on an error. Once the program has been told to stop
+// (term_stop_requested, looked at before every read) -1 with EINTR.
+ssize_t read_piece(int fd, void *buf, size_t n);
+
 // ----------------------------------------------------------- writing ---
 
 // Replaces the file name (or, through a symbolic link, its target) with data
@@ -63,7 +81,8 @@ std::vector<FoundFile> findfiles(std::string_view pattern, bool hidden);
 // file whose owner we cannot keep) the file is written over in place, the
 // new bytes whole before it is cut to their length; a full disk or a long
 // name never leads there. A directory, a read-only file and every failed
-// write or close give 0.
+// write or close give 0, with errno saying why (EISDIR, EACCES, ENOSPC,
+// EFBIG, ENAMETOOLONG ...).
 int replace_file(const char *name, std::string_view data);
 
 // Writes data to a file that does not exist yet (never over another one);

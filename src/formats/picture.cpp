@@ -5,6 +5,12 @@
 
 #include "formats/vorel.h"
 
+std::string cut_note(std::string_view name)
+{
+    return std::string(name) + ": only the first " + std::to_string(MAX_PICTURE_ROWS) +
+           " rows were read (the rest left out)";
+}
+
 Picture image_picture(const ScreenImage *image, int rows)
 {
     Picture pic;
@@ -57,7 +63,7 @@ struct ConsoleLoan {
 
 }  // namespace
 
-Picture vorelpicture(DrawingFile &f)
+Picture vorelpicture(DrawingFile &f, ReadEnd *end)
 {
     ConsoleLoan loan;
     Picture pic;
@@ -65,7 +71,8 @@ Picture vorelpicture(DrawingFile &f)
     pic_x = pic_y = 1;
     console_init(0x0F);
     console_echo = listen;
-    readdrawing(f);
+    ReadEnd how = readdrawing(f);
+    if (end) *end = how;
     target = nullptr;
     return pic;
 }

@@ -6,11 +6,28 @@
 #pragma once
 
 #include <array>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "screen/console.h"
 
 struct DrawingFile;
+
+// The most rows that any reader keeps. Reading stops at the first thing to
+// draw below them, so that no input (an endless device or pipe among them)
+// costs more than the largest picture; what follows is left out.
+constexpr int MAX_PICTURE_ROWS = 10000;
+
+// What a program says of a file cut at the row limit, after its name.
+std::string cut_note(std::string_view name);
+
+// How a reading ended.
+enum class ReadEnd : uint8_t {
+    Whole,    // the file's end (or its Ctrl-Z, or a read error) was reached
+    Cut,      // it went on below MAX_PICTURE_ROWS rows: the rest was left out
+    Stopped,  // the program was told to stop (term_stop_requested)
+};
 
 using PictureRow = std::array<Cell, SCREEN_W>;
 
@@ -68,5 +85,6 @@ Picture image_picture(const ScreenImage *image, int rows);
 // A Vorel file decoded into a picture of any height, exactly as readdrawing
 // shows it from column 1 of an empty screen in white on black: the same
 // colour codes, wraps after column 80 and line-end rules. The console is
-// used for the decoding and left as it was.
-Picture vorelpicture(DrawingFile &f);
+// used for the decoding and left as it was. How the reading ended goes to
+// end, when given.
+Picture vorelpicture(DrawingFile &f, ReadEnd *end = nullptr);

@@ -1,9 +1,8 @@
 // vorel.cpp - the Vorel format's writers and its reader.
 #include "formats/vorel.h"
 
+#include <algorithm>
 #include <cerrno>
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include "formats/hostfs.h"
@@ -82,15 +81,14 @@ int writeascii(const char *name, const ScreenImage *canvas, int rows)
 
 // ------------------------------------------------------------- reading ---
 
-int DrawingFile::open(const char *name)
+int DrawingFile::open(const char *name, bool regular_only)
 {
     close();
-    fd = ::open(name, O_RDONLY | O_CLOEXEC);
+    fd = open_to_read(name, regular_only);
     if (fd < 0) return 0;
-    struct stat st;
-    // A directory opens but cannot be read; a file whose first read fails
-    // (an I/O error, a name the system lets open but not read) is no better.
-    if (fstat(fd, &st) != 0 || S_ISDIR(st.st_mode) || (!refill() && errno != 0)) {
+    // A file whose first read fails (an I/O error, a name the system lets
+    // open but not read) cannot be read either.
+    if (!refill() && errno != 0 && !stopped) {
         close();
         return 0;
     }
@@ -101,7 +99,7 @@ void DrawingFile::close()
 {
     if (fd >= 0) ::close(fd);
     fd = -1;
-    ended = false;
+    ended = stopped = false;
     pos = len = 0;
 }
 
@@ -110,15 +108,14 @@ bool DrawingFile::refill()
 {
     errno = 0;
     if (ended) return false;
-    ssize_t n;
-    do n = ::read(fd, buf, sizeof buf);
-    while (n < 0 && errno == EINTR);
+    ssize_t n = read_piece(fd, buf, sizeof buf);
     if (n > 0) {
         pos = 0;
         len = static_cast<size_t>(n);
         return true;
     }
     if (n == 0) errno = 0;
+    stopped = n < 0 && errno == EINTR;
     ended = true;
     return false;
 }
@@ -144,20 +141,43 @@ static void line_end()
     outchr(10);
 }
 
-// A character of the drawing, and the plain ones that follow it.
-static void characters(DrawingFile &f, int c)
+namespace {
+
+// The room left above the row limit, counted from the cursor's row when a
+// reading starts.
+struct RowLimit {
+    long top = con.feeds;
+
+    // How many characters can still be drawn from the cursor on; 0 once
+    // the cursor stands below the last row.
+    size_t room() const
+    {
+        long down = con.feeds - top;
+        if (down >= MAX_PICTURE_ROWS) return 0;
+        long width = con.win.right - con.win.left + 1, left = std::max(con.win.right - con.x + 1, 1);
+        return static_cast<size_t>((MAX_PICTURE_ROWS - 1 - down) * width + left);
+    }
+};
+
+}  // namespace
+
+// A character of the drawing, and the plain ones that follow it, as many as
+// fit in room (at least 1). Of a tab's blanks those beyond the last row
+// are dropped: blanks there would not show.
+static void characters(DrawingFile &f, int c, size_t room)
 {
     if (c == 9) {
-        for (int i = 0; i < 7; i++) outchr(' ');
+        for (size_t i = 0; i < std::min<size_t>(7, room); i++) outchr(' ');
         return;
     }
     outchr(c);
-    std::basic_string_view<uint8_t> run = f.plain();
+    std::basic_string_view<uint8_t> run = f.plain(room - 1);
     putrun(run.data(), run.size());
 }
 
-void readdrawing(DrawingFile &f, LastLineEnd last)
+ReadEnd readdrawing(DrawingFile &f, LastLineEnd last)
 {
+    const RowLimit limit;
     // A line end waiting for the file to go on with something to draw: line
     // ends alone (empty lines at the end) never move the cursor on.
     bool held = false;
@@ -169,6 +189,12 @@ void readdrawing(DrawingFile &f, LastLineEnd last)
         }
         return c;
     };
+    auto put = [&](int c) {
+        if (!limit.room()) return false;
+        outchr(c);
+        return true;
+    };
+    auto end = [&] { return f.stopped ? ReadEnd::Stopped : ReadEnd::Whole; };
     int c = next();
     while (c >= 0) {
         // Colour codes; a "{" with another letter is shown, and then even a
@@ -178,29 +204,31 @@ void readdrawing(DrawingFile &f, LastLineEnd last)
             int letter = next();
             if (letter == 'B' || letter == 'F') {
                 int value = next();
-                if (value < 0) return;  // a code cut off by the end shows nothing
+                if (value < 0) return end();  // a code cut off by the end shows nothing
                 colour_code(letter, value);
                 c = next();
             } else if (letter < 0) {
-                outchr('{');
-                return;
+                return put('{') ? end() : ReadEnd::Cut;
             } else if (letter == 10) {
-                outchr('{');  // and the line ends as any other
+                if (!put('{')) return ReadEnd::Cut;  // and the line ends as any other
                 c = letter;
                 shown = true;
             } else {
-                cprintf("{%c", letter);
+                if (!put('{') || !put(letter)) return ReadEnd::Cut;
                 c = next();
                 shown = true;
             }
         }
-        if (c < 0) return;
+        if (c < 0) return end();
         if (c != 10) {
-            characters(f, c);
+            size_t room = limit.room();
+            if (!room) return ReadEnd::Cut;
+            characters(f, c, room);
         } else if (line_end_moves()) {
             if (last == LastLineEnd::Held) held = true;
             else line_end();
         }
         c = next();
     }
+    return end();
 }

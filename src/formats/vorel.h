@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "formats/picture.h"
 #include "screen/console.h"
 
 // ------------------------------------------------------------ writing ---
@@ -30,6 +31,7 @@ int writeascii(const char *name, const ScreenImage *canvas, int rows);
 struct DrawingFile {
     int fd = -1;          // open descriptor, -1 when closed
     bool ended = false;   // end of file, Ctrl-Z or a read error met
+    bool stopped = false;  // ... or the program was told to stop
     size_t pos = 0;       // next unread byte in buf
     size_t len = 0;       // bytes held in buf
     uint8_t buf[1 << 16];  // read ahead in large pieces
@@ -40,8 +42,9 @@ struct DrawingFile {
     ~DrawingFile() { close(); }
 
     // 1 when name is open and can be read; a missing or unreadable file and
-    // a directory give 0.
-    int open(const char *name);
+    // a directory give 0, and so, with regular_only, does anything else but
+    // a regular file (open_to_read).
+    int open(const char *name, bool regular_only = false);
     void close();
 
     // The next byte, or -1 at the end.
@@ -60,12 +63,13 @@ struct DrawingFile {
     }
 
     // The buffered bytes that follow, up to the next one that is more than a
-    // character to draw ("{", a line end, Tab, CR, Ctrl-Z): a drawing's text
-    // is mostly such runs, and taking them whole spares a call per byte.
-    std::basic_string_view<uint8_t> plain()
+    // character to draw ("{", a line end, Tab, CR, Ctrl-Z), at most max:
+    // a drawing's text is mostly such runs, and taking them whole spares a
+    // call per byte.
+    std::basic_string_view<uint8_t> plain(size_t max)
     {
-        size_t start = pos;
-        while (pos < len && !special(buf[pos])) pos++;
+        size_t start = pos, end = len - pos > max ? pos + max : len;
+        while (pos < end && !special(buf[pos])) pos++;
         return {buf + start, pos - start};
     }
 
@@ -81,5 +85,6 @@ private:
 enum class LastLineEnd : uint8_t { Moves, Held };
 
 // Draws the file at the cursor in the current colours and window, through
-// the console writer, decoding the colour codes.
-void readdrawing(DrawingFile &f, LastLineEnd last = LastLineEnd::Moves);
+// the console writer, decoding the colour codes; its rows below
+// MAX_PICTURE_ROWS (counted from the cursor's row) are left out.
+ReadEnd readdrawing(DrawingFile &f, LastLineEnd last = LastLineEnd::Moves);

@@ -10,6 +10,11 @@
 constexpr int KEY_EXTENDED = 0x100;
 int term_key();
 
+// Whether the program has been told to stop (SIGTERM, SIGHUP or SIGINT).
+// Work that can take long (reading a file) asks at safe points and gives
+// up; the program then ends by the same road as when it waits for a key.
+bool term_stop_requested();
+
 // Sounds the bell.
 void term_bell();
 

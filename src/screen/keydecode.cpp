@@ -211,6 +211,7 @@ struct Seq {
     int n;                      // parameters given
     std::array<int, 4> p;       // first sub-parameter of each (0 when empty)
     bool in_sub;                // past a ':' in the current parameter
+    bool malformed;             // a parameter byte after an intermediate one ("-5")
 };
 
 void add_param_byte(Seq &s, uint8_t c)
@@ -246,8 +247,11 @@ Seq parse_seq(const uint8_t *buf, size_t len)
         // the Linux console's ESC [ [ the next byte is the final
         bool rxvt_shift = c == '$' && s.intro == '[' && !s.prefix && !s.inter;
         if (s.prefix != '[' && !rxvt_shift) {
-            if (c >= 0x30 && c <= 0x3F && !s.inter) {
-                add_param_byte(s, c);
+            if (c >= 0x30 && c <= 0x3F) {
+                // Out of place, it still belongs to the sequence: the whole
+                // of it is dropped, none of it typed.
+                if (s.inter) s.malformed = true;
+                else add_param_byte(s, c);
                 continue;
             }
             if (c >= 0x20 && c <= 0x2F) {
@@ -256,7 +260,7 @@ Seq parse_seq(const uint8_t *buf, size_t len)
             }
         }
         bool is_final = (c >= 0x40 && c <= 0x7E) || rxvt_shift;
-        s.status = is_final ? Seq::Done : Seq::Bad;  // a control byte cuts it short
+        s.status = is_final && !s.malformed ? Seq::Done : Seq::Bad;  // a control byte cuts it short
         s.final = c;
         s.used = is_final ? i + 1 : i;
         return s;
@@ -393,10 +397,11 @@ Reply reply_kind(const KeyDecoder &d, const Seq &s)
 // Older forms report a release as button 3.
 
 constexpr int X10_MOUSE_BYTES = 3;  // button, column, row: each plus 32
+constexpr int MOUSE_MAX = 0xFFFF;   // no terminal has more columns or rows: past it a number overflowed
 
 Decoded mouse_report(int button, int x, int y, bool press, size_t used, int mods)
 {
-    if (button != 0 || !press || mods || x < 1 || y < 1) return not_key(used);
+    if (button != 0 || !press || mods || x < 1 || y < 1 || x > MOUSE_MAX || y > MOUSE_MAX) return not_key(used);
     Decoded r{Decode::Key, X + scan::MouseLeft, used};
     r.arg[0] = x;
     r.arg[1] = y;

@@ -4,8 +4,10 @@
 // The program owns the terminal from tty_open until it ends. Signals that
 // must change the terminal (resize, stop, continue, terminate) only set
 // flags; they are blocked except while term_key sleeps in ppoll, so they
-// are acted on at one safe place. Fatal signals cannot wait: their handler
-// writes a prepared byte string and the saved modes, both async-signal-safe.
+// are acted on at one safe place. Long work (loading a large file) looks
+// for a pending stop signal at its own safe points (term_stop_requested).
+// Fatal signals cannot wait: their handler writes a prepared byte string
+// and the saved modes, both async-signal-safe.
 #include "terminal/tty.h"
 
 #include <cerrno>
@@ -51,6 +53,10 @@ struct Tty {
     long last_read;          // ms clock of the latest read
 };
 Tty tty;
+
+// The signals that end the program: acted on between keys, and looked for
+// at the safe points of long work (term_stop_requested).
+constexpr int stop_signals[] = {SIGTERM, SIGHUP, SIGINT};
 
 // Touched by signal handlers, hence sig_atomic_t.
 volatile sig_atomic_t active;     // the terminal is in our modes
@@ -278,6 +284,8 @@ void suspend()
     retake(true);
 }
 
+bool signal_waiting() { return sig_stop || sig_winch || sig_tstp || sig_cont; }
+
 // Acts on the signals that arrived; false once the program must stop.
 bool handle_signals()
 {
@@ -421,13 +429,30 @@ int term_key()
             if (!late) wait = left;
         }
         if (read_input(0)) continue;
-        if (tty.ended) continue;
+        // That look at the input also took the signals that came while the
+        // last key ran: they are acted on now, not after the next key.
+        if (tty.ended || signal_waiting()) continue;
         flush_screen();
         read_input(static_cast<int>(wait));
     }
 }
 
 // ----------------------------------------------------------- the rest ---
+
+// The stop signals are blocked while work runs: one that is pending is
+// taken here, without a handler, and remembered as if it had been caught.
+bool term_stop_requested()
+{
+    if (!sig_stop) {
+        sigset_t set;
+        sigemptyset(&set);
+        for (int sig : stop_signals) sigaddset(&set, sig);
+        timespec now{0, 0};
+        int sig = sigtimedwait(&set, nullptr, &now);
+        if (sig > 0) sig_stop = sig;
+    }
+    return sig_stop != 0;
+}
 
 void term_bell() { tty.bell = true; }
 

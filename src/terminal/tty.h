@@ -4,7 +4,8 @@
 // changed, in one write) and turns the terminal's bytes into keys; the
 // terminal's modes, cursor and colours are given back at exit, on SIGTERM,
 // SIGHUP and SIGINT (term_key then reports -1 so that the program can keep
-// its work and end through term_exit), on a fatal signal (before the
+// its work and end through term_exit; long work sees them sooner through
+// term_stop_requested), on a fatal signal (before the
 // program dies of it) and across a stop (SIGTSTP ... SIGCONT).
 #pragma once
 

@@ -24,6 +24,7 @@
 #include "screen/console.h"
 #include "screen/cp437.h"
 #include "screen/palette.h"
+#include "screen/stopsignal.h"
 
 namespace {
 
@@ -49,7 +50,9 @@ void flush()
     size_t done = 0;
     while (done < used && !broken) {
         ssize_t n = write(STDOUT_FILENO, out + done, used - done);
-        if (n < 0 && errno == EINTR) continue;
+        // A write that waits (on a pipe, a terminal held with Ctrl-S)
+        // gives way to a stop: the rest is dropped.
+        if (n < 0 && errno == EINTR && !stop_signal()) continue;
         if (n <= 0) broken = true;
         else done += static_cast<size_t>(n);
     }
@@ -184,6 +187,7 @@ bool ask_cursor(int &row, int &col)
 
 void stream_open()
 {
+    catch_stop_signals();  // before the cursor question, which puts them back
     for (int b = 0; b < 256; b++) glyphs[b].len = static_cast<uint8_t>(cp437_utf8(static_cast<uint8_t>(b), glyphs[b].bytes));
     console_init(START_ATTR);
     console_echo = echo;
@@ -203,6 +207,8 @@ void stream_drawing_begins() { drawing = true; }
 
 int term_key() { return -1; }
 
+bool term_stop_requested() { return stop_signal() != 0; }
+
 void term_bell() {}  // the bell goes out in its place in the stream (Echo::Bell)
 
 void term_note(const char *msg) { notes += std::string(msg) + "\n"; }
@@ -212,5 +218,6 @@ void term_note(const char *msg) { notes += std::string(msg) + "\n"; }
     if (shown >= 0) put("\x1b[0m", 4);  // the shell's prompt keeps its colours
     flush();
     if (!notes.empty()) fputs(notes.c_str(), stderr);
+    die_if_stopped();
     std::exit(status);
 }

@@ -4,6 +4,8 @@
 
 // Starts the console in its start state (attribute 7) at the column where
 // the terminal's cursor stands, and streams every output event from then on.
+// SIGINT, SIGTERM and SIGHUP stop the reading; term_exit then puts the
+// terminal's colours back and vshow dies of the signal.
 void stream_open();
 
 // From here on the console's output is the drawing: its colours are sent.

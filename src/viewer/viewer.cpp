@@ -12,6 +12,8 @@ void (*vshow_drawing_begins)();
 
 [[noreturn]] static void cannot_open()
 {
+    // Interrupted while it waited for a pipe's writer: no message.
+    if (term_stop_requested()) term_exit(1);
     cprintf("File does not Exist!");
     term_exit(1);
 }
@@ -48,18 +50,22 @@ int vshow_main(int argc, char **argv)
         stdout_puts("Must specify a filename!\n");
         term_exit(1);
     }
+    // A pipe or a device is read too ("vshow <(command)"), as far as the
+    // row limit.
     const bool ansi = ansi_named(argv[1]);
-    std::string bytes;
+    AnsiFile art;
     DrawingFile f;
-    if (ansi ? !readwhole(argv[1], bytes) : !f.open(argv[1])) cannot_open();
+    if (ansi ? !readansifile(argv[1], false, art) : !f.open(argv[1])) cannot_open();
     textcolor(15);
     textbackground(0);
     if (vshow_drawing_begins) vshow_drawing_begins();
-    if (ansi) {
-        showpicture(readansi(bytes).pic);
-    } else {
-        readdrawing(f);
+    ReadEnd end = art.end;
+    if (!ansi) {
+        end = readdrawing(f);
         f.close();
+    } else if (end != ReadEnd::Stopped) {
+        showpicture(art.pic);
     }
+    if (end == ReadEnd::Cut) term_note(("vshow: " + cut_note(argv[1])).c_str());
     term_exit(1);
 }

@@ -6,6 +6,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <string>
+#include <sys/stat.h>
 
 #include "tmux.h"
 
@@ -301,6 +302,96 @@ TEST(EditorE2E, ClicksPlaceTheCursorAndAltBackspaceUndoes)
     e.t.keys("M-r");
     ASSERT_TRUE(e.t.wait_for("(1,4) "));
     e.expect(1, 2, "abc");
+    e.t.keys("M-x");
+    ASSERT_TRUE(e.t.wait_for("Exit VorelSketch? [y/N]"));
+    e.t.type("y");
+    EXPECT_EQ(e.t.wait_exit(), 0);
+    EXPECT_TRUE(e.modes_as_before());
+}
+
+namespace {
+
+// A drawing that takes the editor a while to read: 240 MB of colour codes
+// and nothing to draw, so that no row limit ends it early.
+std::string slow_file(TempDir &d)
+{
+    std::string codes = "{F1{B2";
+    while (codes.size() < (240u << 20)) codes += codes;
+    return d.put("slow.vor", codes);
+}
+
+}  // namespace
+
+// A stop signal or a resize that comes while a key runs (a long load) is
+// acted on at once, not after the next key: the editor ends with its rescue
+// file and the terminal back, as when it waits.
+TEST(EditorE2E, ASignalWhileAFileLoadsIsActedOnAtOnce)
+{
+    TempDir d;
+    const std::string slow = slow_file(d);
+    {
+        SCOPED_TRACE("at start-up");
+        Editor e(slow);
+        ASSERT_TRUE(e.t.wait_for("VorelSketch v1.02ß"));
+        e.t.keys("Space");
+        sleep_ms(200);
+        e.send(SIGTERM);
+        EXPECT_EQ(e.t.wait_exit(), 1);
+        EXPECT_TRUE(e.modes_as_before());
+        EXPECT_TRUE(e.t.file("vsketch.save").starts_with("{B1{FG"));
+    }
+    {
+        SCOPED_TRACE("just after Alt-L's last key");
+        Editor e;
+        e.start();
+        e.t.type("mine");
+        ASSERT_TRUE(e.t.wait_for("(1,5) "));
+        e.t.keys("M-l");
+        ASSERT_TRUE(e.t.wait_for("Filename:"));
+        e.t.type(slow);
+        e.t.keys("Enter");
+        sleep_ms(100);
+        e.send(SIGTERM);
+        EXPECT_EQ(e.t.wait_exit(), 1);
+        EXPECT_TRUE(e.modes_as_before());
+        // The drawing as it was before the load.
+        EXPECT_TRUE(e.t.file("vsketch.save").starts_with("{B1{FGmine")) << e.t.file("vsketch.save").substr(0, 40);
+    }
+    {
+        SCOPED_TRACE("a resize");
+        Editor e(slow);
+        ASSERT_TRUE(e.t.wait_for("VorelSketch v1.02ß"));
+        e.t.keys("Space");
+        sleep_ms(200);
+        e.t.tmux("resize-window", "-x 60 -y 20");
+        EXPECT_TRUE(e.t.wait_for("Please enlarge the terminal to 80x25 (now 60x20).", 30000));  // once the load is done
+    }
+}
+
+// A FIFO, a device or a directory is no drawing file: refused with a
+// message, at start-up and with Alt-L, and the editor goes on.
+TEST(EditorE2E, AFifoOrADeviceIsRefusedAndTheEditorGoesOn)
+{
+    TempDir d;
+    ASSERT_EQ(mkfifo((d.path + "/pipe.vor").c_str(), 0600), 0);
+    Editor e(d.path + "/pipe.vor");
+    ASSERT_TRUE(e.t.wait_for("VorelSketch v1.02ß"));
+    e.t.keys("Space");
+    ASSERT_TRUE(e.t.wait_for("Error Opening File " + d.path + "/pipe.vor: not a regular file!"));
+    e.t.keys("Space");
+    ASSERT_TRUE(e.t.wait_for("Set 1 : 1=┌"));
+    e.t.type("kept");
+    for (const std::string &name : {std::string("/dev/zero"), d.path + "/pipe.vor", d.path}) {
+        SCOPED_TRACE(name);
+        e.t.keys("M-l");
+        ASSERT_TRUE(e.t.wait_for("Filename:"));
+        e.t.type(name);
+        e.t.keys("Enter");
+        ASSERT_TRUE(e.t.wait_for("Not a regular file!"));
+        e.t.keys("Space");
+        ASSERT_TRUE(wait_until([&] { return e.t.screen().find("Not a regular file!") == std::string::npos; }));
+        e.expect(1, 2, "kept");
+    }
     e.t.keys("M-x");
     ASSERT_TRUE(e.t.wait_for("Exit VorelSketch? [y/N]"));
     e.t.type("y");

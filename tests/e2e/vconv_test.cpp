@@ -87,7 +87,7 @@ TEST(VconvE2E, MistakesGiveOneLineAndStatus1)
     EXPECT_EQ(vconv(d, "--colour ex.vor a.ans"), usage);
     EXPECT_EQ(vconv(d, "ex.vor a.doc"), "vconv: a.doc: unknown kind of file (.vor, .ans or .txt)\n=1\n");
     EXPECT_EQ(vconv(d, "none.vor a.ans"), "vconv: cannot read none.vor\n=1\n");
-    EXPECT_EQ(vconv(d, "ex.vor nodir/a.ans"), "vconv: cannot write nodir/a.ans\n=1\n");
+    EXPECT_EQ(vconv(d, "ex.vor nodir/a.ans"), "vconv: cannot write nodir/a.ans: No such file or directory\n=1\n");
     EXPECT_FALSE(std::ifstream(d.path + "/a.ans").good());
 }
 
@@ -119,9 +119,61 @@ TEST(VconvE2E, ReplacesTheOutputWholeOrNotAtAll)
     EXPECT_EQ(st.st_mode & 0777, 0640u);
     chmod((d.path + "/old.ans").c_str(), 0444);
     d.put("two.vor", "two\r\n");
-    EXPECT_EQ(vconv(d, "two.vor old.ans"), "vconv: cannot write old.ans\n=1\n");
+    EXPECT_EQ(vconv(d, "two.vor old.ans"), "vconv: cannot write old.ans: Permission denied\n=1\n");
     EXPECT_EQ(read_file(d.path + "/old.ans"), EXAMPLE_ANS);
     EXPECT_EQ(shell("ls -A " + d.path), "ex.vor\nold.ans\ntwo.vor\n");  // no temporary file left
+}
+
+// An endless input (a device, a pipe) is read as far as the row limit, and
+// said so; the drawing's first 10000 rows are written.
+TEST(VconvE2E, AnEndlessInputStopsAtTheRowLimit)
+{
+    TempDir d;
+    for (const char *in : {"zero.vor", "zero.ans"}) {
+        SCOPED_TRACE(in);
+        ASSERT_EQ(symlink("/dev/zero", (d.path + "/" + in).c_str()), 0);
+        EXPECT_EQ(shell("cd " + d.path + " && timeout 20 " + VCONV + " " + in + " out.txt 2>&1; echo \"=$?\""),
+                  std::string("vconv: ") + in + ": only the first 10000 rows were read (the rest left out)\n=0\n");
+        std::string txt = read_file(d.path + "/out.txt");
+        EXPECT_EQ(std::count(txt.begin(), txt.end(), '\n'), 10000);
+    }
+    // yes(1) through a FIFO: it ends when vconv stops reading.
+    EXPECT_EQ(shell("cd " + d.path + " && mkfifo yes.vor && { yes > yes.vor & } && timeout 20 " + VCONV +
+                    " yes.vor out.txt 2>&1; echo \"=$?\""),
+              "vconv: yes.vor: only the first 10000 rows were read (the rest left out)\n=0\n");
+    EXPECT_EQ(read_file(d.path + "/out.txt").substr(0, 6), "y\r\ny\r\n");
+}
+
+// Past a file size limit vconv says why and leaves no temporary file; every
+// write error names its reason.
+TEST(VconvE2E, WriteErrorsSayWhyAndLeaveNothing)
+{
+    TempDir d;
+    std::string big;
+    for (int i = 1; i <= 3000; i++) big += "{F" + std::to_string(1 + i % 9) + "row " + std::to_string(i) + " of a drawing too big\r\n";
+    d.put("big.vor", big);
+    EXPECT_EQ(shell("cd " + d.path + " && (ulimit -f 4; " + VCONV + " big.vor out.ans) 2>&1; echo \"=$?\""),
+              "vconv: cannot write out.ans: File too large\n=1\n");
+    EXPECT_EQ(shell("ls -A " + d.path), "big.vor\n");
+    const std::string long_name(300, 'n');
+    EXPECT_EQ(vconv(d, "big.vor " + long_name + ".ans"), "vconv: cannot write " + long_name + ".ans: File name too long\n=1\n");
+    EXPECT_EQ(shell("ls -A " + d.path), "big.vor\n");
+}
+
+// Interrupted while it waits on a pipe, vconv ends at once, by the signal:
+// no output, no temporary file, no message.
+TEST(VconvE2E, AnInterruptWhileReadingLeavesNothing)
+{
+    TempDir d;
+    for (const char *in : {"slow.vor", "slow.ans"}) {
+        SCOPED_TRACE(in);
+        // A writer that writes nothing, ended when the check is done.
+        EXPECT_EQ(shell("cd " + d.path + " && mkfifo " + in + " || exit; sleep 5 > " + in + " 2>/dev/null & w=$!; " + VCONV +
+                        " " + in + " out.txt 2> err & p=$!; sleep 0.3; kill -TERM $p; wait $p; echo \"=$?\"; kill $w; rm " + in),
+                  "=143\n");
+        EXPECT_EQ(read_file(d.path + "/err"), "");
+        EXPECT_EQ(shell("ls -A " + d.path), "err\n");
+    }
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // colours, and how it leaves the terminal for the shell.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
 
 #include "tmux.h"
@@ -160,6 +161,32 @@ TEST(VshowE2E, AnsiArtOnTheTerminal)
     EXPECT_EQ(shown_at(pane, 80, 2).attr(), 0x1E);
     EXPECT_EQ(shown_at(pane, 1, 3).glyph(), "n");
     EXPECT_EQ(shown_at(pane, 1, 4).glyph(), "<");
+}
+
+// ------------------------------------------------------- pipes and signals ---
+
+// A pipe is read too, as far as the row limit, which ends an endless one.
+TEST(VshowE2E, APipeIsReadAsFarAsTheRowLimit)
+{
+    TempDir d;
+    EXPECT_EQ(shell("cd " + d.path + " && mkfifo yes.vor && { yes > yes.vor & } && " + VSHOW +
+                    " yes.vor 2>&1 > out | cat; echo \"=$?\""),
+              "vshow: yes.vor: only the first 10000 rows were read (the rest left out)\n=0\n");
+    EXPECT_EQ(shell("grep -c y " + d.path + "/out"), "10000\n");
+}
+
+// Interrupted while it waits on a pipe, vshow ends at once, by the signal,
+// with nothing more to say.
+TEST(VshowE2E, AnInterruptWhileWaitingOnAPipeEndsIt)
+{
+    TempDir d;
+    auto start = std::chrono::steady_clock::now();
+    // A writer that writes nothing, ended when the check is done.
+    EXPECT_EQ(shell("cd " + d.path + " && mkfifo slow.vor || exit; sleep 5 > slow.vor 2>/dev/null & w=$!; " + VSHOW +
+                    " slow.vor > out 2>&1 & p=$!; sleep 0.3; kill -INT $p; wait $p; echo \"=$?\"; kill $w"),
+              "=130\n");
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(3));
+    EXPECT_EQ(read_file(d.path + "/out"), "");
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <random>
+#include <thread>
+#include <unistd.h>
 
 #include "formats/ansi.h"
 #include "formats/vorel.h"
@@ -314,6 +316,131 @@ TEST_F(VorelPicture, AnyHeightAndTheConsoleUntouched)
     ASSERT_EQ(p.height(), 60);
     EXPECT_EQ(p.rows[59][0], (Cell{'l', static_cast<uint8_t>(60 % 9)}));
     EXPECT_EQ(p.rows[59][6], (Cell{'0', static_cast<uint8_t>(60 % 9)}));
+}
+
+// -------------------------------------------------------- the row limit ---
+
+using RowLimit = FileTest;
+
+std::string times(const std::string &s, int n)
+{
+    std::string out;
+    for (int i = 0; i < n; i++) out += s;
+    return out;
+}
+
+struct LimitCase {
+    const char *what;
+    std::string bytes;
+    ReadEnd end;
+    int height;
+};
+
+void expect_limit(const LimitCase &c, const AnsiFile &got)
+{
+    EXPECT_EQ(got.end, c.end);
+    EXPECT_EQ(got.pic.height(), c.height);
+}
+
+// Reading stops at the first thing to draw below row 10000: an endless
+// input (a device, a pipe) ends there, and no reader keeps more.
+TEST_F(RowLimit, EveryReaderStopsBelowTheLastRow)
+{
+    const std::string rows = times("x\r\n", MAX_PICTURE_ROWS);
+    const std::string nuls(SCREEN_W * MAX_PICTURE_ROWS, '\0');
+    const LimitCase both[] = {
+        {"exactly the rows", rows, ReadEnd::Whole, MAX_PICTURE_ROWS},
+        {"empty lines after them", rows + "\r\n\r\n", ReadEnd::Whole, MAX_PICTURE_ROWS},
+        {"one more row", rows + "y", ReadEnd::Cut, MAX_PICTURE_ROWS},
+        {"NULs wrap every 80", nuls, ReadEnd::Whole, MAX_PICTURE_ROWS},
+        {"one NUL more", nuls + '\0', ReadEnd::Cut, MAX_PICTURE_ROWS},
+    };
+    for (const LimitCase &c : both) {
+        SCOPED_TRACE(c.what);
+        expect_limit(c, readansi(c.bytes));
+        put_file("d.vor", c.bytes);
+        DrawingFile f;
+        ASSERT_TRUE(f.open("d.vor"));
+        ReadEnd end;
+        Picture p = vorelpicture(f, &end);
+        EXPECT_EQ(end, c.end);
+        ASSERT_EQ(p.height(), c.height);
+        EXPECT_EQ(p.rows.back()[0].ch, static_cast<uint8_t>(c.bytes[0]));  // every row begins alike
+    }
+    const LimitCase ansi[] = {
+        {"a jump below", "\x1b[9999B\x1b[9999Bx", ReadEnd::Cut, 0},
+        {"an erase in colour below", rows + "\x1b[44m\x1b[K", ReadEnd::Cut, MAX_PICTURE_ROWS},
+        {"an erase on black below", rows + "\x1b[K\x1b[0m", ReadEnd::Whole, MAX_PICTURE_ROWS},
+    };
+    for (const LimitCase &c : ansi) {
+        SCOPED_TRACE(c.what);
+        expect_limit(c, readansi(c.bytes));
+    }
+    // A "{" with another letter in the last column: the "{" is the last
+    // thing drawn.
+    put_file("d.vor", times("x\r\n", MAX_PICTURE_ROWS - 1) + std::string(79, 'a') + "{x");
+    DrawingFile f;
+    ASSERT_TRUE(f.open("d.vor"));
+    ReadEnd end;
+    Picture p = vorelpicture(f, &end);
+    EXPECT_EQ(end, ReadEnd::Cut);
+    ASSERT_EQ(p.height(), MAX_PICTURE_ROWS);
+    EXPECT_EQ(p.rows.back()[SCREEN_W - 1].ch, '{');
+}
+
+// A file is read in pieces, a stream too: sequences cut by a piece's end
+// read as in one piece, and a stream's SAUCE record is the one behind its
+// Ctrl-Z.
+TEST_F(RowLimit, ArtReadInPiecesIsArtReadWhole)
+{
+    std::mt19937 rng(5);
+    Picture pic = random_picture(rng, 3000);
+    pic.ice = true;
+    Sauce s;
+    s.title = "T";
+    const std::string bytes = ansitext(pic, &s).bytes;
+    ASSERT_GT(bytes.size(), 3u << 16);
+    const AnsiFile want = readansi(bytes);
+    put_file("art.ans", bytes);
+    int fds[2];
+    ASSERT_EQ(pipe(fds), 0);
+    std::thread writer([&] {
+        for (size_t at = 0; at < bytes.size();) {
+            ssize_t n = write(fds[1], bytes.data() + at, bytes.size() - at);
+            if (n <= 0) break;
+            at += static_cast<size_t>(n);
+        }
+        close(fds[1]);
+    });
+    for (std::string name : {std::string("art.ans"), "/dev/fd/" + std::to_string(fds[0])}) {
+        SCOPED_TRACE(name);
+        AnsiFile got;
+        ASSERT_TRUE(readansifile(name.c_str(), false, got));
+        EXPECT_EQ(got.end, ReadEnd::Whole);
+        EXPECT_TRUE(got.pic.rows == want.pic.rows);
+        EXPECT_TRUE(got.has_sauce);
+        EXPECT_EQ(got.sauce.title, "T");
+        EXPECT_TRUE(got.pic.ice);
+    }
+    writer.join();
+    close(fds[0]);
+}
+
+// Told to stop, every reader gives up at its next piece.
+TEST_F(RowLimit, AStopEndsEveryReader)
+{
+    put_file("a.ans", "x");
+    put_file("a.vor", "x");
+    script_stop();
+    AnsiFile art;
+    ASSERT_TRUE(readansifile("a.ans", false, art));
+    EXPECT_EQ(art.end, ReadEnd::Stopped);
+    DrawingFile f;
+    ASSERT_TRUE(f.open("a.vor"));
+    ReadEnd end;
+    vorelpicture(f, &end);
+    EXPECT_EQ(end, ReadEnd::Stopped);
+    script_reset();
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // never lose the old file, and the drawing kept at a forced end.
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <csignal>
 #include <fcntl.h>
 #include <sys/mount.h>
@@ -118,12 +119,18 @@ TEST_F(HostFiles, FailuresLeaveTheOldFile)
     put_file("ro.vor", "old");
     chmod("ro.vor", 0444);
     mkdir("dir.vor", 0755);
-    EXPECT_EQ(replace_file("ro.vor", "new"), 0);
+    // Each failure says why.
+    const std::string too_long(300, 'n');
+    const std::pair<std::string, int> failures[] = {
+        {"ro.vor", EACCES}, {"dir.vor", EISDIR}, {"none/x.vor", ENOENT}, {"", ENOENT}, {too_long, ENAMETOOLONG}};
+    for (const auto &[name, err] : failures) {
+        SCOPED_TRACE(name);
+        errno = 0;
+        EXPECT_EQ(replace_file(name.c_str(), "new"), 0);
+        EXPECT_EQ(errno, err);
+    }
     EXPECT_EQ(get_file("ro.vor"), "old");
-    EXPECT_EQ(replace_file("dir.vor", "new"), 0);
     EXPECT_TRUE(S_ISDIR(mode_of("dir.vor")));
-    EXPECT_EQ(replace_file("none/x.vor", "new"), 0);
-    EXPECT_EQ(replace_file("", "new"), 0);
     EXPECT_EQ(others({"ro.vor"}), "");
 }
 
@@ -138,11 +145,11 @@ TEST_F(HostFiles, AFullDiskLeavesTheOldFile)
         std::signal(SIGXFSZ, SIG_IGN);
         rlimit lim = {1000, 1000};
         setrlimit(RLIMIT_FSIZE, &lim);
-        _exit(replace_file("full.vor", std::string(3000, 'n')) == 0 ? 0 : 1);
+        _exit(replace_file("full.vor", std::string(3000, 'n')) == 0 && errno == EFBIG ? 0 : 1);
     }
     int status = 0;
     ASSERT_EQ(waitpid(child, &status, 0), child);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the write should have failed";
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the write should have failed with EFBIG";
     EXPECT_EQ(get_file("full.vor"), old);
     EXPECT_EQ(others({"full.vor"}), "");
 }
@@ -252,6 +259,7 @@ TEST_F(HostFiles, AFullDiskNeverWritesOverTheOldFile)
         put_file("disk/old.vor", "old");
         SmallDisk::fill();
         EXPECT_EQ(replace_file("disk/old.vor", std::string(8000, 'n')), 0);
+        EXPECT_EQ(errno, ENOSPC);
         EXPECT_EQ(get_file("disk/old.vor"), "old");
         EXPECT_EQ(others({"old.vor", "fill"}, "disk/"), "");
     }
@@ -325,7 +333,7 @@ TEST_F(HostFiles, NoRescueFileBesideADevice)
 {
     symlink("/dev/null", "null");
     script_reset();
-    script_keys(" Hi");
+    script_keys("  Hi");  // the title box, then the note that a device is no drawing file
     script_run(vsketch_main, {"null"});
     EXPECT_FALSE(exists("null.save"));
     EXPECT_TRUE(get_file("vsketch.save").starts_with("{B1{FGHi\r\n"));

@@ -2,6 +2,10 @@
 // picker's grid and keys.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include "commands/load.h"
 #include "filetest.h"
 
@@ -129,6 +133,53 @@ TEST_F(LoadDrawing, ThroughThePicker)
         EXPECT_EQ(row_bytes(2, 1, 3), text);
         EXPECT_EQ(E.current_file, file);
         expect_fresh_status_line();
+    }
+}
+
+// A FIFO, a device or a directory is refused before a byte is read (a FIFO
+// would block the editor, /dev/zero never end); the drawing stays.
+TEST_F(LoadDrawing, OnlyRegularFilesAreRead)
+{
+    ASSERT_EQ(mkfifo("fifo.vor", 0600), 0);
+    ASSERT_EQ(symlink("fifo.vor", "fifo.ans"), 0);
+    mkdir("dir.vor", 0755);
+    for (std::string name : {"fifo.vor", "fifo.ans", "/dev/zero", "dir.vor"}) {
+        SCOPED_TRACE(name);
+        edit_frozen("", {name});
+        std::string text = "Error Opening File " + name + ": not a regular file!";
+        EXPECT_EQ(row_bytes(24, 1, static_cast<int>(text.size()) + 1), text + " ");
+        EXPECT_EQ(run_attr(24, 1, static_cast<int>(text.size())), 0x0C);
+        edit_frozen("mine<A-l>" + name + "<Enter>");
+        EXPECT_EQ(row_bytes(24, 1, 20), "Not a regular file! ");
+        EXPECT_EQ(run_attr(24, 1, 19), 0x0C);
+        EXPECT_EQ(row_bytes(2, 1, 5), "mine ");
+        EXPECT_EQ(edit(" <A-l>" + name + "<Enter> <A-x>y", {name}), 0);  // the editor goes on
+    }
+}
+
+// Told to stop while a file loads, the editor ends as when it waits for a
+// key, keeping the drawing as it was before the load.
+TEST_F(LoadDrawing, AStopWhileLoadingKeepsTheDrawingBefore)
+{
+    put_file("pic.vor", "{FEloaded\r\n");
+    put_file("pic.ans", "loaded\r\n");
+    for (std::string name : {"pic.vor", "pic.ans"}) {
+        SCOPED_TRACE(name);
+        script_reset();
+        script_keys(" mine<A-l>" + name + "<Enter>");
+        script_stop();
+        EXPECT_EQ(script_run(vsketch_main, {}), 1);
+        EXPECT_TRUE(get_file("vsketch.save").starts_with("{B1{FGmine\r\n")) << get_file("vsketch.save");
+        EXPECT_EQ(script_left(), 0u);
+        std::remove("vsketch.save");
+
+        script_reset();
+        script_keys(" ");
+        script_stop();
+        EXPECT_EQ(script_run(vsketch_main, {name}), 1);
+        EXPECT_EQ(get_file("vsketch.save").find("loaded"), std::string::npos);
+        EXPECT_EQ(script_notes(), "vsketch: the drawing was saved to vsketch.save\n");
+        std::remove("vsketch.save");
     }
 }
 

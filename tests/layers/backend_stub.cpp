@@ -5,6 +5,7 @@
 #include "screen/backend.h"
 
 int term_key() { return -1; }
+bool term_stop_requested() { return false; }
 void term_bell() {}
 void term_note(const char *) {}
 [[noreturn]] void term_exit(int status) { std::exit(status); }

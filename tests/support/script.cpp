@@ -17,6 +17,7 @@ std::deque<int> queue;  // whole keys still to deliver
 int (*source)();        // asked when the queue is empty
 int bells;              // bells sounded since the reset
 std::string notes;      // what term_note was given since the reset
+bool stop;              // a stop asked for (script_stop) since the reset
 
 struct ScriptExit {
     int status;
@@ -57,6 +58,8 @@ int term_key()
     return k;
 }
 
+bool term_stop_requested() { return stop; }
+
 void term_bell() { bells++; }
 
 void term_note(const char *msg) { notes += std::string(msg) + "\n"; }
@@ -70,6 +73,7 @@ void script_reset(uint8_t attr)
     source = nullptr;
     bells = 0;
     notes.clear();
+    stop = false;
 }
 
 namespace {
@@ -113,6 +117,8 @@ void script_keys(std::string_view notation)
 }
 
 void script_source(int (*next)()) { source = next; }
+
+void script_stop() { stop = true; }
 
 size_t script_left() { return queue.size(); }
 int script_bells() { return bells; }

@@ -25,6 +25,11 @@ void script_keys(std::string_view notation);
 // keys); none after a reset.
 void script_source(int (*next)());
 
+// From now until the reset the program has been told to stop, as by
+// SIGTERM: term_stop_requested says so (the keys still queued come all the
+// same, so that a test can reach the work that is to notice it).
+void script_stop();
+
 // Keys still queued, and bells sounded since the reset.
 size_t script_left();
 int script_bells();
