@@ -2,11 +2,20 @@
 # same code under AddressSanitizer and UndefinedBehaviorSanitizer for tests.
 JOBS ?= $(shell nproc)
 
-.PHONY: all build run test test-fast soak bench fuzz-vorel fuzz-keys fuzz-ansi install clean
+.PHONY: all prereqs build run test test-fast soak bench fuzz-vorel fuzz-keys fuzz-ansi install clean
 
 all: build
 
-build:
+# What a target needs (groups of tools/prereqs, the one list) is checked, and
+# installed where allowed, before CMake runs; a target's value holds for the
+# targets it depends on.
+NEEDS = build
+test test-fast: NEEDS = build test
+bench: NEEDS = build test bench
+prereqs:
+	@./tools/prereqs $(NEEDS)
+
+build: prereqs
 	@cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 	@cmake --build build -j $(JOBS)
 
@@ -34,7 +43,7 @@ install: build
 # Random keys through the editor with its invariants checked after every
 # key: 10 million unless SOAK_KEYS says otherwise, under the sanitizers.
 SOAK_KEYS ?= 10000000
-soak:
+soak: prereqs
 	@cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DSANITIZE=ON >/dev/null
 	@cmake --build build-asan -j $(JOBS) --target soak
 	./build-asan/soak $(SOAK_KEYS) $(SOAK_SEED)

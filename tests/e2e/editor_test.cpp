@@ -58,7 +58,9 @@ struct Editor {
 
 }  // namespace
 
-TEST(EditorE2E, TitleBoxThenTheStatusLine)
+using EditorE2E = TmuxTest;
+
+TEST_F(EditorE2E, TitleBoxThenTheStatusLine)
 {
     Editor e;
     ASSERT_TRUE(e.t.wait_for("VorelSketch v1.02ß"));
@@ -74,7 +76,7 @@ TEST(EditorE2E, TitleBoxThenTheStatusLine)
     e.expect_cursor(1, 2);
 }
 
-TEST(EditorE2E, TypingSetsColoursAndInsertMode)
+TEST_F(EditorE2E, TypingSetsColoursAndInsertMode)
 {
     Editor e;
     e.start();
@@ -95,7 +97,7 @@ TEST(EditorE2E, TypingSetsColoursAndInsertMode)
     e.expect_cursor(3, 2);
 }
 
-TEST(EditorE2E, DeleteAndColumnShifts)
+TEST_F(EditorE2E, DeleteAndColumnShifts)
 {
     Editor e;
     e.start();
@@ -130,7 +132,7 @@ TEST(EditorE2E, DeleteAndColumnShifts)
 // deleting rows and Cells, no colour erase) and a VT100 (Cells only). The
 // pane must show the same glyphs, and the same colours where not blank
 // (capture-pane cannot show the colour of erased Cells at a row's end).
-TEST(EditorE2E, EveryKindOfTerminalShowsTheSameDrawing)
+TEST_F(EditorE2E, EveryKindOfTerminalShowsTheSameDrawing)
 {
     std::string shown[3];
     int kind = 0;
@@ -164,7 +166,7 @@ TEST(EditorE2E, EveryKindOfTerminalShowsTheSameDrawing)
     EXPECT_EQ(shown[0], shown[2]);
 }
 
-TEST(EditorE2E, ControlGlyphsAndTheBottomRow)
+TEST_F(EditorE2E, ControlGlyphsAndTheBottomRow)
 {
     Editor e;
     e.start();
@@ -182,7 +184,7 @@ TEST(EditorE2E, ControlGlyphsAndTheBottomRow)
     e.expect(1, 2, "☺♀");
 }
 
-TEST(EditorE2E, ClearScreenAnsweredNoThenYes)
+TEST_F(EditorE2E, ClearScreenAnsweredNoThenYes)
 {
     Editor e;
     e.start();
@@ -207,7 +209,7 @@ TEST(EditorE2E, ClearScreenAnsweredNoThenYes)
 
 // Extended keys are no answer: a stray Del (scan code 83, "S"), Ctrl-Left
 // (115, "s") or Alt-2 (121, "y") at the question does not quit.
-TEST(EditorE2E, ExitAnsweredYesGivesTheTerminalBack)
+TEST_F(EditorE2E, ExitAnsweredYesGivesTheTerminalBack)
 {
     Editor e;
     e.start();
@@ -223,7 +225,7 @@ TEST(EditorE2E, ExitAnsweredYesGivesTheTerminalBack)
     EXPECT_TRUE(e.modes_as_before());
 }
 
-TEST(EditorE2E, TerminationEndsWithAFailureStatusAndTheTerminalBack)
+TEST_F(EditorE2E, TerminationEndsWithAFailureStatusAndTheTerminalBack)
 {
     Editor e;
     e.start();
@@ -236,7 +238,7 @@ TEST(EditorE2E, TerminationEndsWithAFailureStatusAndTheTerminalBack)
     EXPECT_NE(e.t.file("vsketch.save").find("unsaved"), std::string::npos);
 }
 
-TEST(EditorE2E, HelpAndVersionLeaveTheTerminalAlone)
+TEST_F(EditorE2E, HelpAndVersionLeaveTheTerminalAlone)
 {
     struct Case {
         const char *arg;
@@ -255,7 +257,7 @@ TEST(EditorE2E, HelpAndVersionLeaveTheTerminalAlone)
 
 // A hang-up while the META browser or one of its lists is open keeps the
 // drawing under it, not the browser's frames.
-TEST(EditorE2E, HangUpWhileTheMetaBrowserIsOpenKeepsTheDrawing)
+TEST_F(EditorE2E, HangUpWhileTheMetaBrowserIsOpenKeepsTheDrawing)
 {
     struct Case {
         const char *keys, *shown;
@@ -279,7 +281,7 @@ TEST(EditorE2E, HangUpWhileTheMetaBrowserIsOpenKeepsTheDrawing)
     }
 }
 
-TEST(EditorE2E, ClicksPlaceTheCursorAndAltBackspaceUndoes)
+TEST_F(EditorE2E, ClicksPlaceTheCursorAndAltBackspaceUndoes)
 {
     Editor e;
     e.start();

@@ -28,7 +28,9 @@ void expect_same_rows(const Pane &a, int a_top, const Pane &b, int b_top, int ro
     }
 }
 
-TEST(FilesE2E, SavedShownAndLoadedBack)
+using FilesE2E = TmuxTest;
+
+TEST_F(FilesE2E, SavedShownAndLoadedBack)
 {
     TempDir w;
     TmuxSession t("cd " + w.path + " && " VSKETCH_BIN, "COLORTERM=");  // 16 colours whatever the caller's terminal
@@ -68,7 +70,7 @@ TEST(FilesE2E, SavedShownAndLoadedBack)
     expect_same_rows(drawn, 2, e.cells(), 2, 24, true);
 }
 
-TEST(FilesE2E, LoadedWithThePickerAndKeptOnHangUp)
+TEST_F(FilesE2E, LoadedWithThePickerAndKeptOnHangUp)
 {
     TempDir w;
     shell("printf '{B2{FFpicked\\r\\n' > " + w.path + "/b.vor; printf 'other\\r\\n' > " + w.path + "/a.vor");
@@ -90,7 +92,7 @@ TEST(FilesE2E, LoadedWithThePickerAndKeptOnHangUp)
 
 // Empty lines behind a drawing of 24 rows (as other editors save it) never
 // scroll its first row into the status line: at start-up and with Alt-L.
-TEST(FilesE2E, EmptyLinesBehindAFullCanvasScrollNothing)
+TEST_F(FilesE2E, EmptyLinesBehindAFullCanvasScrollNothing)
 {
     TempDir w;
     std::string file;
@@ -116,7 +118,7 @@ TEST(FilesE2E, EmptyLinesBehindAFullCanvasScrollNothing)
 
 // A file size limit: the save fails like any other, with its message; the
 // old file stays, no temporary file is left, and the editor goes on.
-TEST(FilesE2E, AFileSizeLimitIsASaveError)
+TEST_F(FilesE2E, AFileSizeLimitIsASaveError)
 {
     TempDir w;
     std::string file;
@@ -146,7 +148,7 @@ TEST(FilesE2E, AFileSizeLimitIsASaveError)
 
 // ANSI art on a real terminal: loaded, shown with blink, then with bright
 // backgrounds after Alt-N, and exported again the same.
-TEST(FilesE2E, AnsiArtLoadedSwitchedAndExported)
+TEST_F(FilesE2E, AnsiArtLoadedSwitchedAndExported)
 {
     TempDir w;
     const std::string art = "\x1b[0m\x1b[5;33;44mice\x1b[0m \x1b[1;31mred\x1b[0m\r\n\x1b[0m";

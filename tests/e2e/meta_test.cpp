@@ -36,7 +36,9 @@ struct Sketch {
 
 }  // namespace
 
-TEST(MetaE2E, EscOpensTheCategoriesWhiteOnBlueAndEscClosesThem)
+using MetaE2E = TmuxTest;
+
+TEST_F(MetaE2E, EscOpensTheCategoriesWhiteOnBlueAndEscClosesThem)
 {
     Sketch s;
     s.t.keys("Down Down");
@@ -62,7 +64,7 @@ TEST(MetaE2E, EscOpensTheCategoriesWhiteOnBlueAndEscClosesThem)
     EXPECT_TRUE(s.t.cursor_shown());
 }
 
-TEST(MetaE2E, EnterOnACategoryAndThenOnARowWritesTheCodeInTheDrawingColours)
+TEST_F(MetaE2E, EnterOnACategoryAndThenOnARowWritesTheCodeInTheDrawingColours)
 {
     Sketch s;
     // Yellow on blue, then the cursor to (10,5).

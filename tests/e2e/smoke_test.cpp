@@ -2,7 +2,9 @@
 
 #include "tmux.h"
 
-TEST(Tmux, ReadsAProgramsScreenAndExitStatus)
+using Tmux = TmuxTest;
+
+TEST_F(Tmux, ReadsAProgramsScreenAndExitStatus)
 {
     TmuxSession t("printf 'hello'; sleep 0.3; exit 3");
     EXPECT_TRUE(t.wait_for("hello"));

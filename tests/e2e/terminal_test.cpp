@@ -37,7 +37,9 @@ std::string mouse_modes(TmuxSession &t)
 
 // --------------------------------------------------- glyphs and colours ---
 
-TEST(Terminal, ShowsEveryGlyphAndEveryAttribute)
+using Terminal = TmuxTest;
+
+TEST_F(Terminal, ShowsEveryGlyphAndEveryAttribute)
 {
     for (const char *env : {"COLORTERM=", "COLORTERM=truecolor"}) {
         SCOPED_TRACE(env);
@@ -64,7 +66,7 @@ TEST(Terminal, ShowsEveryGlyphAndEveryAttribute)
     }
 }
 
-TEST(Terminal, BellAndCursorShapeReachTheTerminal)
+TEST_F(Terminal, BellAndCursorShapeReachTheTerminal)
 {
     TmuxSession t(PAINTDEMO);
     ASSERT_TRUE(t.wait_for("ready"));
@@ -76,7 +78,7 @@ TEST(Terminal, BellAndCursorShapeReachTheTerminal)
     EXPECT_EQ(t.tmux("display -p", "'#{cursor_flag} #{cursor_x} #{cursor_y}'"), "1 6 24\n");
 }
 
-TEST(Terminal, SmallTerminalShowsANoticeUntilResized)
+TEST_F(Terminal, SmallTerminalShowsANoticeUntilResized)
 {
     TmuxSession t(PAINTDEMO);
     ASSERT_TRUE(t.wait_for("ready"));
@@ -108,7 +110,7 @@ std::string wrapped(const std::string &between = "")
            "stty -g > after; echo after; exit $s";
 }
 
-TEST(Terminal, EveryWayOutGivesTheTerminalBack)
+TEST_F(Terminal, EveryWayOutGivesTheTerminalBack)
 {
     const WayOut ways[] = {
         {"quit key", "q", 0, 0},
@@ -149,7 +151,7 @@ TEST(Terminal, EveryWayOutGivesTheTerminalBack)
     }
 }
 
-TEST(Terminal, StopAndContinueLeaveAndRetakeTheTerminal)
+TEST_F(Terminal, StopAndContinueLeaveAndRetakeTheTerminal)
 {
     // The shell's job control stops paintdemo; the test's Enter lets the
     // shell bring it back with fg.
@@ -171,7 +173,7 @@ TEST(Terminal, StopAndContinueLeaveAndRetakeTheTerminal)
     EXPECT_EQ(t.file("before"), t.file("after"));
 }
 
-TEST(Terminal, RefusesToRunWithoutATerminal)
+TEST_F(Terminal, RefusesToRunWithoutATerminal)
 {
     std::string out = shell(PAINTDEMO + " < /dev/null 2>&1; echo status=$?");
     EXPECT_NE(out.find("must be a terminal"), std::string::npos) << out;
@@ -244,7 +246,7 @@ struct Pty {
     }
 };
 
-TEST(Terminal, EscDeadlineSeparatesEscFromSequences)
+TEST_F(Terminal, EscDeadlineSeparatesEscFromSequences)
 {
     // Over SSH the deadline is 150 ms: a sequence split by 20 ms still
     // decodes, an Esc followed by nothing for 400 ms is the Esc key. Locally
@@ -266,7 +268,7 @@ TEST(Terminal, EscDeadlineSeparatesEscFromSequences)
     }
 }
 
-TEST(Terminal, KittyKeyboardFlagsWhenTheTerminalAnswers)
+TEST_F(Terminal, KittyKeyboardFlagsWhenTheTerminalAnswers)
 {
     TempDir dir;
     Pty p(dir.path);
@@ -282,7 +284,7 @@ TEST(Terminal, KittyKeyboardFlagsWhenTheTerminalAnswers)
     EXPECT_EQ(p.keys(2), "27\n113\n");
 }
 
-TEST(Terminal, HangUpEndsInputAndTheProgram)
+TEST_F(Terminal, HangUpEndsInputAndTheProgram)
 {
     TempDir dir;
     Pty p(dir.path);

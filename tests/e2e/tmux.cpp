@@ -13,6 +13,8 @@
 #include <thread>
 #include <unistd.h>
 
+#include "programs.h"
+
 namespace {
 
 std::string quote(const std::string &s)
@@ -182,6 +184,11 @@ void pass_title(TmuxSession &t)
 }
 
 // ---------------------------------------------------------- the session ---
+
+void TmuxTest::SetUp()
+{
+    if (std::string p = missing_program({"tmux", "pkill"}); !p.empty()) GTEST_SKIP() << not_installed(p);
+}
 
 TmuxSession::TmuxSession(const std::string &cmd, const std::string &env)
     : name("vs" + std::to_string(getpid()) + "_" + std::to_string(counter++)),

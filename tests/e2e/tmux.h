@@ -2,6 +2,8 @@
 // that need a real terminal, and reads back what the pane shows.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <functional>
 #include <string>
 #include <vector>
@@ -35,6 +37,13 @@ Pane parse_pane(const std::string &capture);
 Shown shown_at(const Pane &pane, int x, int y);
 
 // ---------------------------------------------------------- the session ---
+
+// The fixture of every check that runs a session: skipped, naming the
+// program, where tmux or pkill (procps, which ends what a session leaves
+// running) is not installed.
+struct TmuxTest : testing::Test {
+    void SetUp() override;
+};
 
 struct TmuxSession {
     std::string name;         // unique per test process

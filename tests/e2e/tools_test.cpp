@@ -43,7 +43,9 @@ struct Editor : TmuxSession {
 
 // ------------------------------------------------------------------ help ---
 
-TEST(Tools, HelpBoxShowsInItsColoursAndGoesAway)
+using Tools = TmuxTest;
+
+TEST_F(Tools, HelpBoxShowsInItsColoursAndGoesAway)
 {
     Editor t;
     t.type("Under the box");
@@ -75,7 +77,7 @@ TEST(Tools, HelpBoxShowsInItsColoursAndGoesAway)
 
 // --------------------------------------------------------- colour dialog ---
 
-TEST(Tools, ColourDialogShowsItsSamplesAndSetsTheColours)
+TEST_F(Tools, ColourDialogShowsItsSamplesAndSetsTheColours)
 {
     Editor t;
     t.keys("M-a");
@@ -109,7 +111,7 @@ TEST(Tools, ColourDialogShowsItsSamplesAndSetsTheColours)
 
 // ----------------------------------------------------------------- blocks ---
 
-TEST(Tools, BlockMoveWithItsPrompts)
+TEST_F(Tools, BlockMoveWithItsPrompts)
 {
     Editor t;
     t.type("ABCDEF");
@@ -136,7 +138,7 @@ TEST(Tools, BlockMoveWithItsPrompts)
     EXPECT_EQ(t.cursor_y(), 2);
 }
 
-TEST(Tools, BlockCopyStampsAndEscTakesThemBack)
+TEST_F(Tools, BlockCopyStampsAndEscTakesThemBack)
 {
     Editor t;
     t.type("XY");

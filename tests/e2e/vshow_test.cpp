@@ -15,7 +15,9 @@ const std::string EXAMPLE = "{B2{FFHi{FD!{B1{F8\r\n      \r\n";
 
 // ------------------------------------------------------------ messages ---
 
-TEST(VshowE2E, WithoutANameSaysSoOnStandardOutput)
+using VshowE2E = TmuxTest;
+
+TEST_F(VshowE2E, WithoutANameSaysSoOnStandardOutput)
 {
     EXPECT_EQ(shell(VSHOW + "; echo \" $?\""), "Must specify a filename!\r\n 1\n");
     TmuxSession t(VSHOW);
@@ -23,7 +25,7 @@ TEST(VshowE2E, WithoutANameSaysSoOnStandardOutput)
     EXPECT_EQ(t.wait_exit(), 1);
 }
 
-TEST(VshowE2E, AFileThatCannotBeOpened)
+TEST_F(VshowE2E, AFileThatCannotBeOpened)
 {
     TempDir d;
     for (const std::string &name : {d.path + "/none.vor", d.path}) {
@@ -35,7 +37,7 @@ TEST(VshowE2E, AFileThatCannotBeOpened)
     }
 }
 
-TEST(VshowE2E, TwoNamesAndAnEmptyFile)
+TEST_F(VshowE2E, TwoNamesAndAnEmptyFile)
 {
     TempDir d;
     std::string one = d.put("one.vor", "first\r\n"), two = d.put("two.vor", "second\r\n"), empty = d.put("e.vor", "");
@@ -50,7 +52,7 @@ TEST(VshowE2E, TwoNamesAndAnEmptyFile)
 
 // The worked example, byte for byte, as a pipe or a file receives it: the
 // first colours from a reset, then only what changes.
-TEST(VshowE2E, TheStreamIntoAPipeOrAFile)
+TEST_F(VshowE2E, TheStreamIntoAPipeOrAFile)
 {
     TempDir d;
     std::string f = d.put("ex.vor", EXAMPLE);
@@ -62,7 +64,7 @@ TEST(VshowE2E, TheStreamIntoAPipeOrAFile)
 
 // A drawing's colours are sent whatever they are, light grey on black (the
 // console's start colours) before any other included; blink never.
-TEST(VshowE2E, EveryColourOfTheDrawingIsSent)
+TEST_F(VshowE2E, EveryColourOfTheDrawingIsSent)
 {
     struct Case {
         const char *file, *stream;
@@ -79,7 +81,7 @@ TEST(VshowE2E, EveryColourOfTheDrawingIsSent)
     }
 }
 
-TEST(VshowE2E, ColoursOnTheTerminalAndResetForTheShell)
+TEST_F(VshowE2E, ColoursOnTheTerminalAndResetForTheShell)
 {
     TempDir d;
     std::string f = d.put("ex.vor", EXAMPLE + "{B5{FEend");
@@ -94,7 +96,7 @@ TEST(VshowE2E, ColoursOnTheTerminalAndResetForTheShell)
     EXPECT_EQ(shown_at(pane, 4, 3).attr(), 0x07);  // the shell's own colours
 }
 
-TEST(VshowE2E, StartsWhereTheCursorStands)
+TEST_F(VshowE2E, StartsWhereTheCursorStands)
 {
     TempDir d;
     std::string f = d.put("two.vor", "{FEfirst\r\nsecond\r\n");
@@ -106,7 +108,7 @@ TEST(VshowE2E, StartsWhereTheCursorStands)
 }
 
 // A wider terminal still gets the drawing's 80 columns per row.
-TEST(VshowE2E, WrapsAfterColumn80OnAWiderTerminal)
+TEST_F(VshowE2E, WrapsAfterColumn80OnAWiderTerminal)
 {
     TempDir d;
     std::string f = d.put("wide.vor", std::string(85, 'x') + "\r\nnext\r\n");
@@ -119,7 +121,7 @@ TEST(VshowE2E, WrapsAfterColumn80OnAWiderTerminal)
 }
 
 // 24 lines from the top row fill rows 1-24 and leave the cursor on row 25.
-TEST(VshowE2E, TwentyFourLinesFromTheTop)
+TEST_F(VshowE2E, TwentyFourLinesFromTheTop)
 {
     TempDir d;
     std::string lines;
@@ -137,7 +139,7 @@ TEST(VshowE2E, TwentyFourLinesFromTheTop)
 
 // Bit 7 is a bright background only when the record says iCE; vshow never
 // blinks.
-TEST(VshowE2E, AnsiArtIntoAPipeWithAndWithoutIce)
+TEST_F(VshowE2E, AnsiArtIntoAPipeWithAndWithoutIce)
 {
     TempDir d;
     const std::string art = "\x1b[5;44mA\x1b[0mB\r\n";
@@ -150,7 +152,7 @@ TEST(VshowE2E, AnsiArtIntoAPipeWithAndWithoutIce)
 }
 
 // On a terminal the art starts at the left edge, below what stood there.
-TEST(VshowE2E, AnsiArtOnTheTerminal)
+TEST_F(VshowE2E, AnsiArtOnTheTerminal)
 {
     TempDir d;
     std::string f = d.put("art.ans", "\x1b[1;33;44m" + std::string(80, '#') + "\x1b[0mnext\r\n");

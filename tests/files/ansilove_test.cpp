@@ -8,6 +8,7 @@
 
 #include "formats/ansi.h"
 #include "filetest.h"
+#include "programs.h"
 #include "screen/palette.h"
 
 namespace {
@@ -45,7 +46,7 @@ std::string render(const std::string &bytes, bool ice, const std::string &name)
 {
     put_file(name + ".ans", bytes);
     std::string cmd = "ansilove -q " + std::string(ice ? "-i " : "") + "-o " + name + ".png " + name + ".ans";
-    EXPECT_EQ(std::system(cmd.c_str()), 0) << cmd << ": ansilove missing? (apt-get install ansilove)";
+    EXPECT_EQ(std::system(cmd.c_str()), 0) << cmd;
     return get_file(name + ".png");
 }
 
@@ -81,7 +82,13 @@ Picture picture(std::mt19937 &rng, int rows, int (*width)(std::mt19937 &, int y)
     return p;
 }
 
-using Ansilove = FileTest;
+struct Ansilove : FileTest {
+    void SetUp() override
+    {
+        FileTest::SetUp();
+        if (std::string p = missing_program({"ansilove"}); !p.empty()) GTEST_SKIP() << not_installed(p);
+    }
+};
 
 TEST_F(Ansilove, ExportsRenderAsEveryCellPlaced)
 {
