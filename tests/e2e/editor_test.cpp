@@ -327,7 +327,7 @@ std::string slow_file(TempDir &d)
 // A stop signal or a resize that comes while a key runs (a long load) is
 // acted on at once, not after the next key: the editor ends with its rescue
 // file and the terminal back, as when it waits.
-TEST(EditorE2E, ASignalWhileAFileLoadsIsActedOnAtOnce)
+TEST_F(EditorE2E, ASignalWhileAFileLoadsIsActedOnAtOnce)
 {
     TempDir d;
     const std::string slow = slow_file(d);
@@ -372,7 +372,7 @@ TEST(EditorE2E, ASignalWhileAFileLoadsIsActedOnAtOnce)
 
 // A FIFO, a device or a directory is no drawing file: refused with a
 // message, at start-up and with Alt-L, and the editor goes on.
-TEST(EditorE2E, AFifoOrADeviceIsRefusedAndTheEditorGoesOn)
+TEST_F(EditorE2E, AFifoOrADeviceIsRefusedAndTheEditorGoesOn)
 {
     TempDir d;
     ASSERT_EQ(mkfifo((d.path + "/pipe.vor").c_str(), 0600), 0);

@@ -168,7 +168,7 @@ TEST_F(VshowE2E, AnsiArtOnTheTerminal)
 // ------------------------------------------------------- pipes and signals ---
 
 // A pipe is read too, as far as the row limit, which ends an endless one.
-TEST(VshowE2E, APipeIsReadAsFarAsTheRowLimit)
+TEST_F(VshowE2E, APipeIsReadAsFarAsTheRowLimit)
 {
     TempDir d;
     EXPECT_EQ(shell("cd " + d.path + " && mkfifo yes.vor && { yes > yes.vor & } && " + VSHOW +
@@ -179,7 +179,7 @@ TEST(VshowE2E, APipeIsReadAsFarAsTheRowLimit)
 
 // Interrupted while it waits on a pipe, vshow ends at once, by the signal,
 // with nothing more to say.
-TEST(VshowE2E, AnInterruptWhileWaitingOnAPipeEndsIt)
+TEST_F(VshowE2E, AnInterruptWhileWaitingOnAPipeEndsIt)
 {
     TempDir d;
     auto start = std::chrono::steady_clock::now();

@@ -2,11 +2,14 @@
 # tools/prereqs against stand-ins for dpkg-query, id, sudo and apt-get: what
 # it installs, through what, and what it says when it may not; a machine
 # without dpkg. Each case runs the script on a PATH of the stand-ins and
-# the few real tools it uses.
+# the few real tools it uses. The script is the real one with a build list
+# of three commands, so that the cases test the mechanism, not the list.
 set -u
-prereqs=$(cd "$(dirname "$0")/../.." && pwd)/tools/prereqs
 dir=$(mktemp -d)
 trap 'rm -rf "$dir"' EXIT
+prereqs=$dir/prereqs
+sed 's/^build=.*/build="g++ cmake make"/' "$(cd "$(dirname "$0")/../.." && pwd)/tools/prereqs" > "$prereqs"
+chmod +x "$prereqs"
 failed=0
 
 stub() {  # NAME BODY: a stand-in command in $dir/bin
