@@ -10,6 +10,7 @@
 #include <random>
 
 #include "filetest.h"
+#include "programs.h"
 #include "formats/ansi.h"
 #include "formats/png.h"
 
@@ -121,7 +122,7 @@ protected:
     void SetUp() override
     {
         FileTest::SetUp();
-        if (std::system("command -v ansilove >/dev/null 2>&1") != 0) GTEST_SKIP() << "needs ansilove";
+        if (std::string p = missing_program({"ansilove"}); !p.empty()) GTEST_SKIP() << not_installed(p);
     }
 };
 

@@ -1,0 +1,49 @@
+// bbstext.h - the colour codes that BBS programs keep their screens in:
+// PCBoard's "@X" codes, pipe codes ("|07") and Ctrl-A codes.
+//
+// Each is plain CP437 text in which a short code changes the colours; the
+// BBS turns the codes into its caller's terminal's sequences as it sends
+// the screen. Rows end in CR LF; a row that fills column 80 wraps by
+// itself, as on the PC, so no line end follows it.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "formats/picture.h"
+
+enum class BbsCodes : uint8_t {
+    PCBoard,  // "@X" and the attribute in two hex digits, background first;
+              // "@CLS@" clears, "@POS:n@" goes to column n
+    Pipe,     // "|00"-"|15" foreground, "|16"-"|23" background, "|24"-"|31"
+              // bright background (PC colour order)
+    CtrlA,    // byte 1 and a letter or digit: K R G Y B M C W foreground,
+              // 0-7 background (ANSI order), H bright, E bright background,
+              // I blink, N normal, L clear, A a Ctrl-A itself
+};
+
+struct BbsRead {
+    Picture pic;
+    int rows_left_out = 0;  // rows below MAX_PICTURE_ROWS that were dropped
+};
+
+// Decodes a file's bytes; never fails, whatever they are. Ctrl-Z ends the
+// text; a code that is cut off or unknown stays text (pipe, PCBoard) or is
+// skipped (Ctrl-A).
+BbsRead read_bbs(BbsCodes kind, std::string_view bytes);
+
+struct BbsText {
+    std::string bytes;  // the file
+    int replaced = 0;   // Cells written as a look-alike: glyphs the reader
+                        // takes as controls
+};
+
+// The file for a picture: codes only where the colours change, text that
+// would read back as a code broken up by a code that changes nothing, so
+// that reading it gives the picture back Cell for Cell (but the replaced
+// glyphs).
+BbsText write_bbs(BbsCodes kind, const Picture &pic);
+
+// Whether the bytes hold codes of the kind: a sniff for files whose name
+// says nothing.
+bool has_bbs_codes(BbsCodes kind, std::string_view bytes);
