@@ -1,6 +1,8 @@
 // vorel.cpp - the Vorel format's writers and its reader.
 #include "formats/vorel.h"
 
+#include <algorithm>
+#include <array>
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -203,4 +205,190 @@ void readdrawing(DrawingFile &f, LastLineEnd last)
         }
         c = next();
     }
+}
+
+// ------------------------------------------------------------ decoding ---
+
+namespace {
+
+// The bytes a run of plain characters stops at: a code's brace, the line
+// end, the tab, CR and Ctrl-Z that the file's reading takes out, and the
+// bell and backspace that are no glyphs.
+constexpr std::array<bool, 256> STOPS_RUN = [] {
+    std::array<bool, 256> t{};
+    for (int c : {int{'{'}, 7, 8, 9, 10, 13, 26}) t[c] = true;
+    return t;
+}();
+
+constexpr uint8_t TAB_BLANKS[7] = {' ', ' ', ' ', ' ', ' ', ' ', ' '};
+
+struct Decoder {
+    std::string_view in;
+    const VorelOptions &o;
+    VorelDecoded &out;
+    size_t pos = 0;
+    uint8_t attr;
+    // A line end waiting for the file to go on with something to draw: line
+    // ends alone (empty lines at the end) never move the cursor on.
+    bool held = false;
+
+    // The next byte as the file is read as text, -1 at its end.
+    int get()
+    {
+        while (pos < in.size()) {
+            uint8_t c = static_cast<uint8_t>(in[pos++]);
+            if (c == 26) break;
+            if (c != 13) return c;
+        }
+        pos = in.size();
+        return -1;
+    }
+    int next()
+    {
+        int c = get();
+        if (c >= 0 && c != 10 && held) {
+            line_end();
+            held = false;
+        }
+        return c;
+    }
+
+    void echo(Echo e, const uint8_t *run = nullptr, size_t n = 0)
+    {
+        if (o.echo) o.echo(e, run, n, attr);
+    }
+
+    // The one place where the cursor goes down a row.
+    void down()
+    {
+        out.y++;
+        if (o.rows == VorelRows::Canvas && out.pic.height() < out.y)
+            out.pic.rows.push_back(blank_row(Cell{' ', attr}));
+    }
+
+    static PictureRow blank_row(Cell blank)
+    {
+        PictureRow r;
+        r.fill(blank);
+        return r;
+    }
+
+    // Glyphs at the cursor, on to the next row after column 80.
+    void glyphs(const uint8_t *s, size_t n)
+    {
+        while (n > 0) {
+            size_t k = std::min(n, static_cast<size_t>(SCREEN_W + 1 - out.x));
+            if (o.rows != VorelRows::None) {
+                if (out.pic.height() < out.y) out.pic.rows.resize(out.y, Picture::blankrow());
+                Cell *cell = &out.pic.rows[out.y - 1][out.x - 1];
+                for (size_t i = 0; i < k; i++) cell[i] = Cell{s[i], attr};
+            }
+            echo(Echo::Glyph, s, k);
+            out.x += static_cast<int>(k);
+            s += k;
+            n -= k;
+            if (out.x > SCREEN_W) {
+                out.x = 1;
+                echo(Echo::Wrap);
+                down();
+            }
+        }
+    }
+
+    // One byte as the console writer takes it: the bell and the backspace
+    // act, every other byte is a glyph (no line end or CR comes here).
+    void byte(uint8_t c)
+    {
+        if (c == 7) {
+            out.bells++;
+            echo(Echo::Bell);
+        } else if (c == 8) {
+            if (out.x > 1) {
+                out.x--;
+                echo(Echo::Backspace);
+            }
+        } else {
+            glyphs(&c, 1);
+        }
+    }
+
+    void line_end()
+    {
+        out.x = 1;
+        echo(Echo::Return);
+        echo(Echo::LineFeed);
+        down();
+    }
+
+    void colour_code(int letter, int value)
+    {
+        if (letter == 'B') {
+            if (value >= '1' && value <= '8') attr = static_cast<uint8_t>((attr & 0x8F) | (value - '1') << 4);
+        } else if (value >= '1' && value <= '9') {
+            attr = static_cast<uint8_t>((attr & 0x70) | (value - '1'));
+        } else if (value >= 'A' && value <= 'G') {
+            attr = static_cast<uint8_t>((attr & 0x70) | (value - 'A' + 9));
+        }
+    }
+
+    // A character of the drawing, and the plain ones that follow it.
+    void characters(int c)
+    {
+        if (c == 9) return glyphs(TAB_BLANKS, sizeof TAB_BLANKS);
+        byte(static_cast<uint8_t>(c));
+        size_t start = pos;
+        while (pos < in.size() && !STOPS_RUN[static_cast<uint8_t>(in[pos])]) pos++;
+        glyphs(reinterpret_cast<const uint8_t *>(in.data()) + start, pos - start);
+    }
+
+    void run();
+};
+
+void Decoder::run()
+{
+    int c = next();
+    while (c >= 0) {
+        // Colour codes; a "{" with another letter is shown, and then even a
+        // "{" right behind it is an ordinary character.
+        bool shown = false;
+        while (c == '{' && !shown) {
+            int letter = next();
+            if (letter == 'B' || letter == 'F') {
+                int value = next();
+                if (value < 0) return;  // a code cut off by the end shows nothing
+                colour_code(letter, value);
+                c = next();
+                continue;
+            }
+            byte('{');
+            if (letter < 0) return;
+            shown = true;
+            if (letter == 10) {
+                c = letter;  // and the line ends as any other
+            } else {
+                byte(static_cast<uint8_t>(letter));
+                c = next();
+            }
+        }
+        if (c < 0) return;
+        if (c != 10) {
+            characters(c);
+        } else if (out.x != 1) {
+            if (o.last == LastLineEnd::Held) held = true;
+            else line_end();
+        }
+        c = next();
+    }
+}
+
+}  // namespace
+
+VorelDecoded vorel_decode(std::string_view bytes, const VorelOptions &o)
+{
+    VorelDecoded out;
+    out.x = o.start_x;
+    if (o.rows == VorelRows::Canvas) out.pic.rows.assign(o.canvas_rows, Decoder::blank_row(Cell{' ', o.attr}));
+    Decoder d{bytes, o, out, 0, o.attr};
+    d.run();
+    return out;
 }

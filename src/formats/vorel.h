@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "formats/picture.h"
 #include "screen/console.h"
 
 // ------------------------------------------------------------ writing ---
@@ -83,3 +84,43 @@ enum class LastLineEnd : uint8_t { Moves, Held };
 // Draws the file at the cursor in the current colours and window, through
 // the console writer, decoding the colour codes.
 void readdrawing(DrawingFile &f, LastLineEnd last = LastLineEnd::Moves);
+
+// ----------------------------------------------------------- decoding ---
+
+// Which rows a decoding keeps.
+enum class VorelRows : uint8_t {
+    // The rows written, blanks (BLANK_CELL) where nothing was: the drawing
+    // as the file holds it (the converter, the formats' table).
+    AsWritten,
+    // The rows of a cleared screen of canvas_rows rows in the start
+    // colours, and every row the cursor moves into below them, blank in the
+    // colours of that moment, as a scrolling screen brings it in: the
+    // editor's view of the last canvas_rows rows is then the screen a load
+    // has always left.
+    Canvas,
+    // None: only the echo hears the steps (vshow streams them).
+    None,
+};
+
+struct VorelOptions {
+    int start_x = 1;                        // the column of the first character (1-80)
+    LastLineEnd last = LastLineEnd::Moves;
+    uint8_t attr = 0x0F;                    // the colours before any code: white on black
+    VorelRows rows = VorelRows::AsWritten;
+    int canvas_rows = 0;                    // for VorelRows::Canvas
+    // When set, hears every step as the console writer would report it
+    // (console.h), in order; a Glyph run never crosses a row's end.
+    void (*echo)(Echo e, const uint8_t *run, size_t n, uint8_t attr) = nullptr;
+};
+
+struct VorelDecoded {
+    Picture pic;
+    int x = 1, y = 1;  // the cursor at the end, in the picture's rows (1-based)
+    int bells = 0;     // BEL bytes met (the console would have rung them)
+};
+
+// A Vorel file's bytes decoded without a console: CR bytes dropped, Ctrl-Z
+// ends the file, the colour codes, a tab as seven blanks, the line ends
+// (one in column 1 is dropped, as the row wrapped already), wrapping after
+// column 80; every row is kept, however many.
+VorelDecoded vorel_decode(std::string_view bytes, const VorelOptions &o = {});
