@@ -10,11 +10,11 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-    AnsiFile f = readansi(std::string_view(reinterpret_cast<const char *>(data), size));
+    Picture pic = readansi(std::string_view(reinterpret_cast<const char *>(data), size));
     // A picture written and read again is what the writer wrote: the glyphs
     // that it replaces are already look-alikes after one round.
-    AnsiText once = ansitext(f.pic, nullptr);
-    AnsiText twice = ansitext(readansi(once.bytes).pic, nullptr);
+    AnsiText once = ansitext(pic, nullptr);
+    AnsiText twice = ansitext(readansi(once.bytes), nullptr);
     if (twice.bytes != once.bytes || twice.replaced != 0) std::abort();
     return 0;
 }

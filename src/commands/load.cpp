@@ -8,10 +8,11 @@
 
 #include "editor/editor.h"
 #include "editor/prompts.h"
-#include "formats/ansi.h"
 #include "commands/dialog.h"
+#include "formats/formats.h"
 #include "formats/hostfs.h"
 #include "formats/vorel.h"
+#include "screen/backend.h"
 #include "commands/charsets.h"
 
 using namespace dialogcolour;
@@ -41,17 +42,14 @@ static void newstatus()
     modecursor();
 }
 
-// Replaces the canvas with the open Vorel file.
-static void readcanvas(DrawingFile &f)
+// Replaces the canvas with a Vorel file drawn onto a cleared canvas, its
+// rows scrolling up past the top: the last 24 rows.
+static void readcanvas(std::string_view bytes)
 {
-    int wrap = con.wscroll;
-    con.wscroll = 1;  // long lines go on in the next row, as at start-up
-    dialogcolours(White);
-    clearwindow();
-    cursorto(1, 2);
-    readdrawing(f, LastLineEnd::Held);
-    f.close();
-    con.wscroll = wrap;
+    constexpr int CANVAS_ROWS = SCREEN_H - 1;
+    VorelDecoded d = vorel_decode(bytes, {.last = LastLineEnd::Held, .rows = VorelRows::Canvas, .canvas_rows = CANVAS_ROWS});
+    writerect(1, 2, SCREEN_W, SCREEN_H, picture_image(d.pic) + (d.pic.height() - CANVAS_ROWS) * sizeof(PictureRow));
+    for (int i = 0; i < d.bells; i++) term_bell();
     newstatus();
 }
 
@@ -95,17 +93,14 @@ static void ansicanvas(const Picture &pic)
 // false when it cannot be read (nothing changed then).
 static bool loadnamed(const std::string &name)
 {
-    if (ansi_named(name.c_str())) {
-        std::string bytes;
-        if (!readwhole(name.c_str(), bytes)) return false;
-        E.current_file = name;
-        ansicanvas(readansi(bytes).pic);
-        return true;
-    }
-    DrawingFile f;
-    if (!f.open(name.c_str())) return false;
+    std::string bytes;
+    Picture pic;
+    if (!read_file(name.c_str(), bytes).ok()) return false;
+    const Format &format = format_for_load(name, bytes);
+    if (!format.flows && !format.read(bytes, pic).ok()) return false;
     E.current_file = name;
-    readcanvas(f);
+    if (format.flows) readcanvas(bytes);
+    else ansicanvas(pic);
     return true;
 }
 

@@ -2,23 +2,22 @@
 //
 //   vconv [--title T] [--author A] [--group G] IN OUT
 //
-// The kinds come from the names' extensions (.vor, .ans, .txt, any case);
+// The formats come from the names' extensions (.vor, .ans, .txt, any case);
 // any height is kept. The SAUCE options ask for a SAUCE record behind an
 // ANSI file. Exit status 0, or 1 with a line on standard error.
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <string_view>
+#include <span>
 #include <sys/stat.h>
 
-#include "formats/ansi.h"
+#include "formats/formats.h"
 #include "formats/hostfs.h"
-#include "formats/picture.h"
-#include "formats/vorel.h"
 #include "screen/backend.h"
 
 // ------------------------------------------------------------- backend ---
-// The console decodes Vorel files here and is never shown.
+// The formats layer links the console, which is never shown here.
 
 int term_key() { return -1; }
 void term_bell() {}
@@ -28,8 +27,6 @@ void term_note(const char *msg) { std::fprintf(stderr, "%s\n", msg); }
 // ------------------------------------------------------------ the work ---
 
 namespace {
-
-enum class Kind { Vorel, Ansi, Text, Unknown };
 
 struct Options {
     const char *in = nullptr, *out = nullptr;
@@ -43,12 +40,15 @@ struct Options {
     std::exit(1);
 }
 
-Kind kind_of(std::string_view name)
+// The format a name's extension gives; the program ends for another one.
+const Format &format_of(const char *name)
 {
-    constexpr std::pair<const char *, Kind> kinds[] = {{".vor", Kind::Vorel}, {".ans", Kind::Ansi}, {".txt", Kind::Text}};
-    for (auto [ext, kind] : kinds)
-        if (has_extension(name, ext)) return kind;
-    return Kind::Unknown;
+    if (const Format *f = format_for_name(name)) return *f;
+    std::string known;
+    std::span<const Format> all = formats();
+    for (size_t i = 0; i < all.size(); i++)
+        known += (i == 0 ? "" : i + 1 < all.size() ? ", " : " or ") + std::string(all[i].extensions[0]);
+    fail(std::string(name) + ": unknown kind of file (" + known + ")");
 }
 
 // A SAUCE text from the command line (UTF-8) in CP437, if it fits.
@@ -86,30 +86,6 @@ Options parse(int argc, char **argv)
     return o;
 }
 
-Picture read_picture(const char *name, Kind kind)
-{
-    if (kind == Kind::Ansi) {
-        std::string bytes;
-        if (!readwhole(name, bytes)) fail(std::string("cannot read ") + name);
-        return readansi(bytes).pic;
-    }
-    DrawingFile f;
-    if (!f.open(name)) fail(std::string("cannot read ") + name);
-    return vorelpicture(f);
-}
-
-std::string file_bytes(const Options &o, Kind kind, const Picture &pic)
-{
-    if (kind == Kind::Ansi) {
-        AnsiText t = ansitext(pic, o.want_sauce ? &o.sauce : nullptr);
-        if (t.replaced)
-            std::fprintf(stderr, "vconv: %d cells with control glyphs were written as look-alikes\n", t.replaced);
-        return t.bytes;
-    }
-    if (pic.height() == 0) return {};
-    return (kind == Kind::Vorel ? voreltext : asciitext)(picture_image(pic), pic.height());
-}
-
 bool same_file(const char *a, const char *b)
 {
     struct stat sa, sb;
@@ -121,13 +97,15 @@ bool same_file(const char *a, const char *b)
 int main(int argc, char **argv)
 {
     Options o = parse(argc, argv);
-    Kind from = kind_of(o.in), to = kind_of(o.out);
-    for (const char *name : {o.in, o.out})
-        if (kind_of(name) == Kind::Unknown) fail(std::string(name) + ": unknown kind of file (.vor, .ans or .txt)");
-    if (o.want_sauce && to != Kind::Ansi) fail("a SAUCE record goes into an .ans file only");
+    const Format &from = format_of(o.in), &to = format_of(o.out);
+    if (o.want_sauce && !to.has_sauce) fail("a SAUCE record goes into an .ans file only");
     if (same_file(o.in, o.out)) fail(std::string(o.out) + " is the input file");
-    Picture pic = read_picture(o.in, from);
+    Picture pic;
+    if (Status s = read_picture(o.in, pic, &from); !s.ok()) fail(std::string("cannot read ") + o.in + ": " + s.why);
     o.sauce.date = sauce_today();
-    if (!replace_file(o.out, file_bytes(o, to, pic))) fail(std::string("cannot write ") + o.out);
+    int replaced = 0;
+    Status s = write_picture(o.out, to, pic, o.want_sauce ? &o.sauce : nullptr, &replaced);
+    if (replaced) std::fprintf(stderr, "vconv: %d cells with control glyphs were written as look-alikes\n", replaced);
+    if (!s.ok()) fail(std::string("cannot write ") + o.out + ": " + s.why);
     return 0;
 }

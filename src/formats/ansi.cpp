@@ -2,115 +2,8 @@
 #include "formats/ansi.h"
 
 #include <algorithm>
-#include <cerrno>
-#include <ctime>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
-#include "formats/hostfs.h"
 #include "screen/palette.h"
-
-// ---------------------------------------------------------------- SAUCE ---
-
-namespace {
-
-// Where the fields stand in the 128-byte record.
-enum SauceAt : size_t {
-    TITLE_AT = 7, AUTHOR_AT = 42, GROUP_AT = 62, DATE_AT = 82, SIZE_AT = 90, DATATYPE_AT = 94,
-    FILETYPE_AT = 95, TINFO1_AT = 96, TINFO2_AT = 98, COMMENTS_AT = 104, FLAGS_AT = 105, FONT_AT = 106,
-};
-constexpr uint8_t CHARACTER_DATA = 1, ANSI_FILE = 1;
-constexpr size_t COMMENT_LINE = 64;
-// TFlags: bit 0 bright backgrounds; letter spacing 9 pixels (binary 10 in
-// bits 1-2) and the legacy aspect (01 in bits 3-4), as a VGA text screen
-// shows its 720x400 pixels on a 4:3 monitor.
-constexpr uint8_t FLAG_ICE = 0x01, FLAGS_VGA = 0x04 | 0x08;
-
-void put_le(std::string &rec, size_t at, uint32_t v, int bytes)
-{
-    for (int i = 0; i < bytes; i++) rec[at + i] = static_cast<char>((v >> (8 * i)) & 0xFF);
-}
-
-uint32_t get_le(std::string_view rec, size_t at, int bytes)
-{
-    uint32_t v = 0;
-    for (int i = bytes - 1; i >= 0; i--) v = (v << 8) | static_cast<uint8_t>(rec[at + i]);
-    return v;
-}
-
-void put_text(std::string &rec, size_t at, size_t width, std::string_view text)
-{
-    rec.replace(at, width, std::string(text.substr(0, width)).append(width - std::min(width, text.size()), ' '));
-}
-
-std::string get_text(std::string_view rec, size_t at, size_t width)
-{
-    std::string_view s = rec.substr(at, width);
-    size_t end = s.find_last_not_of(std::string_view(" \0", 2));
-    return std::string(end == std::string_view::npos ? std::string_view() : s.substr(0, end + 1));
-}
-
-std::string saucerecord(const Sauce &s, size_t datasize)
-{
-    std::string rec(SAUCE_BYTES, '\0');
-    rec.replace(0, 7, "SAUCE00");
-    put_text(rec, TITLE_AT, SAUCE_TITLE, s.title);
-    put_text(rec, AUTHOR_AT, SAUCE_AUTHOR, s.author);
-    put_text(rec, GROUP_AT, SAUCE_GROUP, s.group);
-    put_text(rec, DATE_AT, 8, s.date);
-    put_le(rec, SIZE_AT, static_cast<uint32_t>(datasize), 4);
-    rec[DATATYPE_AT] = CHARACTER_DATA;
-    rec[FILETYPE_AT] = ANSI_FILE;
-    put_le(rec, TINFO1_AT, static_cast<uint32_t>(s.width), 2);
-    put_le(rec, TINFO2_AT, static_cast<uint32_t>(s.rows), 2);
-    rec[FLAGS_AT] = static_cast<char>(FLAGS_VGA | (s.ice ? FLAG_ICE : 0));
-    rec.replace(FONT_AT, 7, "IBM VGA");
-    return rec;
-}
-
-bool is_sauce(std::string_view rec) { return rec.size() == SAUCE_BYTES && rec.starts_with("SAUCE"); }
-
-bool says_ansi(std::string_view rec)
-{
-    return static_cast<uint8_t>(rec[DATATYPE_AT]) == CHARACTER_DATA && static_cast<uint8_t>(rec[FILETYPE_AT]) == ANSI_FILE;
-}
-
-}  // namespace
-
-std::string sauce_today()
-{
-    std::time_t now = std::time(nullptr);
-    std::tm local;
-    char buf[16];
-    localtime_r(&now, &local);
-    std::strftime(buf, sizeof buf, "%Y%m%d", &local);
-    return buf;
-}
-
-bool findsauce(std::string_view bytes, Sauce &out)
-{
-    if (bytes.size() < SAUCE_BYTES) return false;
-    std::string_view rec = bytes.substr(bytes.size() - SAUCE_BYTES);
-    if (!is_sauce(rec)) return false;
-    out.title = get_text(rec, TITLE_AT, SAUCE_TITLE);
-    out.author = get_text(rec, AUTHOR_AT, SAUCE_AUTHOR);
-    out.group = get_text(rec, GROUP_AT, SAUCE_GROUP);
-    out.date = get_text(rec, DATE_AT, 8);
-    out.width = static_cast<int>(get_le(rec, TINFO1_AT, 2));
-    out.rows = static_cast<int>(get_le(rec, TINFO2_AT, 2));
-    out.ice = static_cast<uint8_t>(rec[DATATYPE_AT]) == CHARACTER_DATA && (rec[FLAGS_AT] & FLAG_ICE);
-    return true;
-}
-
-// The bytes before the SAUCE record and its comment block, if any.
-static std::string_view sauce_data(std::string_view bytes)
-{
-    size_t end = bytes.size() - SAUCE_BYTES;
-    size_t block = 5 + COMMENT_LINE * static_cast<uint8_t>(bytes[end + COMMENTS_AT]);
-    if (block <= end && bytes.substr(end - block, 5) == "COMNT") end -= block;
-    return bytes.substr(0, end);
-}
 
 // -------------------------------------------------------------- writing ---
 
@@ -195,7 +88,7 @@ AnsiText ansitext(const Picture &pic, const Sauce *sauce)
     out += "\x1b[0m";
     // Text that happens to leave "SAUCE" 128 bytes before the end would be
     // taken for a record; an end-of-file mark behind it keeps it text.
-    if (!sauce && out.size() >= SAUCE_BYTES && is_sauce(std::string_view(out).substr(out.size() - SAUCE_BYTES)))
+    if (!sauce && readsauce(out))
         out += '\x1a';
     if (sauce) {
         Sauce s = *sauce;
@@ -386,10 +279,10 @@ size_t parse_csi(std::string_view s, size_t i, uint8_t &final, Params &p)
 
 }  // namespace
 
-AnsiFile readansi(std::string_view bytes)
+Picture readansi(std::string_view bytes)
 {
-    AnsiFile f;
-    if ((f.has_sauce = findsauce(bytes, f.sauce))) bytes = sauce_data(bytes);
+    std::optional<Sauce> sauce = readsauce(bytes);
+    bytes = sauce_data(bytes);
     Reader r;
     // Art is mostly full rows of 80 glyphs or more bytes each; room for
     // that many rows up front spares the copies of a growing picture.
@@ -420,49 +313,7 @@ AnsiFile readansi(std::string_view bytes)
             if (final) r.sequence(final, p);
         }
     }
-    f.pic = std::move(r.pic);
-    f.pic.ice = f.has_sauce && f.sauce.ice;
-    return f;
+    r.pic.ice = sauce && sauce->ice;
+    r.pic.sauce = std::move(sauce);
+    return std::move(r.pic);
 }
-
-// ---------------------------------------------------------------- files ---
-
-bool readwhole(const char *name, std::string &out)
-{
-    int fd = open(name, O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return false;
-    struct stat st;
-    bool ok = fstat(fd, &st) == 0 && !S_ISDIR(st.st_mode);
-    // Read straight into the string, sized by the file's length up front;
-    // a file that grows meanwhile (or reports no size) still reads whole.
-    size_t used = 0;
-    out.resize(ok && st.st_size > 0 ? static_cast<size_t>(st.st_size) + 1 : 1 << 16);
-    while (ok) {
-        if (used == out.size()) out.resize(out.size() * 2);
-        ssize_t n = read(fd, out.data() + used, out.size() - used);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) {
-            ok = n == 0;
-            break;
-        }
-        used += static_cast<size_t>(n);
-    }
-    out.resize(used);
-    close(fd);
-    return ok;
-}
-
-static bool sauce_says_ansi(const char *name)
-{
-    int fd = open(name, O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return false;
-    struct stat st;
-    char rec[SAUCE_BYTES];
-    bool ok = fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size >= static_cast<off_t>(SAUCE_BYTES) &&
-              pread(fd, rec, SAUCE_BYTES, st.st_size - static_cast<off_t>(SAUCE_BYTES)) == SAUCE_BYTES;
-    close(fd);
-    std::string_view r(rec, SAUCE_BYTES);
-    return ok && is_sauce(r) && says_ansi(r);
-}
-
-bool ansi_named(const char *name) { return has_extension(name, ".ans") || sauce_says_ansi(name); }

@@ -11,24 +11,7 @@
 #include <string_view>
 
 #include "formats/picture.h"
-
-// ---------------------------------------------------------------- SAUCE ---
-
-constexpr size_t SAUCE_BYTES = 128;
-constexpr size_t SAUCE_TITLE = 35, SAUCE_AUTHOR = 20, SAUCE_GROUP = 20;
-
-// The record's fields that this program writes or reads. Texts are CP437,
-// without the padding.
-struct Sauce {
-    std::string title, author, group;
-    std::string date;  // CCYYMMDD
-    int width = 80;    // columns (TInfo1)
-    int rows = 0;      // rows (TInfo2)
-    bool ice = false;  // TFlags bit 0: bright backgrounds instead of blink
-};
-
-// Today's date as a SAUCE record spells it, in local time.
-std::string sauce_today();
+#include "formats/sauce.h"
 
 // ------------------------------------------------------------- writing ---
 
@@ -47,22 +30,6 @@ AnsiText ansitext(const Picture &pic, const Sauce *sauce);
 
 // ------------------------------------------------------------- reading ---
 
-struct AnsiFile {
-    Picture pic;             // pic.ice from the SAUCE flag
-    bool has_sauce = false;
-    Sauce sauce;             // when has_sauce
-};
-
-// Decodes a whole file's bytes; never fails, whatever they are.
-AnsiFile readansi(std::string_view bytes);
-
-// The SAUCE record at the end of a file's bytes, when there is one.
-bool findsauce(std::string_view bytes, Sauce &out);
-
-// Whether a file is to be read as ANSI: its name ends in ".ans" (any case),
-// or its SAUCE record says ANSi. Everything else is a Vorel drawing.
-bool ansi_named(const char *name);
-
-// Reads the named file whole; false when it cannot be read (missing, a
-// directory, a read error).
-bool readwhole(const char *name, std::string &out);
+// Decodes a whole file's bytes, its SAUCE record into pic.sauce and its
+// iCE flag into pic.ice; never fails, whatever they are.
+Picture readansi(std::string_view bytes);

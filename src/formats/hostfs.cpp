@@ -159,7 +159,10 @@ static bool write_all(int fd, std::string_view data)
     while (!data.empty()) {
         ssize_t n = write(fd, data.data(), data.size());
         if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
+        if (n <= 0) {
+            if (n == 0) errno = EIO;
+            return false;
+        }
         data.remove_prefix(static_cast<size_t>(n));
     }
     return true;
@@ -191,7 +194,9 @@ static std::string link_target(std::string path)
 static bool reserve(int fd, size_t size)
 {
     int err = size ? posix_fallocate(fd, 0, static_cast<off_t>(size)) : 0;
-    return err != ENOSPC && err != EDQUOT && err != EFBIG;
+    if (err != ENOSPC && err != EDQUOT && err != EFBIG) return true;
+    errno = err;  // the reason, as every other failure leaves it
+    return false;
 }
 
 // For what cannot be replaced by a rename (a device, a pipe, a file in a
@@ -242,13 +247,29 @@ static mode_t new_file_mode()
     return 0666 & ~mask;
 }
 
+// Fails with err as the reason.
+static int failed(int err)
+{
+    errno = err;
+    return 0;
+}
+
+// Removes a temporary file, keeping the reason the write failed for.
+static void remove_temp(const std::string &temp)
+{
+    int err = errno;
+    unlink(temp.c_str());
+    errno = err;
+}
+
 int replace_file(const char *name, std::string_view data)
 {
-    if (!*name) return 0;
+    if (!*name) return failed(ENOENT);
     std::string path = link_target(name);
     struct stat st;
     bool exists = stat(path.c_str(), &st) == 0;
-    if (exists && (S_ISDIR(st.st_mode) || read_only(path, st))) return 0;
+    if (exists && S_ISDIR(st.st_mode)) return failed(EISDIR);
+    if (exists && read_only(path, st)) return failed(EACCES);
     if (exists && !S_ISREG(st.st_mode)) return write_in_place(path, data);
 
     std::string temp;
@@ -263,7 +284,7 @@ int replace_file(const char *name, std::string_view data)
     }
     fchmod(fd, exists ? st.st_mode & 07777 : new_file_mode());
     if (finish_file(fd, data) && rename(temp.c_str(), path.c_str()) == 0) return 1;
-    unlink(temp.c_str());
+    remove_temp(temp);
     return 0;
 }
 
@@ -272,6 +293,6 @@ int create_file(const char *name, std::string_view data)
     int fd = open(name, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd < 0) return 0;
     if (finish_file(fd, data)) return 1;
-    unlink(name);
+    remove_temp(name);
     return 0;
 }

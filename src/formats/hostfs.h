@@ -63,9 +63,9 @@ std::vector<FoundFile> findfiles(std::string_view pattern, bool hidden);
 // file whose owner we cannot keep) the file is written over in place, the
 // new bytes whole before it is cut to their length; a full disk or a long
 // name never leads there. A directory, a read-only file and every failed
-// write or close give 0.
+// write or close give 0, with the reason in errno.
 int replace_file(const char *name, std::string_view data);
 
 // Writes data to a file that does not exist yet (never over another one);
-// 0 when that cannot be done.
+// 0 when that cannot be done, with the reason in errno.
 int create_file(const char *name, std::string_view data);

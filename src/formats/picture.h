@@ -1,13 +1,15 @@
 // picture.h - a drawing as the file formats see it.
 //
 // Every format reads into and writes from this: rows of 80 Cells, as many
-// as the file holds. The editor's canvas is the first 24 of them; vshow and
-// the converter take any height.
+// as the file holds, and what the file says about them (the iCE flag, its
+// SAUCE record). The editor, vshow and the converter take any height.
 #pragma once
 
 #include <array>
+#include <optional>
 #include <vector>
 
+#include "formats/sauce.h"
 #include "screen/console.h"
 
 struct DrawingFile;
@@ -20,6 +22,7 @@ constexpr Cell BLANK_CELL{' ', 0x07};
 struct Picture {
     std::vector<PictureRow> rows;  // top row first; any number, none when empty
     bool ice = false;              // attribute bit 7 means a bright background, not blink
+    std::optional<Sauce> sauce;    // the file's SAUCE record as read, if it had one
 
     int height() const { return static_cast<int>(rows.size()); }
 

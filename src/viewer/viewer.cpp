@@ -3,16 +3,19 @@
 
 #include <string>
 
-#include "formats/ansi.h"
+#include "formats/formats.h"
 #include "formats/vorel.h"
 #include "screen/backend.h"
 #include "screen/console.h"
 
 void (*vshow_drawing_begins)();
 
-[[noreturn]] static void cannot_open()
+// The message is the program's own, whatever the reason; the reason goes
+// to standard error.
+[[noreturn]] static void cannot_open(const char *name, const Status &s)
 {
     cprintf("File does not Exist!");
+    term_note(("vshow: " + std::string(name) + ": " + s.why).c_str());
     term_exit(1);
 }
 
@@ -42,24 +45,44 @@ static void showpicture(const Picture &pic)
     }
 }
 
+// The decoder's steps played on the console, which the backend streams.
+static void replay(Echo e, const uint8_t *run, size_t n, uint8_t attr)
+{
+    switch (e) {
+    case Echo::Glyph:
+        textattr(attr);
+        putglyphs(run, n);
+        return;
+    case Echo::Return: stdout_putc(13); return;
+    case Echo::LineFeed: outchr(10); return;
+    case Echo::Backspace: putch(8); return;
+    case Echo::Bell: putch(7); return;
+    case Echo::Wrap: return;  // the console wraps by itself after column 80
+    }
+}
+
+void showvorel(std::string_view bytes)
+{
+    vorel_decode(bytes, {.start_x = wherex(), .attr = con.attr, .rows = VorelRows::None, .echo = replay});
+}
+
 int vshow_main(int argc, char **argv)
 {
     if (argc < 2) {
         stdout_puts("Must specify a filename!\n");
         term_exit(1);
     }
-    const bool ansi = ansi_named(argv[1]);
     std::string bytes;
-    DrawingFile f;
-    if (ansi ? !readwhole(argv[1], bytes) : !f.open(argv[1])) cannot_open();
+    if (Status s = read_file(argv[1], bytes); !s.ok()) cannot_open(argv[1], s);
+    const Format &format = format_for_load(argv[1], bytes);
+    Picture pic;
+    if (!format.flows) {
+        if (Status s = format.read(bytes, pic); !s.ok()) cannot_open(argv[1], s);
+    }
     textcolor(15);
     textbackground(0);
     if (vshow_drawing_begins) vshow_drawing_begins();
-    if (ansi) {
-        showpicture(readansi(bytes).pic);
-    } else {
-        readdrawing(f);
-        f.close();
-    }
+    if (format.flows) showvorel(bytes);
+    else showpicture(pic);
     term_exit(1);
 }

@@ -34,6 +34,14 @@ TEST(VshowE2E, AFileThatCannotBeOpened)
     }
 }
 
+// The reason goes to a standard error that is not the terminal.
+TEST(VshowE2E, TheReasonOnStandardError)
+{
+    TempDir d;
+    EXPECT_EQ(shell(VSHOW + " " + d.path + "/none.vor 2>&1 >/dev/null"), "vshow: " + d.path + "/none.vor: No such file or directory\n");
+    EXPECT_EQ(shell(VSHOW + " " + d.path + " 2>&1 >/dev/null"), "vshow: " + d.path + ": Is a directory\n");
+}
+
 TEST(VshowE2E, TwoNamesAndAnEmptyFile)
 {
     TempDir d;

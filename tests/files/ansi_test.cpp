@@ -200,7 +200,7 @@ TEST(AnsiReader, EachSequence)
     };
     for (const ReadCase &c : cases) {
         SCOPED_TRACE(c.what);
-        Picture p = readansi(c.bytes).pic;
+        Picture p = readansi(c.bytes);
         EXPECT_EQ(p.height(), c.height);
         for (const Expect &e : c.cells) {
             if (e.y > p.height()) {
@@ -218,16 +218,16 @@ TEST(AnsiReader, EachSequence)
 
 TEST(AnsiReader, SauceWithCommentsGivesItsFields)
 {
-    AnsiFile f = readansi(sauce_with_comments("\x1b[5;44mX", 3, 0x0D));
-    ASSERT_TRUE(f.has_sauce);
-    EXPECT_EQ(f.sauce.title, "T");
-    EXPECT_EQ(f.sauce.width, 80);
-    EXPECT_EQ(f.sauce.rows, 0);
-    EXPECT_TRUE(f.pic.ice);
-    EXPECT_EQ(f.pic.height(), 1);
-    EXPECT_EQ(f.pic.rows[0][0], (Cell{'X', 0x97}));
-    EXPECT_FALSE(readansi(sauce_with_comments("X", 0, 0x0C)).pic.ice);
-    EXPECT_FALSE(readansi("X").has_sauce);
+    Picture p = readansi(sauce_with_comments("\x1b[5;44mX", 3, 0x0D));
+    ASSERT_TRUE(p.sauce);
+    EXPECT_EQ(p.sauce->title, "T");
+    EXPECT_EQ(p.sauce->width, 80);
+    EXPECT_EQ(p.sauce->rows, 0);
+    EXPECT_TRUE(p.ice);
+    EXPECT_EQ(p.height(), 1);
+    EXPECT_EQ(p.rows[0][0], (Cell{'X', 0x97}));
+    EXPECT_FALSE(readansi(sauce_with_comments("X", 0, 0x0C)).ice);
+    EXPECT_FALSE(readansi("X").sauce);
 }
 
 // -------------------------------------------------------- round trips ---
@@ -265,10 +265,10 @@ TEST(AnsiRoundTrip, RandomPicturesComeBack)
         Picture p = random_picture(rng, 1 + static_cast<int>(rng() % 40));
         p.ice = rng() % 2;
         Sauce s;
-        AnsiFile back = readansi(ansitext(p, i % 2 ? &s : nullptr).bytes);
+        Picture back = readansi(ansitext(p, i % 2 ? &s : nullptr).bytes);
         Picture want = as_written(p);
-        ASSERT_EQ(back.pic.rows, want.rows) << "picture " << i;
-        EXPECT_EQ(back.pic.ice, p.ice && i % 2);
+        ASSERT_EQ(back.rows, want.rows) << "picture " << i;
+        EXPECT_EQ(back.ice, p.ice && i % 2);
     }
 }
 

@@ -32,9 +32,12 @@ TEST_F(Vshow, WithoutANameSaysSo)
 TEST_F(Vshow, AFileThatCannotBeOpened)
 {
     mkdir("adir", 0755);
-    for (const char *name : {"none.vor", "adir", ""}) {
+    const std::pair<const char *, const char *> cases[] = {
+        {"none.vor", "No such file or directory"}, {"adir", "Is a directory"}, {"", "No such file or directory"}};
+    for (auto [name, why] : cases) {
         SCOPED_TRACE(name);
         EXPECT_EQ(vshow_at(1, 1, {name}), 1);
+        EXPECT_EQ(script_notes(), "vshow: " + std::string(name) + ": " + why + "\n");
         EXPECT_EQ(row_bytes(1, 1, 21), "File does not Exist! ");
         EXPECT_EQ(run_attr(1, 1, 20), 7);  // the colours the console starts with
         EXPECT_EQ(con.x, 21);
