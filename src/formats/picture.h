@@ -12,8 +12,6 @@
 #include "formats/sauce.h"
 #include "screen/console.h"
 
-struct DrawingFile;
-
 using PictureRow = std::array<Cell, SCREEN_W>;
 
 // A blank Cell of a picture: a space in light grey on black.
@@ -67,9 +65,3 @@ inline const ScreenImage *picture_image(const Picture &pic)
 
 // The first rows of an image (a canvas) as a picture.
 Picture image_picture(const ScreenImage *image, int rows);
-
-// A Vorel file decoded into a picture of any height, exactly as readdrawing
-// shows it from column 1 of an empty screen in white on black: the same
-// colour codes, wraps after column 80 and line-end rules. The console is
-// used for the decoding and left as it was.
-Picture vorelpicture(DrawingFile &f);

@@ -26,66 +26,11 @@ int writeascii(const char *name, const ScreenImage *canvas, int rows);
 
 // ------------------------------------------------------------ reading ---
 
-// A drawing file opened for reading as text: CR bytes never reach the
-// reader and Ctrl-Z ends the file.
-struct DrawingFile {
-    int fd = -1;          // open descriptor, -1 when closed
-    bool ended = false;   // end of file, Ctrl-Z or a read error met
-    size_t pos = 0;       // next unread byte in buf
-    size_t len = 0;       // bytes held in buf
-    uint8_t buf[1 << 16];  // read ahead in large pieces
-
-    DrawingFile() = default;
-    DrawingFile(const DrawingFile &) = delete;
-    DrawingFile &operator=(const DrawingFile &) = delete;
-    ~DrawingFile() { close(); }
-
-    // 1 when name is open and can be read; a missing or unreadable file and
-    // a directory give 0.
-    int open(const char *name);
-    void close();
-
-    // The next byte, or -1 at the end.
-    int get()
-    {
-        for (;;) {
-            if (pos == len && !refill()) return -1;
-            uint8_t c = buf[pos++];
-            if (c == 26) {
-                ended = true;
-                len = pos;
-                return -1;
-            }
-            if (c != 13) return c;
-        }
-    }
-
-    // The buffered bytes that follow, up to the next one that is more than a
-    // character to draw ("{", a line end, Tab, CR, Ctrl-Z): a drawing's text
-    // is mostly such runs, and taking them whole spares a call per byte.
-    std::basic_string_view<uint8_t> plain()
-    {
-        size_t start = pos;
-        while (pos < len && !special(buf[pos])) pos++;
-        return {buf + start, pos - start};
-    }
-
-private:
-    static bool special(uint8_t c) { return c == '{' || c == 10 || c == 9 || c == 13 || c == 26; }
-    bool refill();
-};
-
 // What the line ends at the very end of the file do: the viewer moves the
 // cursor below the drawing; the editor's load holds them back, so that a
 // drawing of 24 rows, even one followed by empty lines, does not scroll its
 // first row into the status line.
 enum class LastLineEnd : uint8_t { Moves, Held };
-
-// Draws the file at the cursor in the current colours and window, through
-// the console writer, decoding the colour codes.
-void readdrawing(DrawingFile &f, LastLineEnd last = LastLineEnd::Moves);
-
-// ----------------------------------------------------------- decoding ---
 
 // Which rows a decoding keeps.
 enum class VorelRows : uint8_t {

@@ -226,8 +226,19 @@ TEST(AnsiReader, SauceWithCommentsGivesItsFields)
     EXPECT_TRUE(p.ice);
     EXPECT_EQ(p.height(), 1);
     EXPECT_EQ(p.rows[0][0], (Cell{'X', 0x97}));
+    EXPECT_EQ(p.sauce->flags, 0x0D);
+    EXPECT_EQ(p.sauce->font, "IBM VGA");
+    EXPECT_EQ(p.sauce->comments, std::vector<std::string>(3, std::string(64, 'c')));
     EXPECT_FALSE(readansi(sauce_with_comments("X", 0, 0x0C)).ice);
     EXPECT_FALSE(readansi("X").sauce);
+    // A record that counts comments the file does not hold: none are read,
+    // and what stands before the record is all art.
+    std::string counted = sauce_with_comments("Y", 0, 0);
+    counted[counted.size() - SAUCE_BYTES + 104] = 2;
+    Picture q = readansi(counted);
+    ASSERT_TRUE(q.sauce);
+    EXPECT_TRUE(q.sauce->comments.empty());
+    EXPECT_EQ(q.rows[0][0].ch, 'Y');
 }
 
 // -------------------------------------------------------- round trips ---
@@ -270,50 +281,6 @@ TEST(AnsiRoundTrip, RandomPicturesComeBack)
         ASSERT_EQ(back.rows, want.rows) << "picture " << i;
         EXPECT_EQ(back.ice, p.ice && i % 2);
     }
-}
-
-// The Vorel reader into a picture decodes as readdrawing does on the screen.
-using VorelPicture = FileTest;
-
-TEST_F(VorelPicture, DecodesAsTheScreenShowsIt)
-{
-    const std::string files[] = {
-        "{B2{FFHello{B1{F8 world\r\n      \r\n{B5{FA x\ty\r\n",
-        std::string(80, 'a') + "\r\nb\r\n\r\n\r\nc{x{B\r\nd\x08" "e\x07" "f\rg",
-        "{B3" + std::string(100, 'w') + "\n{X{B2z{B",
-    };
-    for (const std::string &bytes : files) {
-        put_file("d.vor", bytes);
-        DrawingFile f;
-        ASSERT_TRUE(f.open("d.vor"));
-        Picture p = vorelpicture(f);
-        console_init(0x07);
-        textattr(0x0F);
-        ASSERT_TRUE(f.open("d.vor"));
-        readdrawing(f);
-        ASSERT_LE(p.height(), SCREEN_H);
-        for (int y = 1; y <= SCREEN_H; y++)
-            for (int x = 1; x <= SCREEN_W; x++)
-                EXPECT_EQ(y <= p.height() ? p.rows[y - 1][x - 1] : BLANK_CELL, cell_at(x, y)) << x << "," << y;
-    }
-}
-
-TEST_F(VorelPicture, AnyHeightAndTheConsoleUntouched)
-{
-    std::string text;
-    for (int i = 1; i <= 60; i++) text += "{F" + std::string(1, static_cast<char>('1' + i % 9)) + "line " + std::to_string(i) + "\r\n";
-    put_file("tall.vor", text);
-    cell_at(3, 4) = Cell{'Q', 0x1F};
-    con.x = 7;
-    std::vector<Cell> before = screen_snapshot();
-    DrawingFile f;
-    ASSERT_TRUE(f.open("tall.vor"));
-    Picture p = vorelpicture(f);
-    EXPECT_EQ(screen_snapshot(), before);
-    EXPECT_EQ(con.x, 7);
-    ASSERT_EQ(p.height(), 60);
-    EXPECT_EQ(p.rows[59][0], (Cell{'l', static_cast<uint8_t>(60 % 9)}));
-    EXPECT_EQ(p.rows[59][6], (Cell{'0', static_cast<uint8_t>(60 % 9)}));
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
-// The Vorel decoder against golden pictures: what the reader made of a
-// corpus (the fuzz seeds, the tests' files, hand-made and random files),
-// recorded once in tests/golden/ and compared whole on every run.
+// The Vorel decoder against golden pictures: what the console reader that
+// came before it made of a corpus (the fuzz seeds, the tests' files,
+// hand-made and random files), recorded in tests/golden/ and compared
+// whole on every run.
 //
 // Four ways of reading each file: into a picture of the rows written (the
 // converter), onto the editor's canvas of 24 rows (the load, line ends at
@@ -17,8 +18,6 @@
 #include <random>
 #include <sstream>
 
-#include "filetest.h"
-#include "formats/picture.h"
 #include "formats/vorel.h"
 
 namespace {
@@ -225,55 +224,6 @@ std::string outcome(const std::string &bytes, const std::string &mode)
     return stream + "\n";
 }
 
-// The reader on the console, as it read until now (for the recording).
-int old_x, old_y;
-void track(Echo e, const uint8_t *, size_t n, uint8_t)
-{
-    switch (e) {
-    case Echo::Glyph: old_x += static_cast<int>(n); break;
-    case Echo::Return: old_x = 1; break;
-    case Echo::Backspace: old_x--; break;
-    case Echo::Wrap: old_x = 1; [[fallthrough]];
-    case Echo::LineFeed: old_y++; con.y = 1; break;
-    case Echo::Bell: break;
-    }
-}
-
-std::string outcome_old(const std::string &bytes, const std::string &mode)
-{
-    filetest::put_file("old.vor", bytes);
-    DrawingFile f;
-    EXPECT_TRUE(f.open("old.vor"));
-    if (mode == "picture") {
-        Picture p = vorelpicture(f);
-        EXPECT_TRUE(f.open("old.vor"));
-        console_init(0x07);
-        textattr(0x0F);
-        old_x = old_y = 1;
-        console_echo = track;
-        readdrawing(f);
-        console_echo = nullptr;
-        return picture_text(p, old_x, old_y);
-    }
-    console_init(0x07);
-    if (mode == "canvas") {
-        textcolor(15);
-        textbackground(0);
-        clearwindow();
-        cursorto(1, 2);
-        readdrawing(f, LastLineEnd::Held);
-        return canvas_text(&cell_at(1, 2), con.x, con.y);
-    }
-    con.x = mode == "stream1" ? 1 : 37;
-    textcolor(15);
-    textbackground(0);
-    stream_begins();
-    console_echo = hear;
-    readdrawing(f);
-    console_echo = nullptr;
-    return stream + "\n";
-}
-
 // ------------------------------------------------------------- golden ---
 
 uint64_t fnv1a(const std::string &s)
@@ -313,7 +263,7 @@ void record()
     std::ofstream hashes(HASHES, std::ios::binary), whole(WHOLE, std::ios::binary);
     for (const auto &[name, bytes] : corpus()) {
         for (const char *mode : MODES) {
-            std::string key = name + " " + mode, got = outcome_old(bytes, mode);
+            std::string key = name + " " + mode, got = outcome(bytes, mode);
             char hex[20];
             std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(fnv1a(got)));
             hashes << key << " " << hex << "\n";
@@ -322,9 +272,7 @@ void record()
     }
 }
 
-using VorelGolden = filetest::FileTest;
-
-TEST_F(VorelGolden, EveryFileReadsAsRecorded)
+TEST(VorelGolden, EveryFileReadsAsRecorded)
 {
     if (const char *g = std::getenv("VSKETCH_GOLDEN"); g && std::string(g) == "record") record();
     auto hashes = read_golden(HASHES, false), whole = read_golden(WHOLE, true);
