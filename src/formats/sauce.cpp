@@ -12,7 +12,6 @@ enum SauceAt : size_t {
     TINFO1_AT = 96, TINFO2_AT = 98, TINFO3_AT = 100, TINFO4_AT = 102, COMMENTS_AT = 104, FLAGS_AT = 105, FONT_AT = 106,
 };
 constexpr size_t FONT_BYTES = 22;
-constexpr uint8_t CHARACTER_DATA = 1, ANSI_FILE = 1;
 // TFlags: bit 0 bright backgrounds; letter spacing 9 pixels (binary 10 in
 // bits 1-2) and the legacy aspect (01 in bits 3-4), as a VGA text screen
 // shows its 720x400 pixels on a 4:3 monitor.
@@ -102,13 +101,6 @@ bool findsauce(std::string_view bytes, Sauce &out)
     std::optional<Sauce> s = readsauce(bytes);
     if (s) out = std::move(*s);
     return s.has_value();
-}
-
-bool sauce_says_ansi(std::string_view bytes)
-{
-    std::string_view rec = record_of(bytes);
-    return !rec.empty() && static_cast<uint8_t>(rec[DATATYPE_AT]) == CHARACTER_DATA &&
-           static_cast<uint8_t>(rec[FILETYPE_AT]) == ANSI_FILE;
 }
 
 std::string_view sauce_data(std::string_view bytes)

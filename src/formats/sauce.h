@@ -12,6 +12,7 @@
 constexpr size_t SAUCE_BYTES = 128;
 constexpr size_t SAUCE_TITLE = 35, SAUCE_AUTHOR = 20, SAUCE_GROUP = 20;
 constexpr size_t SAUCE_COMMENT = 64;  // the length of a comment line
+constexpr uint8_t CHARACTER_DATA = 1, ANSI_FILE = 1;  // data and file types
 
 // A record's fields as a file gives them. Texts are CP437, without the
 // padding. Writing takes the texts and the date; the rest a writer fills in
@@ -19,7 +20,7 @@ constexpr size_t SAUCE_COMMENT = 64;  // the length of a comment line
 struct Sauce {
     std::string title, author, group;
     std::string date;                      // CCYYMMDD
-    uint8_t data_type = 1, file_type = 1;  // 1, 1: character data, ANSI
+    uint8_t data_type = CHARACTER_DATA, file_type = ANSI_FILE;
     int width = 80;                        // columns (TInfo1)
     int rows = 0;                          // rows (TInfo2)
     int tinfo3 = 0, tinfo4 = 0;
@@ -37,10 +38,6 @@ std::string sauce_today();
 // out.
 std::optional<Sauce> readsauce(std::string_view bytes);
 bool findsauce(std::string_view bytes, Sauce &out);
-
-// Whether the record at the end of the bytes says ANSI (character data,
-// ANSI file type).
-bool sauce_says_ansi(std::string_view bytes);
 
 // The bytes before the SAUCE record and its comment block; all of them when
 // there is no record.

@@ -94,25 +94,41 @@ constexpr std::array<bool, 256> STOPS_RUN = [] {
 constexpr uint8_t TAB_BLANKS[7] = {' ', ' ', ' ', ' ', ' ', ' ', ' '};
 
 struct Decoder {
-    std::string_view in;
+    VorelSource source;  // the pieces after in; none when next is null
     const VorelOptions &o;
     VorelDecoded &out;
-    size_t pos = 0;
     uint8_t attr;
+    std::string_view in;  // the piece being read
+    size_t pos = 0;       // ... its next byte
+    bool ended = false;   // the end or a Ctrl-Z met
     // A line end waiting for the file to go on with something to draw: line
     // ends alone (empty lines at the end) never move the cursor on.
     bool held = false;
 
+    // The next piece; false at the end.
+    bool refill()
+    {
+        while (!ended && source.next && source.next(source.ctx, in)) {
+            pos = 0;
+            if (!in.empty()) return true;
+        }
+        ended = true;
+        return false;
+    }
+
     // The next byte as the file is read as text, -1 at its end.
     int get()
     {
-        while (pos < in.size()) {
+        for (;;) {
+            if (pos == in.size() && !refill()) return -1;
             uint8_t c = static_cast<uint8_t>(in[pos++]);
-            if (c == 26) break;
+            if (c == 26) {
+                ended = true;
+                pos = in.size();
+                return -1;
+            }
             if (c != 13) return c;
         }
-        pos = in.size();
-        return -1;
     }
     int next()
     {
@@ -202,12 +218,13 @@ struct Decoder {
         }
     }
 
-    // A character of the drawing, and the plain ones that follow it.
+    // A character of the drawing, and the plain ones that follow it: one
+    // run from the byte just read (get gave the piece's last byte taken).
     void characters(int c)
     {
         if (c == 9) return glyphs(TAB_BLANKS, sizeof TAB_BLANKS);
-        byte(static_cast<uint8_t>(c));
-        size_t start = pos;
+        if (c == 7 || c == 8) return byte(static_cast<uint8_t>(c));
+        size_t start = pos - 1;
         while (pos < in.size() && !STOPS_RUN[static_cast<uint8_t>(in[pos])]) pos++;
         glyphs(reinterpret_cast<const uint8_t *>(in.data()) + start, pos - start);
     }
@@ -254,12 +271,24 @@ void Decoder::run()
 
 }  // namespace
 
-VorelDecoded vorel_decode(std::string_view bytes, const VorelOptions &o)
+VorelDecoded vorel_decode(VorelSource source, const VorelOptions &o)
 {
     VorelDecoded out;
     out.x = o.start_x;
     if (o.rows == VorelRows::Canvas) out.pic.rows.assign(o.canvas_rows, Decoder::blank_row(Cell{' ', o.attr}));
-    Decoder d{bytes, o, out, 0, o.attr};
+    Decoder d{source, o, out, o.attr, {}};
     d.run();
     return out;
+}
+
+VorelDecoded vorel_decode(std::string_view bytes, const VorelOptions &o)
+{
+    // The whole file is the one piece.
+    auto once = [](void *ctx, std::string_view &piece) {
+        auto *left = static_cast<std::string_view *>(ctx);
+        piece = *left;
+        *left = {};
+        return !piece.empty();
+    };
+    return vorel_decode(VorelSource{once, &bytes}, o);
 }

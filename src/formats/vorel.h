@@ -69,3 +69,12 @@ struct VorelDecoded {
 // (one in column 1 is dropped, as the row wrapped already), wrapping after
 // column 80; every row is kept, however many.
 VorelDecoded vorel_decode(std::string_view bytes, const VorelOptions &o = {});
+
+// Where the bytes come from when the file is not held whole (vshow streams
+// a drawing of any size so): each call gives the next piece, false at the
+// end. Pieces may cut a code or a line end anywhere.
+struct VorelSource {
+    bool (*next)(void *ctx, std::string_view &piece);
+    void *ctx;
+};
+VorelDecoded vorel_decode(VorelSource source, const VorelOptions &o = {});

@@ -61,9 +61,9 @@ static void replay(Echo e, const uint8_t *run, size_t n, uint8_t attr)
     }
 }
 
-void showvorel(std::string_view bytes)
+void showvorel(VorelSource source)
 {
-    vorel_decode(bytes, {.start_x = wherex(), .attr = con.attr, .rows = VorelRows::None, .echo = replay});
+    vorel_decode(source, {.start_x = wherex(), .attr = con.attr, .rows = VorelRows::None, .echo = replay});
 }
 
 int vshow_main(int argc, char **argv)
@@ -72,17 +72,18 @@ int vshow_main(int argc, char **argv)
         stdout_puts("Must specify a filename!\n");
         term_exit(1);
     }
-    std::string bytes;
-    if (Status s = read_file(argv[1], bytes); !s.ok()) cannot_open(argv[1], s);
-    const Format &format = format_for_load(argv[1], bytes);
+    FileStream file;
+    if (Status s = open_stream(argv[1], file); !s.ok()) cannot_open(argv[1], s);
+    const Format &format = format_for_load(argv[1], file.piece, file.sauce ? &*file.sauce : nullptr);
+    // A Vorel drawing is streamed as it is read; other art is laid out whole.
     Picture pic;
     if (!format.flows) {
-        if (Status s = format.read(bytes, pic); !s.ok()) cannot_open(argv[1], s);
+        if (Status s = read_picture(argv[1], pic, &format); !s.ok()) cannot_open(argv[1], s);
     }
     textcolor(15);
     textbackground(0);
     if (vshow_drawing_begins) vshow_drawing_begins();
-    if (format.flows) showvorel(bytes);
+    if (format.flows) showvorel({next_piece, &file});
     else showpicture(pic);
     term_exit(1);
 }

@@ -293,4 +293,28 @@ TEST(VorelGolden, EveryFileReadsAsRecorded)
     EXPECT_EQ(wrong, 0);
 }
 
+// A file read in pieces decodes as the file held whole, wherever the
+// pieces cut a code, a CR LF or a run.
+TEST(VorelGolden, PiecesDecodeAsTheWhole)
+{
+    struct Pieces {
+        std::string_view left;
+        size_t size;
+    };
+    auto next = [](void *ctx, std::string_view &piece) {
+        auto &p = *static_cast<Pieces *>(ctx);
+        piece = p.left.substr(0, p.size);
+        p.left.remove_prefix(piece.size());
+        return !piece.empty();
+    };
+    for (const auto &[name, bytes] : corpus()) {
+        VorelDecoded whole = vorel_decode(bytes, {.last = LastLineEnd::Held});
+        Pieces p{bytes, 1 + bytes.size() % 5};
+        VorelDecoded cut = vorel_decode(VorelSource{next, &p}, {.last = LastLineEnd::Held});
+        ASSERT_EQ(cut.pic.rows, whole.pic.rows) << name;
+        ASSERT_EQ(cut.x, whole.x) << name;
+        ASSERT_EQ(cut.y, whole.y) << name;
+    }
+}
+
 }  // namespace
