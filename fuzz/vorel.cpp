@@ -1,9 +1,10 @@
 // vorel.cpp - fuzzes the drawing decoder: any bytes, decoded as the
 // converter reads them (the rows written), as the editor loads them (a
 // canvas of 24 rows, line ends at the end held back) and as vshow streams
-// them from a column taken from the input. Nothing may crash or hang, the
-// cursor stays in the rows and columns, and the ways agree on every Cell
-// the file wrote.
+// them from a column taken from the input, and in pieces of a size taken
+// from it. Nothing may crash or hang, the cursor stays in the rows and
+// columns, the ways agree on every Cell the file wrote, and pieces decode
+// as the whole.
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
@@ -30,6 +31,19 @@ void hear(Echo e, const uint8_t *, size_t n, uint8_t)
     require(stream_x >= 1 && stream_x <= SCREEN_W + 1);
 }
 
+struct Pieces {
+    std::string_view left;
+    size_t size;
+};
+
+bool next(void *ctx, std::string_view &piece)
+{
+    auto &p = *static_cast<Pieces *>(ctx);
+    piece = p.left.substr(0, p.size);
+    p.left.remove_prefix(piece.size());
+    return !piece.empty();
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
@@ -50,5 +64,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     stream_x = size ? 1 + data[0] % SCREEN_W : 1;
     VorelDecoded streamed = vorel_decode(bytes, {.start_x = stream_x, .rows = VorelRows::None, .echo = hear});
     require(streamed.pic.height() == 0 && streamed.x == stream_x);
+
+    Pieces p{bytes, size > 1 ? 1 + data[1] % 7u : 1};
+    VorelDecoded cut = vorel_decode(VorelSource{next, &p});
+    require(cut.pic.rows == pic.pic.rows && cut.x == pic.x && cut.y == pic.y);
     return 0;
 }
