@@ -1,4 +1,4 @@
-// ansi.cpp - the ANSI writer, the ANSI reader and SAUCE records.
+// ansi.cpp - the ANSI writer and the ANSI reader.
 #include "formats/ansi.h"
 
 #include <algorithm>

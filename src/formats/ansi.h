@@ -1,4 +1,5 @@
-// ansi.h - ANSI art files (CP437 with escape sequences) and their SAUCE.
+// ansi.h - ANSI art files (CP437 with escape sequences); their SAUCE
+// records are in sauce.h.
 //
 // What BBS software and other art tools exchange. Written conservatively,
 // with only what DOS's ANSI.SYS understood; read tolerantly, whatever other

@@ -100,6 +100,23 @@ TEST_F(Vshow, StartsWhereTheCursorStands)
     EXPECT_EQ(con.y, 12);
 }
 
+// A drawing far longer than a piece of the file: codes and line ends cut
+// by the pieces' edges change nothing.
+TEST_F(Vshow, ALongDrawingScrollsThroughWhole)
+{
+    std::string text;
+    for (int i = 1; i <= 9000; i++) text += "{B" + std::to_string(1 + i % 8) + "{F" + std::string(1, static_cast<char>('A' + i % 7)) + "row " + std::to_string(i) + "\r\n";
+    ASSERT_GT(text.size(), 2u << 16);
+    put_file("long.vor", text);
+    vshow_at(1, 1, {"long.vor"});
+    EXPECT_EQ(row_bytes(24, 1, 9), "row 9000 ");
+    EXPECT_EQ(run_attr(24, 1, 8), (9000 % 8) << 4 | (9 + 9000 % 7));
+    EXPECT_EQ(row_bytes(23, 1, 9), "row 8999 ");
+    EXPECT_EQ(run_attr(23, 1, 8), (8999 % 8) << 4 | (9 + 8999 % 7));
+    EXPECT_EQ(con.x, 1);
+    EXPECT_EQ(con.y, 25);
+}
+
 // ------------------------------------------------------------ ANSI art ---
 
 // A full row wraps by itself, the rest end with a line end; every byte of
