@@ -2,7 +2,6 @@
 // through it.
 #include "formats/formats.h"
 
-#include <array>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -64,7 +63,7 @@ bool says_ansi(std::string_view, const Sauce *sauce)
 constexpr std::string_view VOR_EXT[] = {".vor"}, ANS_EXT[] = {".ans"}, TXT_EXT[] = {".txt"};
 
 const Format FORMATS[] = {
-    {"vor", VOR_EXT, nullptr, read_vorel, write_vorel, false, true, "column 80, blink, and Cells of byte 0"},
+    {"vor", VOR_EXT, nullptr, read_vorel, write_vorel, false, true, "column 80, blink (and so bright backgrounds), and Cells of byte 0"},
     {"ans", ANS_EXT, says_ansi, read_ansi, write_ansi, true, false, "the control glyphs, which are written as look-alikes"},
     {"txt", TXT_EXT, nullptr, read_vorel, write_text, false, true, "colours, column 80, and Cells of byte 0"},
 };
