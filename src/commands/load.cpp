@@ -44,10 +44,10 @@ static void newstatus()
 
 // Replaces the canvas with a Vorel file drawn onto a cleared canvas, its
 // rows scrolling up past the top: the last 24 rows.
-static void readcanvas(std::string_view bytes)
+static void readcanvas(FileStream &file)
 {
     constexpr int CANVAS_ROWS = SCREEN_H - 1;
-    VorelDecoded d = vorel_decode(bytes, {.last = LastLineEnd::Held, .rows = VorelRows::Canvas, .canvas_rows = CANVAS_ROWS});
+    VorelDecoded d = vorel_decode({next_piece, &file}, {.last = LastLineEnd::Held, .rows = VorelRows::Canvas, .canvas_rows = CANVAS_ROWS});
     writerect(1, 2, SCREEN_W, SCREEN_H, picture_image(d.pic) + (d.pic.height() - CANVAS_ROWS) * sizeof(PictureRow));
     for (int i = 0; i < d.bells; i++) term_bell();
     newstatus();
@@ -93,13 +93,13 @@ static void ansicanvas(const Picture &pic)
 // false when it cannot be read (nothing changed then).
 static bool loadnamed(const std::string &name)
 {
-    std::string bytes;
+    FileStream file;
     Picture pic;
-    if (!read_file(name.c_str(), bytes).ok()) return false;
-    const Format &format = format_for_load(name, bytes);
-    if (!format.flows && !format.read(bytes, pic).ok()) return false;
+    if (!open_stream(name.c_str(), file).ok()) return false;
+    const Format &format = format_for_load(name, file.piece, file.sauce ? &*file.sauce : nullptr);
+    if (!format.flows && !read_picture(name.c_str(), pic, &format).ok()) return false;
     E.current_file = name;
-    if (format.flows) readcanvas(bytes);
+    if (format.flows) readcanvas(file);
     else ansicanvas(pic);
     return true;
 }
