@@ -1,5 +1,5 @@
-// files_bench - the drawing formats: loading a tall drawing into the editor
-// and writing a full canvas in the Vorel format.
+// files_bench - the drawing formats: loading a tall drawing into the editor,
+// decoding one into a picture and writing a full canvas in the Vorel format.
 //
 // A load draws the whole file onto the console's Cells and nothing else: the
 // terminal is painted only when the editor next waits for a key (backend.h),
@@ -51,6 +51,17 @@ void BM_LoadTallDrawing(benchmark::State &state)
     state.counters["lines"] = static_cast<double>(state.range(0));
 }
 BENCHMARK(BM_LoadTallDrawing)->Arg(24)->Arg(4800);
+
+// The decoder alone: a tall drawing into a picture of every row.
+void BM_VorelDecode(benchmark::State &state)
+{
+    std::string canvas = random_canvas();
+    std::string rows = voreltext(reinterpret_cast<const ScreenImage *>(canvas.data()), 24), file;
+    for (int i = 0; i < 200; i++) file += rows;
+    for (auto _ : state) benchmark::DoNotOptimize(vorel_decode(file));
+    state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(file.size()));
+}
+BENCHMARK(BM_VorelDecode);
 
 void BM_VorelText(benchmark::State &state)
 {

@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include "formats/ansi.h"
+#include "formats/formats.h"
 
 static void check(bool ok)
 {
@@ -30,15 +31,19 @@ static const char *as_file(const uint8_t *data, size_t size)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-    AnsiFile f = readansi(std::string_view(reinterpret_cast<const char *>(data), size));
-    check(f.pic.height() <= MAX_PICTURE_ROWS);
-    AnsiFile file;
-    check(readansifile(as_file(data, size), false, file));
-    check(file.pic.rows == f.pic.rows && file.has_sauce == f.has_sauce && file.pic.ice == f.pic.ice && file.end == f.end);
+    ReadEnd end;
+    Picture pic = readansi(std::string_view(reinterpret_cast<const char *>(data), size), &end);
+    check(pic.height() <= MAX_PICTURE_ROWS);
+    // Read as a file, a piece at a time, it is the same picture.
+    Picture file;
+    ReadEnd file_end;
+    check(read_picture(as_file(data, size), file, format_named("ans"), nullptr, &file_end).ok());
+    check(file.rows == pic.rows && file.sauce.has_value() == pic.sauce.has_value() && file.ice == pic.ice &&
+          file_end == end);
     // A picture written and read again is what the writer wrote: the glyphs
     // that it replaces are already look-alikes after one round.
-    AnsiText once = ansitext(f.pic, nullptr);
-    AnsiText twice = ansitext(readansi(once.bytes).pic, nullptr);
+    AnsiText once = ansitext(pic, nullptr);
+    AnsiText twice = ansitext(readansi(once.bytes), nullptr);
     check(twice.bytes == once.bytes && twice.replaced == 0);
     return 0;
 }

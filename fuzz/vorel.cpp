@@ -1,46 +1,72 @@
-// vorel.cpp - fuzzes the drawing reader: any bytes as a file, read as the
-// viewer reads it (whole screen, line ends move on) and as the editor loads
-// it (the canvas window, line ends at the end held back), and into a
-// picture. Nothing may crash, hang, leave the cursor off the screen or keep
-// more rows than the limit.
+// vorel.cpp - fuzzes the drawing decoder: any bytes, decoded as the
+// converter reads them (the rows written), as the editor loads them (a
+// canvas of 24 rows, line ends at the end held back) and as vshow streams
+// them from a column taken from the input, and in pieces of a size taken
+// from it. Nothing may crash or hang, the cursor stays in the rows and
+// columns, the ways agree on every Cell the file wrote, pieces decode as
+// the whole, and no way keeps more rows than the limit.
+#include <algorithm>
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
-#include <sys/mman.h>
-#include <unistd.h>
+#include <string_view>
 
 #include "formats/vorel.h"
-#include "screen/console.h"
 
-// The bytes as a file with a name, as the programs open one.
-static const char *as_file(const uint8_t *data, size_t size)
+namespace {
+
+constexpr int CANVAS_ROWS = SCREEN_H - 1;
+int stream_x;
+
+void require(bool ok)
 {
-    static int fd = memfd_create("drawing", 0);
-    static char path[64];
-    if (fd < 0 || ftruncate(fd, 0) != 0 || pwrite(fd, data, size, 0) != static_cast<ssize_t>(size)) std::abort();
-    std::snprintf(path, sizeof path, "/proc/self/fd/%d", fd);
-    return path;
+    if (!ok) std::abort();
 }
 
-static void read_as(const char *path, int top, LastLineEnd last)
+// The stream's steps keep the column in the row.
+void hear(Echo e, const uint8_t *, size_t n, uint8_t)
 {
-    console_init();
-    setwindow(1, top, SCREEN_W, SCREEN_H);
-    textcolor(15);
-    textbackground(0);
-    DrawingFile f;
-    if (!f.open(path)) std::abort();
-    readdrawing(f, last);
-    if (con.x < 1 || con.x > SCREEN_W || con.y < top || con.y > SCREEN_H) std::abort();
+    if (e == Echo::Glyph) stream_x += static_cast<int>(n);
+    else if (e == Echo::Backspace) stream_x--;
+    else if (e == Echo::Return || e == Echo::Wrap) stream_x = 1;
+    require(stream_x >= 1 && stream_x <= SCREEN_W + 1);
 }
+
+struct Pieces {
+    std::string_view left;
+    size_t size;
+};
+
+bool next(void *ctx, std::string_view &piece)
+{
+    auto &p = *static_cast<Pieces *>(ctx);
+    piece = p.left.substr(0, p.size);
+    p.left.remove_prefix(piece.size());
+    return !piece.empty();
+}
+
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-    const char *path = as_file(data, size);
-    read_as(path, 1, LastLineEnd::Moves);
-    read_as(path, 2, LastLineEnd::Held);
-    // As vconv reads it: never more rows than the limit.
-    DrawingFile f;
-    if (!f.open(path) || vorelpicture(f).height() > MAX_PICTURE_ROWS) std::abort();
+    std::string_view bytes(reinterpret_cast<const char *>(data), size);
+    VorelDecoded pic = vorel_decode(bytes);
+    require(pic.x >= 1 && pic.x <= SCREEN_W && pic.pic.height() <= pic.y && pic.pic.height() <= MAX_PICTURE_ROWS);
+
+    VorelDecoded canvas = vorel_decode(bytes, {.last = LastLineEnd::Held, .rows = VorelRows::Canvas, .canvas_rows = CANVAS_ROWS});
+    require(canvas.x >= 1 && canvas.x <= SCREEN_W);
+    require(canvas.pic.height() == std::max(CANVAS_ROWS, std::min(canvas.y, MAX_PICTURE_ROWS)));
+    // Held line ends only ever leave rows out at the end: what the file
+    // wrote stands in the same Cells either way.
+    for (int y = 0; y < pic.pic.height() && y < canvas.y; y++)
+        for (int x = 0; x < SCREEN_W; x++)
+            if (pic.pic.rows[y][x] != BLANK_CELL) require(pic.pic.rows[y][x] == canvas.pic.rows[y][x]);
+
+    stream_x = size ? 1 + data[0] % SCREEN_W : 1;
+    VorelDecoded streamed = vorel_decode(bytes, {.start_x = stream_x, .rows = VorelRows::None, .echo = hear});
+    require(streamed.pic.height() == 0 && streamed.x == stream_x);
+
+    Pieces p{bytes, size > 1 ? 1 + data[1] % 7u : 1};
+    VorelDecoded cut = vorel_decode(PieceSource{next, &p});
+    require(cut.pic.rows == pic.pic.rows && cut.x == pic.x && cut.y == pic.y);
     return 0;
 }

@@ -5,6 +5,7 @@
 #include "editor/prompts.h"
 #include "formats/ansi.h"
 #include "commands/dialog.h"
+#include "formats/formats.h"
 #include "formats/hostfs.h"
 #include "commands/save.h"
 
@@ -46,7 +47,7 @@ static void tell_replaced(int n)
 
 static void exportdialog(const CanvasImage &canvas)
 {
-    std::string name = askfilename(with_extension(E.current_file, ".ans"), true);
+    std::string name = askfilename(with_extension(E.current_file, format_named("ans")->extensions[0]), true);
     if (name.empty()) return;
     Sauce s;
     bool sauce = ask_sauce(s);

@@ -8,10 +8,11 @@
 
 #include "editor/editor.h"
 #include "editor/prompts.h"
-#include "formats/ansi.h"
 #include "commands/dialog.h"
+#include "formats/formats.h"
 #include "formats/hostfs.h"
 #include "formats/vorel.h"
+#include "screen/backend.h"
 #include "commands/charsets.h"
 
 using namespace dialogcolour;
@@ -41,22 +42,18 @@ static void newstatus()
     modecursor();
 }
 
-// Replaces the canvas with the open Vorel file. A stop asked for while it
-// is read ends the editor with the drawing as it was before.
-static ReadEnd readcanvas(DrawingFile &f)
+// Replaces the canvas with a Vorel file drawn onto a cleared canvas, its
+// rows scrolling up past the top: the last 24 rows. A stop asked for while
+// it is read ends the editor with the drawing as it was before.
+static ReadEnd readcanvas(FileStream &file)
 {
-    CoveredScreen before;  // the drawing until the file has been read
-    int wrap = con.wscroll;
-    con.wscroll = 1;  // long lines go on in the next row, as at start-up
-    dialogcolours(White);
-    clearwindow();
-    cursorto(1, 2);
-    ReadEnd end = readdrawing(f, LastLineEnd::Held);
-    if (end == ReadEnd::Stopped) editor_abort();
-    f.close();
-    con.wscroll = wrap;
+    constexpr int CANVAS_ROWS = SCREEN_H - 1;
+    VorelDecoded d = vorel_decode({next_piece, &file}, {.last = LastLineEnd::Held, .rows = VorelRows::Canvas, .canvas_rows = CANVAS_ROWS});
+    if (file.stopped) editor_abort();
+    writerect(1, 2, SCREEN_W, SCREEN_H, picture_image(d.pic) + (d.pic.height() - CANVAS_ROWS) * sizeof(PictureRow));
+    for (int i = 0; i < d.bells; i++) term_bell();
     newstatus();
-    return end;
+    return d.end;
 }
 
 // A message on row 24 in light red, held until a key, then the row is gone.
@@ -87,10 +84,9 @@ static void loadnote(const std::string &text)
 
 // Replaces the canvas with the first rows of ANSI art; its SAUCE iCE flag
 // switches bright backgrounds on. Rows beyond are told of, never scrolled in.
-static void ansicanvas(const AnsiFile &art)
+static void ansicanvas(const Picture &pic, ReadEnd end)
 {
     constexpr int CANVAS_ROWS = SCREEN_H - 1;
-    const Picture &pic = art.pic;
     dialogcolours(White);
     clearwindow();
     int rows = std::min(pic.height(), CANVAS_ROWS);
@@ -99,7 +95,7 @@ static void ansicanvas(const AnsiFile &art)
     newstatus();
     if (pic.height() <= CANVAS_ROWS) return;
     // Art cut at the row limit had more rows than were read.
-    std::string left = (art.end == ReadEnd::Cut ? "over " : "") + std::to_string(pic.height() - CANVAS_ROWS);
+    std::string left = (end == ReadEnd::Cut ? "over " : "") + std::to_string(pic.height() - CANVAS_ROWS);
     loadnote("Only the first " + std::to_string(CANVAS_ROWS) + " rows fit: " + left +
              " more left out (the file stays as it is)");
 }
@@ -111,17 +107,18 @@ static void ansicanvas(const AnsiFile &art)
 // was before, and the file name it had.
 static bool loadnamed(const std::string &name)
 {
-    if (ansi_named(name.c_str())) {
-        AnsiFile art;
-        if (!readansifile(name.c_str(), true, art)) return false;
-        if (art.end == ReadEnd::Stopped) editor_abort();
+    FileStream file;
+    Picture pic;
+    if (!open_stream(name.c_str(), file, true).ok()) return false;
+    const Format &format = format_for_load(name, file.piece, file.sauce ? &*file.sauce : nullptr);
+    if (!format.flows) {
+        ReadEnd end = read_stream(file, format, pic);
+        if (end == ReadEnd::Stopped) editor_abort();
         E.current_file = name;
-        ansicanvas(art);
+        ansicanvas(pic, end);
         return true;
     }
-    DrawingFile f;
-    if (!f.open(name.c_str(), true)) return false;
-    ReadEnd end = readcanvas(f);
+    ReadEnd end = readcanvas(file);
     E.current_file = name;
     if (end == ReadEnd::Cut)
         loadnote("Only the first " + std::to_string(MAX_PICTURE_ROWS) + " rows were read (the file stays as it is)");

@@ -7,6 +7,7 @@
 #include "editor/editor.h"
 #include "editor/prompts.h"
 #include "commands/dialog.h"
+#include "formats/formats.h"
 #include "formats/hostfs.h"
 #include "formats/vorel.h"
 
@@ -107,8 +108,9 @@ static void savedialog(const CanvasImage &canvas)
     if (!ask_rows(rows)) return;
     // The file being edited is saved over without a question; but a Vorel
     // drawing under a name read as ANSI art would not load back as drawn.
-    bool ansi = has_extension(E.current_file, ".ans");
-    std::string name = askfilename(ansi ? with_extension(E.current_file, ".vor") : E.current_file, ansi);
+    const Format *named = format_for_name(E.current_file);
+    bool ansi = named && !named->flows;
+    std::string name = askfilename(ansi ? with_extension(E.current_file, format_named("vor")->extensions[0]) : E.current_file, ansi);
     if (name.empty()) return;
     bool vorel = ask_format() == 'V';
     if (!(vorel ? writevorel : writeascii)(name.c_str(), canvas.bytes(), rows)) report_failure();

@@ -2,27 +2,24 @@
 //
 //   vconv [--title T] [--author A] [--group G] IN OUT
 //
-// The kinds come from the names' extensions (.vor, .ans, .txt, any case);
+// The formats come from the names' extensions (.vor, .ans, .txt, any case);
 // any height up to the row limit is kept. The SAUCE options ask for a SAUCE record behind an
 // ANSI file. Exit status 0, or 1 with a line on standard error.
-#include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <string>
 #include <string_view>
+#include <span>
 #include <sys/stat.h>
 
-#include "formats/ansi.h"
+#include "formats/formats.h"
 #include "formats/hostfs.h"
-#include "formats/picture.h"
-#include "formats/vorel.h"
 #include "screen/backend.h"
 #include "screen/stopsignal.h"
 
 // ------------------------------------------------------------- backend ---
-// The console decodes Vorel files here and is never shown.
+// The formats layer links the console, which is never shown here.
 
 int term_key() { return -1; }
 bool term_stop_requested() { return stop_signal() != 0; }
@@ -33,8 +30,6 @@ void term_note(const char *msg) { std::fprintf(stderr, "%s\n", msg); }
 // ------------------------------------------------------------ the work ---
 
 namespace {
-
-enum class Kind { Vorel, Ansi, Text, Unknown };
 
 struct Options {
     const char *in = nullptr, *out = nullptr;
@@ -50,12 +45,15 @@ struct Options {
     std::exit(1);
 }
 
-Kind kind_of(std::string_view name)
+// The format a name's extension gives; the program ends for another one.
+const Format &format_of(const char *name)
 {
-    constexpr std::pair<const char *, Kind> kinds[] = {{".vor", Kind::Vorel}, {".ans", Kind::Ansi}, {".txt", Kind::Text}};
-    for (auto [ext, kind] : kinds)
-        if (has_extension(name, ext)) return kind;
-    return Kind::Unknown;
+    if (const Format *f = format_for_name(name)) return *f;
+    std::string known;
+    std::span<const Format> all = formats();
+    for (size_t i = 0; i < all.size(); i++)
+        known += (i == 0 ? "" : i + 1 < all.size() ? ", " : " or ") + std::string(all[i].extensions[0]);
+    fail(std::string(name) + ": unknown kind of file (" + known + ")");
 }
 
 // A SAUCE text from the command line (UTF-8) in CP437, if it fits.
@@ -93,31 +91,6 @@ Options parse(int argc, char **argv)
     return o;
 }
 
-// The input, which may be a pipe or a device, as far as the row limit.
-Picture read_picture(const char *name, Kind kind)
-{
-    AnsiFile art;
-    DrawingFile f;
-    if (kind == Kind::Ansi ? !readansifile(name, false, art) : !f.open(name)) fail(std::string("cannot read ") + name);
-    ReadEnd end = art.end;
-    if (kind != Kind::Ansi) art.pic = vorelpicture(f, &end);
-    die_if_stopped();
-    if (end == ReadEnd::Cut) std::fprintf(stderr, "vconv: %s\n", cut_note(name).c_str());
-    return std::move(art.pic);
-}
-
-std::string file_bytes(const Options &o, Kind kind, const Picture &pic)
-{
-    if (kind == Kind::Ansi) {
-        AnsiText t = ansitext(pic, o.want_sauce ? &o.sauce : nullptr);
-        if (t.replaced)
-            std::fprintf(stderr, "vconv: %d cells with control glyphs were written as look-alikes\n", t.replaced);
-        return t.bytes;
-    }
-    if (pic.height() == 0) return {};
-    return (kind == Kind::Vorel ? voreltext : asciitext)(picture_image(pic), pic.height());
-}
-
 bool same_file(const char *a, const char *b)
 {
     struct stat sa, sb;
@@ -133,14 +106,20 @@ int main(int argc, char **argv)
     // write error, and the temporary file removed.
     std::signal(SIGXFSZ, SIG_IGN);
     Options o = parse(argc, argv);
-    Kind from = kind_of(o.in), to = kind_of(o.out);
-    for (const char *name : {o.in, o.out})
-        if (kind_of(name) == Kind::Unknown) fail(std::string(name) + ": unknown kind of file (.vor, .ans or .txt)");
-    if (o.want_sauce && to != Kind::Ansi) fail("a SAUCE record goes into an .ans file only");
+    const Format &from = format_of(o.in), &to = format_of(o.out);
+    if (o.want_sauce && !to.has_sauce) fail("a SAUCE record goes into an .ans file only");
     if (same_file(o.in, o.out)) fail(std::string(o.out) + " is the input file");
-    Picture pic = read_picture(o.in, from);
+    // The input, which may be a pipe or a device, as far as the row limit.
+    Picture pic;
+    ReadEnd end;
+    if (Status s = read_picture(o.in, pic, &from, nullptr, &end); !s.ok())
+        fail(std::string("cannot read ") + o.in + ": " + s.why);
+    die_if_stopped();
+    if (end == ReadEnd::Cut) std::fprintf(stderr, "vconv: %s\n", cut_note(o.in).c_str());
     o.sauce.date = sauce_today();
-    if (!replace_file(o.out, file_bytes(o, to, pic)))
-        fail(std::string("cannot write ") + o.out + ": " + std::strerror(errno));
+    int replaced = 0;
+    Status s = write_picture(o.out, to, pic, o.want_sauce ? &o.sauce : nullptr, &replaced);
+    if (replaced) std::fprintf(stderr, "vconv: %d cells with control glyphs were written as look-alikes\n", replaced);
+    if (!s.ok()) fail(std::string("cannot write ") + o.out + ": " + s.why);
     return 0;
 }

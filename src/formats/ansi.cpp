@@ -1,116 +1,10 @@
-// ansi.cpp - the ANSI writer, the ANSI reader and SAUCE records.
+// ansi.cpp - the ANSI writer and the ANSI reader.
 #include "formats/ansi.h"
 
 #include <algorithm>
-#include <cerrno>
-#include <climits>
-#include <ctime>
-#include <sys/stat.h>
-#include <unistd.h>
+#include <cstdint>
 
-#include "formats/hostfs.h"
 #include "screen/palette.h"
-
-// ---------------------------------------------------------------- SAUCE ---
-
-namespace {
-
-// Where the fields stand in the 128-byte record.
-enum SauceAt : size_t {
-    TITLE_AT = 7, AUTHOR_AT = 42, GROUP_AT = 62, DATE_AT = 82, SIZE_AT = 90, DATATYPE_AT = 94,
-    FILETYPE_AT = 95, TINFO1_AT = 96, TINFO2_AT = 98, COMMENTS_AT = 104, FLAGS_AT = 105, FONT_AT = 106,
-};
-constexpr uint8_t CHARACTER_DATA = 1, ANSI_FILE = 1;
-constexpr size_t COMMENT_LINE = 64;
-// TFlags: bit 0 bright backgrounds; letter spacing 9 pixels (binary 10 in
-// bits 1-2) and the legacy aspect (01 in bits 3-4), as a VGA text screen
-// shows its 720x400 pixels on a 4:3 monitor.
-constexpr uint8_t FLAG_ICE = 0x01, FLAGS_VGA = 0x04 | 0x08;
-
-void put_le(std::string &rec, size_t at, uint32_t v, int bytes)
-{
-    for (int i = 0; i < bytes; i++) rec[at + i] = static_cast<char>((v >> (8 * i)) & 0xFF);
-}
-
-uint32_t get_le(std::string_view rec, size_t at, int bytes)
-{
-    uint32_t v = 0;
-    for (int i = bytes - 1; i >= 0; i--) v = (v << 8) | static_cast<uint8_t>(rec[at + i]);
-    return v;
-}
-
-void put_text(std::string &rec, size_t at, size_t width, std::string_view text)
-{
-    rec.replace(at, width, std::string(text.substr(0, width)).append(width - std::min(width, text.size()), ' '));
-}
-
-std::string get_text(std::string_view rec, size_t at, size_t width)
-{
-    std::string_view s = rec.substr(at, width);
-    size_t end = s.find_last_not_of(std::string_view(" \0", 2));
-    return std::string(end == std::string_view::npos ? std::string_view() : s.substr(0, end + 1));
-}
-
-std::string saucerecord(const Sauce &s, size_t datasize)
-{
-    std::string rec(SAUCE_BYTES, '\0');
-    rec.replace(0, 7, "SAUCE00");
-    put_text(rec, TITLE_AT, SAUCE_TITLE, s.title);
-    put_text(rec, AUTHOR_AT, SAUCE_AUTHOR, s.author);
-    put_text(rec, GROUP_AT, SAUCE_GROUP, s.group);
-    put_text(rec, DATE_AT, 8, s.date);
-    put_le(rec, SIZE_AT, static_cast<uint32_t>(datasize), 4);
-    rec[DATATYPE_AT] = CHARACTER_DATA;
-    rec[FILETYPE_AT] = ANSI_FILE;
-    put_le(rec, TINFO1_AT, static_cast<uint32_t>(s.width), 2);
-    put_le(rec, TINFO2_AT, static_cast<uint32_t>(s.rows), 2);
-    rec[FLAGS_AT] = static_cast<char>(FLAGS_VGA | (s.ice ? FLAG_ICE : 0));
-    rec.replace(FONT_AT, 7, "IBM VGA");
-    return rec;
-}
-
-bool is_sauce(std::string_view rec) { return rec.size() == SAUCE_BYTES && rec.starts_with("SAUCE"); }
-
-bool says_ansi(std::string_view rec)
-{
-    return static_cast<uint8_t>(rec[DATATYPE_AT]) == CHARACTER_DATA && static_cast<uint8_t>(rec[FILETYPE_AT]) == ANSI_FILE;
-}
-
-}  // namespace
-
-std::string sauce_today()
-{
-    std::time_t now = std::time(nullptr);
-    std::tm local;
-    char buf[16];
-    localtime_r(&now, &local);
-    std::strftime(buf, sizeof buf, "%Y%m%d", &local);
-    return buf;
-}
-
-bool findsauce(std::string_view bytes, Sauce &out)
-{
-    if (bytes.size() < SAUCE_BYTES) return false;
-    std::string_view rec = bytes.substr(bytes.size() - SAUCE_BYTES);
-    if (!is_sauce(rec)) return false;
-    out.title = get_text(rec, TITLE_AT, SAUCE_TITLE);
-    out.author = get_text(rec, AUTHOR_AT, SAUCE_AUTHOR);
-    out.group = get_text(rec, GROUP_AT, SAUCE_GROUP);
-    out.date = get_text(rec, DATE_AT, 8);
-    out.width = static_cast<int>(get_le(rec, TINFO1_AT, 2));
-    out.rows = static_cast<int>(get_le(rec, TINFO2_AT, 2));
-    out.ice = static_cast<uint8_t>(rec[DATATYPE_AT]) == CHARACTER_DATA && (rec[FLAGS_AT] & FLAG_ICE);
-    return true;
-}
-
-// The bytes before the SAUCE record and its comment block, if any.
-static std::string_view sauce_data(std::string_view bytes)
-{
-    size_t end = bytes.size() - SAUCE_BYTES;
-    size_t block = 5 + COMMENT_LINE * static_cast<uint8_t>(bytes[end + COMMENTS_AT]);
-    if (block <= end && bytes.substr(end - block, 5) == "COMNT") end -= block;
-    return bytes.substr(0, end);
-}
 
 // -------------------------------------------------------------- writing ---
 
@@ -195,7 +89,7 @@ AnsiText ansitext(const Picture &pic, const Sauce *sauce)
     out += "\x1b[0m";
     // Text that happens to leave "SAUCE" 128 bytes before the end would be
     // taken for a record; an end-of-file mark behind it keeps it text.
-    if (!sauce && out.size() >= SAUCE_BYTES && is_sauce(std::string_view(out).substr(out.size() - SAUCE_BYTES)))
+    if (!sauce && readsauce(out))
         out += '\x1a';
     if (sauce) {
         Sauce s = *sauce;
@@ -215,7 +109,6 @@ namespace {
 
 constexpr int MAX_PARAMS = 16;    // parameters of a sequence kept; more are dropped
 constexpr int TAB_STOP = 8;
-constexpr size_t PIECE = 1 << 16;  // bytes read from a file at a time
 
 int clamp(int v, int lo, int hi) { return std::max(lo, std::min(v, hi)); }
 
@@ -325,7 +218,6 @@ struct Reader {
     void escape(uint8_t c);
     bool csi(uint8_t b);
     size_t feed(std::string_view s);
-    void finish(AnsiFile &f);
 };
 
 void Reader::sgr(const Params &p)
@@ -452,107 +344,42 @@ size_t Reader::feed(std::string_view s)
     return i;
 }
 
-void Reader::finish(AnsiFile &f)
+// A stream cannot be read from its end: its SAUCE record is what follows
+// the Ctrl-Z, if the stream ends within the largest record. A record that
+// no Ctrl-Z announces is only found in a regular file.
+std::optional<Sauce> sauce_behind(PieceSource pieces, std::string_view rest)
 {
-    f.pic = std::move(pic);
-    f.pic.ice = f.has_sauce && f.sauce.ice;
-    f.end = end;
+    std::string tail(rest);
+    std::string_view more;
+    bool ended = false;
+    while (tail.size() <= SAUCE_MOST && !(ended = !pieces.next(pieces.ctx, more))) tail += more;
+    if (!ended || tail.size() > SAUCE_MOST) return std::nullopt;
+    return readsauce(tail);
 }
 
 }  // namespace
 
-AnsiFile readansi(std::string_view bytes)
+Picture readansi(const AnsiSource &src, ReadEnd *end)
 {
-    AnsiFile f;
-    if ((f.has_sauce = findsauce(bytes, f.sauce))) bytes = sauce_data(bytes);
     Reader r;
-    r.reserve(bytes.size());
-    r.feed(bytes);
-    r.finish(f);
-    return f;
-}
-
-// ---------------------------------------------------------------- files ---
-
-// The most bytes a SAUCE record takes with its comment block.
-constexpr size_t SAUCE_MOST = SAUCE_BYTES + 5 + COMMENT_LINE * 255;
-
-// A regular file's SAUCE record, read from its end; returns the size of
-// the data before it.
-static uint64_t sauce_of_file(int fd, uint64_t size, AnsiFile &f)
-{
-    std::string tail(std::min<uint64_t>(size, SAUCE_MOST), '\0');
-    off_t at = static_cast<off_t>(size - tail.size());
-    if (pread(fd, tail.data(), tail.size(), at) != static_cast<ssize_t>(tail.size())) return size;
-    if (!(f.has_sauce = findsauce(tail, f.sauce))) return size;
-    return size - (tail.size() - sauce_data(tail).size());
-}
-
-// A stream cannot be read from its end: its SAUCE record is what follows
-// the Ctrl-Z, if the stream ends within the largest record. A record that
-// no Ctrl-Z announces is only found in a regular file. false when the
-// program was told to stop meanwhile.
-static bool sauce_after(int fd, std::string tail, AnsiFile &f)
-{
-    char more[4096];
-    ssize_t n = 1;
-    while (tail.size() <= SAUCE_MOST && (n = read_piece(fd, more, sizeof more)) > 0)
-        tail.append(more, static_cast<size_t>(n));
-    if (n == 0 && tail.size() <= SAUCE_MOST) f.has_sauce = findsauce(tail, f.sauce);
-    return n >= 0 || errno != EINTR;
-}
-
-// Feeds the reader the file's pieces, up to data bytes (a stream: to its
-// end); false on a read error.
-static bool read_pieces(int fd, Reader &r, uint64_t data, bool stream, AnsiFile &f)
-{
-    std::string piece(PIECE, '\0');
-    while (!r.done && data > 0) {
-        ssize_t n = read_piece(fd, piece.data(), std::min<uint64_t>(PIECE, data));
-        if (n < 0 && errno == EINTR) r.end = ReadEnd::Stopped;
-        if (n <= 0) return n == 0 || r.end == ReadEnd::Stopped;
-        data -= static_cast<uint64_t>(n);
-        size_t used = r.feed(std::string_view(piece.data(), static_cast<size_t>(n)));
-        if (stream && r.done && r.end == ReadEnd::Whole && !sauce_after(fd, piece.substr(used, static_cast<size_t>(n) - used), f))
-            r.end = ReadEnd::Stopped;
+    std::optional<Sauce> sauce = src.sauce;
+    if (src.data != UINT64_MAX) r.reserve(src.data);
+    uint64_t left = src.data;
+    std::string_view piece;
+    while (!r.done && left > 0 && src.pieces.next(src.pieces.ctx, piece)) {
+        piece = piece.substr(0, std::min<uint64_t>(piece.size(), left));
+        left -= piece.size();
+        size_t used = r.feed(piece);
+        if (src.stream && r.done && r.end == ReadEnd::Whole) sauce = sauce_behind(src.pieces, piece.substr(used));
     }
-    return true;
+    r.pic.ice = sauce && sauce->ice;
+    r.pic.sauce = std::move(sauce);
+    if (end) *end = r.end;
+    return std::move(r.pic);
 }
 
-bool readansifile(const char *name, bool regular_only, AnsiFile &out)
+Picture readansi(std::string_view bytes, ReadEnd *end)
 {
-    out = AnsiFile{};
-    int fd = open_to_read(name, regular_only);
-    if (fd < 0) return false;
-    struct stat st;
-    bool stream = fstat(fd, &st) != 0 || !S_ISREG(st.st_mode);
-    Reader r;
-    uint64_t data = UINT64_MAX;
-    if (!stream) {
-        data = sauce_of_file(fd, static_cast<uint64_t>(st.st_size), out);
-        r.reserve(data);
-    }
-    bool ok = read_pieces(fd, r, data, stream, out);
-    int err = errno;
-    close(fd);
-    errno = err;
-    r.finish(out);
-    return ok;
+    std::string_view art = sauce_data(bytes);
+    return readansi(AnsiSource{whole_source(art), art.size(), false, readsauce(bytes)}, end);
 }
-
-// Only a regular file is looked into: opening a FIFO would wait for a
-// writer, or take bytes that are meant for the reading.
-static bool sauce_says_ansi(const char *name)
-{
-    int fd = open_to_read(name, true);
-    if (fd < 0) return false;
-    struct stat st;
-    char rec[SAUCE_BYTES];
-    bool ok = fstat(fd, &st) == 0 && st.st_size >= static_cast<off_t>(SAUCE_BYTES) &&
-              pread(fd, rec, SAUCE_BYTES, st.st_size - static_cast<off_t>(SAUCE_BYTES)) == SAUCE_BYTES;
-    close(fd);
-    std::string_view r(rec, SAUCE_BYTES);
-    return ok && is_sauce(r) && says_ansi(r);
-}
-
-bool ansi_named(const char *name) { return has_extension(name, ".ans") || sauce_says_ansi(name); }

@@ -1,4 +1,5 @@
-// ansi.h - ANSI art files (CP437 with escape sequences) and their SAUCE.
+// ansi.h - ANSI art files (CP437 with escape sequences); their SAUCE
+// records are in sauce.h.
 //
 // What BBS software and other art tools exchange. Written conservatively,
 // with only what DOS's ANSI.SYS understood; read tolerantly, whatever other
@@ -7,28 +8,12 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "formats/picture.h"
-
-// ---------------------------------------------------------------- SAUCE ---
-
-constexpr size_t SAUCE_BYTES = 128;
-constexpr size_t SAUCE_TITLE = 35, SAUCE_AUTHOR = 20, SAUCE_GROUP = 20;
-
-// The record's fields that this program writes or reads. Texts are CP437,
-// without the padding.
-struct Sauce {
-    std::string title, author, group;
-    std::string date;  // CCYYMMDD
-    int width = 80;    // columns (TInfo1)
-    int rows = 0;      // rows (TInfo2)
-    bool ice = false;  // TFlags bit 0: bright backgrounds instead of blink
-};
-
-// Today's date as a SAUCE record spells it, in local time.
-std::string sauce_today();
+#include "formats/sauce.h"
 
 // ------------------------------------------------------------- writing ---
 
@@ -47,28 +32,22 @@ AnsiText ansitext(const Picture &pic, const Sauce *sauce);
 
 // ------------------------------------------------------------- reading ---
 
-struct AnsiFile {
-    Picture pic;             // pic.ice from the SAUCE flag
-    bool has_sauce = false;
-    Sauce sauce;             // when has_sauce
-    ReadEnd end = ReadEnd::Whole;
+// Where art is read from a piece at a time, so that a reading keeps no
+// more than its picture.
+struct AnsiSource {
+    PieceSource pieces;
+    uint64_t data = UINT64_MAX;  // the art's bytes (those before a record); the rest is not read
+    // A pipe or a device: its record, if any, is what follows a Ctrl-Z, as
+    // it cannot be read from the end (at most SAUCE_MOST more bytes are).
+    bool stream = false;
+    std::optional<Sauce> sauce;  // the record behind the art, when already known
 };
 
-// Decodes a whole file's bytes; never fails, whatever they are. What it
-// would draw below MAX_PICTURE_ROWS rows is left out (end Cut).
-AnsiFile readansi(std::string_view bytes);
+// Decodes art, its SAUCE record into pic.sauce and its iCE flag into
+// pic.ice; never fails, whatever the bytes are. What it would draw below
+// MAX_PICTURE_ROWS rows is left out; end, when given, says whether it was
+// (Cut).
+Picture readansi(const AnsiSource &source, ReadEnd *end = nullptr);
 
-// Reads the named file a piece at a time, keeping no more than its
-// picture: reading stops at the row limit, or once the program is told to
-// stop (out.end says which). false, with errno, when it cannot be read
-// (missing, a directory, a read error; with regular_only anything but a
-// regular file, refused before a byte is read: open_to_read).
-bool readansifile(const char *name, bool regular_only, AnsiFile &out);
-
-// The SAUCE record at the end of a file's bytes, when there is one.
-bool findsauce(std::string_view bytes, Sauce &out);
-
-// Whether a file is to be read as ANSI: its name ends in ".ans" (any case),
-// or its SAUCE record says ANSi. Everything else is a Vorel drawing.
-bool ansi_named(const char *name);
-
+// The same for a whole file's bytes.
+Picture readansi(std::string_view bytes, ReadEnd *end = nullptr);

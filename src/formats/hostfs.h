@@ -86,5 +86,5 @@ ssize_t read_piece(int fd, void *buf, size_t n);
 int replace_file(const char *name, std::string_view data);
 
 // Writes data to a file that does not exist yet (never over another one);
-// 0 when that cannot be done.
+// 0 when that cannot be done, with the reason in errno.
 int create_file(const char *name, std::string_view data);

@@ -1,18 +1,18 @@
 // picture.h - a drawing as the file formats see it.
 //
 // Every format reads into and writes from this: rows of 80 Cells, as many
-// as the file holds. The editor's canvas is the first 24 of them; vshow and
-// the converter take any height.
+// as the file holds, and what the file says about them (the iCE flag, its
+// SAUCE record). The editor, vshow and the converter take any height.
 #pragma once
 
 #include <array>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "formats/sauce.h"
 #include "screen/console.h"
-
-struct DrawingFile;
 
 // The most rows that any reader keeps. Reading stops at the first thing to
 // draw below them, so that no input (an endless device or pipe among them)
@@ -29,6 +29,17 @@ enum class ReadEnd : uint8_t {
     Stopped,  // the program was told to stop (term_stop_requested)
 };
 
+// Where a reader takes a file's bytes from when it is not held whole (a
+// drawing of any size is read so): each call gives the next piece, false
+// at the end. Pieces may cut a code or a sequence anywhere.
+struct PieceSource {
+    bool (*next)(void *ctx, std::string_view &piece);
+    void *ctx;
+};
+
+// A source of the one piece bytes (which must outlive it).
+PieceSource whole_source(std::string_view &bytes);
+
 using PictureRow = std::array<Cell, SCREEN_W>;
 
 // A blank Cell of a picture: a space in light grey on black.
@@ -37,6 +48,7 @@ constexpr Cell BLANK_CELL{' ', 0x07};
 struct Picture {
     std::vector<PictureRow> rows;  // top row first; any number, none when empty
     bool ice = false;              // attribute bit 7 means a bright background, not blink
+    std::optional<Sauce> sauce;    // the file's SAUCE record as read, if it had one
 
     int height() const { return static_cast<int>(rows.size()); }
 
@@ -81,10 +93,3 @@ inline const ScreenImage *picture_image(const Picture &pic)
 
 // The first rows of an image (a canvas) as a picture.
 Picture image_picture(const ScreenImage *image, int rows);
-
-// A Vorel file decoded into a picture of any height, exactly as readdrawing
-// shows it from column 1 of an empty screen in white on black: the same
-// colour codes, wraps after column 80 and line-end rules. The console is
-// used for the decoding and left as it was. How the reading ended goes to
-// end, when given.
-Picture vorelpicture(DrawingFile &f, ReadEnd *end = nullptr);

@@ -1,9 +1,8 @@
-// vorel.cpp - the Vorel format's writers and its reader.
+// vorel.cpp - the Vorel format's writers and its decoder.
 #include "formats/vorel.h"
 
 #include <algorithm>
-#include <cerrno>
-#include <unistd.h>
+#include <array>
 
 #include "formats/hostfs.h"
 
@@ -79,122 +78,186 @@ int writeascii(const char *name, const ScreenImage *canvas, int rows)
     return replace_file(name, asciitext(canvas, rows));
 }
 
-// ------------------------------------------------------------- reading ---
-
-int DrawingFile::open(const char *name, bool regular_only)
-{
-    close();
-    fd = open_to_read(name, regular_only);
-    if (fd < 0) return 0;
-    // A file whose first read fails (an I/O error, a name the system lets
-    // open but not read) cannot be read either.
-    if (!refill() && errno != 0 && !stopped) {
-        close();
-        return 0;
-    }
-    return 1;
-}
-
-void DrawingFile::close()
-{
-    if (fd >= 0) ::close(fd);
-    fd = -1;
-    ended = stopped = false;
-    pos = len = 0;
-}
-
-// false at the end of the file; errno is 0 then, or the read's error.
-bool DrawingFile::refill()
-{
-    errno = 0;
-    if (ended) return false;
-    ssize_t n = read_piece(fd, buf, sizeof buf);
-    if (n > 0) {
-        pos = 0;
-        len = static_cast<size_t>(n);
-        return true;
-    }
-    if (n == 0) errno = 0;
-    stopped = n < 0 && errno == EINTR;
-    ended = true;
-    return false;
-}
-
-static void colour_code(int letter, int value)
-{
-    if (letter == 'B') {
-        if (value >= '1' && value <= '8') textbackground(value - '1');
-    } else if (value >= '1' && value <= '9') {
-        textcolor(value - '1');
-    } else if (value >= 'A' && value <= 'G') {
-        textcolor(value - 'A' + 9);
-    }
-}
-
-// A line end in column 1 is dropped: the row before it filled all 80
-// columns and has wrapped already.
-static bool line_end_moves() { return wherex() != 1; }
-
-static void line_end()
-{
-    stdout_putc(13);
-    outchr(10);
-}
+// ------------------------------------------------------------ decoding ---
 
 namespace {
 
-// The room left above the row limit, counted from the cursor's row when a
-// reading starts.
-struct RowLimit {
-    long top = con.feeds;
+// The bytes a run of plain characters stops at: a code's brace, the line
+// end, the tab, CR and Ctrl-Z that the file's reading takes out, and the
+// bell and backspace that are no glyphs.
+constexpr std::array<bool, 256> STOPS_RUN = [] {
+    std::array<bool, 256> t{};
+    for (int c : {int{'{'}, 7, 8, 9, 10, 13, 26}) t[c] = true;
+    return t;
+}();
 
-    // How many characters can still be drawn from the cursor on; 0 once
-    // the cursor stands below the last row.
-    size_t room() const
-    {
-        long down = con.feeds - top;
-        if (down >= MAX_PICTURE_ROWS) return 0;
-        long width = con.win.right - con.win.left + 1, left = std::max(con.win.right - con.x + 1, 1);
-        return static_cast<size_t>((MAX_PICTURE_ROWS - 1 - down) * width + left);
-    }
-};
+constexpr uint8_t TAB_BLANKS[7] = {' ', ' ', ' ', ' ', ' ', ' ', ' '};
 
-}  // namespace
-
-// A character of the drawing, and the plain ones that follow it, as many as
-// fit in room (at least 1). Of a tab's blanks those beyond the last row
-// are dropped: blanks there would not show.
-static void characters(DrawingFile &f, int c, size_t room)
-{
-    if (c == 9) {
-        for (size_t i = 0; i < std::min<size_t>(7, room); i++) outchr(' ');
-        return;
-    }
-    outchr(c);
-    std::basic_string_view<uint8_t> run = f.plain(room - 1);
-    putrun(run.data(), run.size());
-}
-
-ReadEnd readdrawing(DrawingFile &f, LastLineEnd last)
-{
-    const RowLimit limit;
+struct Decoder {
+    PieceSource source;  // the pieces after in; none when next is null
+    const VorelOptions &o;
+    VorelDecoded &out;
+    uint8_t attr;
+    std::string_view in;  // the piece being read
+    size_t pos = 0;       // ... its next byte
+    bool ended = false;   // the end or a Ctrl-Z met
     // A line end waiting for the file to go on with something to draw: line
     // ends alone (empty lines at the end) never move the cursor on.
     bool held = false;
-    auto next = [&] {
-        int c = f.get();
+
+    // The next piece; false at the end.
+    bool refill()
+    {
+        while (!ended && source.next && source.next(source.ctx, in)) {
+            pos = 0;
+            if (!in.empty()) return true;
+        }
+        ended = true;
+        return false;
+    }
+
+    // The next byte as the file is read as text, -1 at its end.
+    int get()
+    {
+        for (;;) {
+            if (pos == in.size() && !refill()) return -1;
+            uint8_t c = static_cast<uint8_t>(in[pos++]);
+            if (c == 26) {
+                ended = true;
+                pos = in.size();
+                return -1;
+            }
+            if (c != 13) return c;
+        }
+    }
+    int next()
+    {
+        int c = get();
         if (c >= 0 && c != 10 && held) {
             line_end();
             held = false;
         }
         return c;
-    };
-    auto put = [&](int c) {
-        if (!limit.room()) return false;
-        outchr(c);
-        return true;
-    };
-    auto end = [&] { return f.stopped ? ReadEnd::Stopped : ReadEnd::Whole; };
+    }
+
+    void echo(Echo e, const uint8_t *run = nullptr, size_t n = 0)
+    {
+        if (o.echo) o.echo(e, run, n, attr);
+    }
+
+    // The one place where the cursor goes down a row.
+    void down()
+    {
+        out.y++;
+        if (o.rows == VorelRows::Canvas && out.pic.height() < out.y && out.y <= MAX_PICTURE_ROWS)
+            out.pic.rows.push_back(blank_row(Cell{' ', attr}));
+    }
+
+    static PictureRow blank_row(Cell blank)
+    {
+        PictureRow r;
+        r.fill(blank);
+        return r;
+    }
+
+    // How many glyphs can still be drawn from the cursor on: 0 once it
+    // stands below the last row.
+    size_t room() const
+    {
+        if (out.y > MAX_PICTURE_ROWS) return 0;
+        return static_cast<size_t>(MAX_PICTURE_ROWS - out.y) * SCREEN_W + static_cast<size_t>(SCREEN_W + 1 - out.x);
+    }
+
+    // Something to draw below the last row: decoding ends here.
+    void cut()
+    {
+        out.end = ReadEnd::Cut;
+        ended = true;
+        in = {};
+        pos = 0;
+    }
+
+    // Glyphs at the cursor, on to the next row after column 80; the first
+    // one that would go below the last row ends the decoding.
+    void glyphs(const uint8_t *s, size_t n)
+    {
+        if (n > room()) {
+            glyphs(s, room());
+            return cut();
+        }
+        while (n > 0) {
+            size_t k = std::min(n, static_cast<size_t>(SCREEN_W + 1 - out.x));
+            if (o.rows != VorelRows::None) {
+                if (out.pic.height() < out.y) out.pic.rows.resize(out.y, Picture::blankrow());
+                Cell *cell = &out.pic.rows[out.y - 1][out.x - 1];
+                for (size_t i = 0; i < k; i++) cell[i] = Cell{s[i], attr};
+            }
+            echo(Echo::Glyph, s, k);
+            out.x += static_cast<int>(k);
+            s += k;
+            n -= k;
+            if (out.x > SCREEN_W) {
+                out.x = 1;
+                echo(Echo::Wrap);
+                down();
+            }
+        }
+    }
+
+    // One byte as the console writer takes it: the bell and the backspace
+    // act, every other byte is a glyph (no line end or CR comes here).
+    void byte(uint8_t c)
+    {
+        if (c == 7) {
+            out.bells++;
+            echo(Echo::Bell);
+        } else if (c == 8) {
+            if (out.x > 1) {
+                out.x--;
+                echo(Echo::Backspace);
+            }
+        } else {
+            glyphs(&c, 1);
+        }
+    }
+
+    void line_end()
+    {
+        out.x = 1;
+        echo(Echo::Return);
+        echo(Echo::LineFeed);
+        down();
+    }
+
+    void colour_code(int letter, int value)
+    {
+        if (letter == 'B') {
+            if (value >= '1' && value <= '8') attr = static_cast<uint8_t>((attr & 0x8F) | (value - '1') << 4);
+        } else if (value >= '1' && value <= '9') {
+            attr = static_cast<uint8_t>((attr & 0x70) | (value - '1'));
+        } else if (value >= 'A' && value <= 'G') {
+            attr = static_cast<uint8_t>((attr & 0x70) | (value - 'A' + 9));
+        }
+    }
+
+    // A character of the drawing, and the plain ones that follow it: one
+    // run from the byte just read (get gave the piece's last byte taken).
+    void characters(int c)
+    {
+        // Of a tab's blanks those below the last row are dropped: they would
+        // not show, and the tab alone does not cut the drawing.
+        if (c == 9) return glyphs(TAB_BLANKS, room() ? std::min(sizeof TAB_BLANKS, room()) : 1);
+        if (c == 7 || c == 8) return byte(static_cast<uint8_t>(c));
+        size_t start = pos - 1;
+        while (pos < in.size() && !STOPS_RUN[static_cast<uint8_t>(in[pos])]) pos++;
+        glyphs(reinterpret_cast<const uint8_t *>(in.data()) + start, pos - start);
+    }
+
+    void run();
+};
+
+void Decoder::run()
+{
     int c = next();
     while (c >= 0) {
         // Colour codes; a "{" with another letter is shown, and then even a
@@ -204,31 +267,42 @@ ReadEnd readdrawing(DrawingFile &f, LastLineEnd last)
             int letter = next();
             if (letter == 'B' || letter == 'F') {
                 int value = next();
-                if (value < 0) return end();  // a code cut off by the end shows nothing
+                if (value < 0) return;  // a code cut off by the end shows nothing
                 colour_code(letter, value);
                 c = next();
-            } else if (letter < 0) {
-                return put('{') ? end() : ReadEnd::Cut;
-            } else if (letter == 10) {
-                if (!put('{')) return ReadEnd::Cut;  // and the line ends as any other
-                c = letter;
-                shown = true;
+                continue;
+            }
+            byte('{');
+            if (letter < 0) return;
+            shown = true;
+            if (letter == 10) {
+                c = letter;  // and the line ends as any other
             } else {
-                if (!put('{') || !put(letter)) return ReadEnd::Cut;
+                byte(static_cast<uint8_t>(letter));
                 c = next();
-                shown = true;
             }
         }
-        if (c < 0) return end();
+        if (c < 0) return;
         if (c != 10) {
-            size_t room = limit.room();
-            if (!room) return ReadEnd::Cut;
-            characters(f, c, room);
-        } else if (line_end_moves()) {
-            if (last == LastLineEnd::Held) held = true;
+            characters(c);
+        } else if (out.x != 1) {
+            if (o.last == LastLineEnd::Held) held = true;
             else line_end();
         }
         c = next();
     }
-    return end();
 }
+
+}  // namespace
+
+VorelDecoded vorel_decode(PieceSource source, const VorelOptions &o)
+{
+    VorelDecoded out;
+    out.x = o.start_x;
+    if (o.rows == VorelRows::Canvas) out.pic.rows.assign(o.canvas_rows, Decoder::blank_row(Cell{' ', o.attr}));
+    Decoder d{source, o, out, o.attr, {}};
+    d.run();
+    return out;
+}
+
+VorelDecoded vorel_decode(std::string_view bytes, const VorelOptions &o) { return vorel_decode(whole_source(bytes), o); }

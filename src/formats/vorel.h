@@ -26,65 +26,51 @@ int writeascii(const char *name, const ScreenImage *canvas, int rows);
 
 // ------------------------------------------------------------ reading ---
 
-// A drawing file opened for reading as text: CR bytes never reach the
-// reader and Ctrl-Z ends the file.
-struct DrawingFile {
-    int fd = -1;          // open descriptor, -1 when closed
-    bool ended = false;   // end of file, Ctrl-Z or a read error met
-    bool stopped = false;  // ... or the program was told to stop
-    size_t pos = 0;       // next unread byte in buf
-    size_t len = 0;       // bytes held in buf
-    uint8_t buf[1 << 16];  // read ahead in large pieces
-
-    DrawingFile() = default;
-    DrawingFile(const DrawingFile &) = delete;
-    DrawingFile &operator=(const DrawingFile &) = delete;
-    ~DrawingFile() { close(); }
-
-    // 1 when name is open and can be read; a missing or unreadable file and
-    // a directory give 0, and so, with regular_only, does anything else but
-    // a regular file (open_to_read).
-    int open(const char *name, bool regular_only = false);
-    void close();
-
-    // The next byte, or -1 at the end.
-    int get()
-    {
-        for (;;) {
-            if (pos == len && !refill()) return -1;
-            uint8_t c = buf[pos++];
-            if (c == 26) {
-                ended = true;
-                len = pos;
-                return -1;
-            }
-            if (c != 13) return c;
-        }
-    }
-
-    // The buffered bytes that follow, up to the next one that is more than a
-    // character to draw ("{", a line end, Tab, CR, Ctrl-Z), at most max:
-    // a drawing's text is mostly such runs, and taking them whole spares a
-    // call per byte.
-    std::basic_string_view<uint8_t> plain(size_t max)
-    {
-        size_t start = pos, end = len - pos > max ? pos + max : len;
-        while (pos < end && !special(buf[pos])) pos++;
-        return {buf + start, pos - start};
-    }
-
-private:
-    static bool special(uint8_t c) { return c == '{' || c == 10 || c == 9 || c == 13 || c == 26; }
-    bool refill();
-};
-
 // What the line ends at the very end of the file do: the viewer moves the
 // cursor below the drawing; the editor's load holds them back, so that a
 // drawing of 24 rows, even one followed by empty lines, does not scroll its
 // first row into the status line.
 enum class LastLineEnd : uint8_t { Moves, Held };
 
-// Draws the file at the cursor in the current colours and window, through
-// the console writer, decoding the colour codes; its rows below
-// MAX_PICTURE_ROWS (counted from the cursor's row) are left out.
-ReadEnd readdrawing(DrawingFile &f, LastLineEnd last = LastLineEnd::Moves);
+// Which rows a decoding keeps.
+enum class VorelRows : uint8_t {
+    // The rows written, blanks (BLANK_CELL) where nothing was: the drawing
+    // as the file holds it (the converter, the formats' table).
+    AsWritten,
+    // The rows of a cleared screen of canvas_rows rows in the start
+    // colours, and every row the cursor moves into below them, blank in the
+    // colours of that moment, as a scrolling screen brings it in: the
+    // editor's view of the last canvas_rows rows is then the screen a load
+    // has always left.
+    Canvas,
+    // None: only the echo hears the steps (vshow streams them).
+    None,
+};
+
+struct VorelOptions {
+    int start_x = 1;                        // the column of the first character (1-80)
+    LastLineEnd last = LastLineEnd::Moves;
+    uint8_t attr = 0x0F;                    // the colours before any code: white on black
+    VorelRows rows = VorelRows::AsWritten;
+    int canvas_rows = 0;                    // for VorelRows::Canvas
+    // When set, hears every step as the console writer would report it
+    // (console.h), in order; a Glyph run never crosses a row's end.
+    void (*echo)(Echo e, const uint8_t *run, size_t n, uint8_t attr) = nullptr;
+};
+
+struct VorelDecoded {
+    Picture pic;
+    int x = 1, y = 1;  // the cursor at the end, in the picture's rows (1-based)
+    int bells = 0;     // BEL bytes met (the console would have rung them)
+    ReadEnd end = ReadEnd::Whole;  // Cut when it went on below the row limit
+};
+
+// A Vorel file's bytes decoded without a console: CR bytes dropped, Ctrl-Z
+// ends the file, the colour codes, a tab as seven blanks, the line ends
+// (one in column 1 is dropped, as the row wrapped already), wrapping after
+// column 80. Decoding stops at the first thing to draw below
+// MAX_PICTURE_ROWS rows (counted from the first); the rest is left out.
+VorelDecoded vorel_decode(std::string_view bytes, const VorelOptions &o = {});
+
+// The same from pieces (vshow streams a drawing of any size so).
+VorelDecoded vorel_decode(PieceSource source, const VorelOptions &o = {});

@@ -51,7 +51,6 @@ void console_init(uint8_t attr)
     con.pending = false;
     con.pending_scan = 0;
     con.mouse_x = con.mouse_y = 0;
-    con.feeds = 0;
     mark_rect(1, 1, SCREEN_W, SCREEN_H);
     con.wscroll = 1;
 }
@@ -147,7 +146,7 @@ static void write_bytes(const uint8_t *s, size_t n, bool glyphs = false)
         switch (glyphs ? -1 : c) {
         case 7: term_bell(); echo(Echo::Bell); break;
         case 8: if (x > w.left) { x--; echo(Echo::Backspace); } break;
-        case 10: y++, con.feeds++; echo(Echo::LineFeed); break;
+        case 10: y++; echo(Echo::LineFeed); break;
         case 13: x = w.left; echo(Echo::Return); break;
         default:
             len = run_length(s + i, n - i, x, glyphs);
@@ -163,7 +162,6 @@ static void write_bytes(const uint8_t *s, size_t n, bool glyphs = false)
         if (x > w.right) {
             x = w.left;
             y += con.wscroll;
-            con.feeds += con.wscroll;
             echo(Echo::Wrap);
         }
         if (y > w.bottom) {
@@ -220,7 +218,6 @@ void stdout_putc(int c)
         con.x = 1;
         echo(Echo::Return);
         echo(Echo::LineFeed);
-        con.feeds++;
         if (con.y == SCREEN_H) scroll_up(1, 1, SCREEN_W, SCREEN_H);
         else con.y++;
         break;
@@ -234,7 +231,6 @@ void stdout_putc(int c)
         if (++con.x > SCREEN_W) {
             con.x = 1;
             echo(Echo::Wrap);
-            con.feeds++;
             if (con.y == SCREEN_H) scroll_up(1, 1, SCREEN_W, SCREEN_H);
             else con.y++;
         }

@@ -55,8 +55,6 @@ struct Console {
     Written written;       // set by every operation that writes Cells
     bool ice;            // attribute bit 7 shows as a bright background, not blink
     int wscroll;         // 1: output past the window's right edge goes to the next row
-    long feeds;          // rows the output went down (line feeds, wraps), scrolls
-                         // included: a reader counts the rows it drew by it
 };
 
 extern Console con;

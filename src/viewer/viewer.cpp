@@ -3,18 +3,21 @@
 
 #include <string>
 
-#include "formats/ansi.h"
+#include "formats/formats.h"
 #include "formats/vorel.h"
 #include "screen/backend.h"
 #include "screen/console.h"
 
 void (*vshow_drawing_begins)();
 
-[[noreturn]] static void cannot_open()
+// The message is the program's own, whatever the reason; the reason goes
+// to standard error.
+[[noreturn]] static void cannot_open(const char *name, const Status &s)
 {
     // Interrupted while it waited for a pipe's writer: no message.
     if (term_stop_requested()) term_exit(1);
     cprintf("File does not Exist!");
+    term_note(("vshow: " + std::string(name) + ": " + s.why).c_str());
     term_exit(1);
 }
 
@@ -44,6 +47,27 @@ static void showpicture(const Picture &pic)
     }
 }
 
+// The decoder's steps played on the console, which the backend streams.
+static void replay(Echo e, const uint8_t *run, size_t n, uint8_t attr)
+{
+    switch (e) {
+    case Echo::Glyph:
+        textattr(attr);
+        putglyphs(run, n);
+        return;
+    case Echo::Return: stdout_putc(13); return;
+    case Echo::LineFeed: outchr(10); return;
+    case Echo::Backspace: putch(8); return;
+    case Echo::Bell: putch(7); return;
+    case Echo::Wrap: return;  // the console wraps by itself after column 80
+    }
+}
+
+ReadEnd showvorel(PieceSource source)
+{
+    return vorel_decode(source, {.start_x = wherex(), .attr = con.attr, .rows = VorelRows::None, .echo = replay}).end;
+}
+
 int vshow_main(int argc, char **argv)
 {
     if (argc < 2) {
@@ -52,20 +76,17 @@ int vshow_main(int argc, char **argv)
     }
     // A pipe or a device is read too ("vshow <(command)"), as far as the
     // row limit.
-    const bool ansi = ansi_named(argv[1]);
-    AnsiFile art;
-    DrawingFile f;
-    if (ansi ? !readansifile(argv[1], false, art) : !f.open(argv[1])) cannot_open();
+    FileStream file;
+    if (Status s = open_stream(argv[1], file); !s.ok()) cannot_open(argv[1], s);
+    const Format &format = format_for_load(argv[1], file.piece, file.sauce ? &*file.sauce : nullptr);
+    // A Vorel drawing is streamed as it is read; other art is laid out whole.
+    Picture pic;
+    ReadEnd end = format.flows ? ReadEnd::Whole : read_stream(file, format, pic);
     textcolor(15);
     textbackground(0);
     if (vshow_drawing_begins) vshow_drawing_begins();
-    ReadEnd end = art.end;
-    if (!ansi) {
-        end = readdrawing(f);
-        f.close();
-    } else if (end != ReadEnd::Stopped) {
-        showpicture(art.pic);
-    }
+    if (format.flows) end = showvorel({next_piece, &file});
+    else if (end != ReadEnd::Stopped) showpicture(pic);
     if (end == ReadEnd::Cut) term_note(("vshow: " + cut_note(argv[1])).c_str());
     term_exit(1);
 }

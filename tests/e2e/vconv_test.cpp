@@ -86,8 +86,11 @@ TEST(VconvE2E, MistakesGiveOneLineAndStatus1)
     EXPECT_EQ(vconv(d, "ex.vor a.ans b.ans"), usage);
     EXPECT_EQ(vconv(d, "--colour ex.vor a.ans"), usage);
     EXPECT_EQ(vconv(d, "ex.vor a.doc"), "vconv: a.doc: unknown kind of file (.vor, .ans or .txt)\n=1\n");
-    EXPECT_EQ(vconv(d, "none.vor a.ans"), "vconv: cannot read none.vor\n=1\n");
+    EXPECT_EQ(vconv(d, "none.vor a.ans"), "vconv: cannot read none.vor: No such file or directory\n=1\n");
+    mkdir((d.path + "/dir.vor").c_str(), 0755);
+    EXPECT_EQ(vconv(d, "dir.vor a.ans"), "vconv: cannot read dir.vor: Is a directory\n=1\n");
     EXPECT_EQ(vconv(d, "ex.vor nodir/a.ans"), "vconv: cannot write nodir/a.ans: No such file or directory\n=1\n");
+    EXPECT_EQ(vconv(d, "ex.vor dir.vor"), "vconv: cannot write dir.vor: Is a directory\n=1\n");
     EXPECT_FALSE(std::ifstream(d.path + "/a.ans").good());
 }
 

@@ -37,6 +37,14 @@ TEST_F(VshowE2E, AFileThatCannotBeOpened)
     }
 }
 
+// The reason goes to a standard error that is not the terminal.
+TEST_F(VshowE2E, TheReasonOnStandardError)
+{
+    TempDir d;
+    EXPECT_EQ(shell(VSHOW + " " + d.path + "/none.vor 2>&1 >/dev/null"), "vshow: " + d.path + "/none.vor: No such file or directory\n");
+    EXPECT_EQ(shell(VSHOW + " " + d.path + " 2>&1 >/dev/null"), "vshow: " + d.path + ": Is a directory\n");
+}
+
 TEST_F(VshowE2E, TwoNamesAndAnEmptyFile)
 {
     TempDir d;

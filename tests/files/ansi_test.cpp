@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include "formats/ansi.h"
+#include "formats/formats.h"
 #include "formats/vorel.h"
 #include "filetest.h"
 
@@ -202,7 +203,7 @@ TEST(AnsiReader, EachSequence)
     };
     for (const ReadCase &c : cases) {
         SCOPED_TRACE(c.what);
-        Picture p = readansi(c.bytes).pic;
+        Picture p = readansi(c.bytes);
         EXPECT_EQ(p.height(), c.height);
         for (const Expect &e : c.cells) {
             if (e.y > p.height()) {
@@ -220,16 +221,27 @@ TEST(AnsiReader, EachSequence)
 
 TEST(AnsiReader, SauceWithCommentsGivesItsFields)
 {
-    AnsiFile f = readansi(sauce_with_comments("\x1b[5;44mX", 3, 0x0D));
-    ASSERT_TRUE(f.has_sauce);
-    EXPECT_EQ(f.sauce.title, "T");
-    EXPECT_EQ(f.sauce.width, 80);
-    EXPECT_EQ(f.sauce.rows, 0);
-    EXPECT_TRUE(f.pic.ice);
-    EXPECT_EQ(f.pic.height(), 1);
-    EXPECT_EQ(f.pic.rows[0][0], (Cell{'X', 0x97}));
-    EXPECT_FALSE(readansi(sauce_with_comments("X", 0, 0x0C)).pic.ice);
-    EXPECT_FALSE(readansi("X").has_sauce);
+    Picture p = readansi(sauce_with_comments("\x1b[5;44mX", 3, 0x0D));
+    ASSERT_TRUE(p.sauce);
+    EXPECT_EQ(p.sauce->title, "T");
+    EXPECT_EQ(p.sauce->width, 80);
+    EXPECT_EQ(p.sauce->rows, 0);
+    EXPECT_TRUE(p.ice);
+    EXPECT_EQ(p.height(), 1);
+    EXPECT_EQ(p.rows[0][0], (Cell{'X', 0x97}));
+    EXPECT_EQ(p.sauce->flags, 0x0D);
+    EXPECT_EQ(p.sauce->font, "IBM VGA");
+    EXPECT_EQ(p.sauce->comments, std::vector<std::string>(3, std::string(64, 'c')));
+    EXPECT_FALSE(readansi(sauce_with_comments("X", 0, 0x0C)).ice);
+    EXPECT_FALSE(readansi("X").sauce);
+    // A record that counts comments the file does not hold: none are read,
+    // and what stands before the record is all art.
+    std::string counted = sauce_with_comments("Y", 0, 0);
+    counted[counted.size() - SAUCE_BYTES + 104] = 2;
+    Picture q = readansi(counted);
+    ASSERT_TRUE(q.sauce);
+    EXPECT_TRUE(q.sauce->comments.empty());
+    EXPECT_EQ(q.rows[0][0].ch, 'Y');
 }
 
 // -------------------------------------------------------- round trips ---
@@ -267,55 +279,11 @@ TEST(AnsiRoundTrip, RandomPicturesComeBack)
         Picture p = random_picture(rng, 1 + static_cast<int>(rng() % 40));
         p.ice = rng() % 2;
         Sauce s;
-        AnsiFile back = readansi(ansitext(p, i % 2 ? &s : nullptr).bytes);
+        Picture back = readansi(ansitext(p, i % 2 ? &s : nullptr).bytes);
         Picture want = as_written(p);
-        ASSERT_EQ(back.pic.rows, want.rows) << "picture " << i;
-        EXPECT_EQ(back.pic.ice, p.ice && i % 2);
+        ASSERT_EQ(back.rows, want.rows) << "picture " << i;
+        EXPECT_EQ(back.ice, p.ice && i % 2);
     }
-}
-
-// The Vorel reader into a picture decodes as readdrawing does on the screen.
-using VorelPicture = FileTest;
-
-TEST_F(VorelPicture, DecodesAsTheScreenShowsIt)
-{
-    const std::string files[] = {
-        "{B2{FFHello{B1{F8 world\r\n      \r\n{B5{FA x\ty\r\n",
-        std::string(80, 'a') + "\r\nb\r\n\r\n\r\nc{x{B\r\nd\x08" "e\x07" "f\rg",
-        "{B3" + std::string(100, 'w') + "\n{X{B2z{B",
-    };
-    for (const std::string &bytes : files) {
-        put_file("d.vor", bytes);
-        DrawingFile f;
-        ASSERT_TRUE(f.open("d.vor"));
-        Picture p = vorelpicture(f);
-        console_init(0x07);
-        textattr(0x0F);
-        ASSERT_TRUE(f.open("d.vor"));
-        readdrawing(f);
-        ASSERT_LE(p.height(), SCREEN_H);
-        for (int y = 1; y <= SCREEN_H; y++)
-            for (int x = 1; x <= SCREEN_W; x++)
-                EXPECT_EQ(y <= p.height() ? p.rows[y - 1][x - 1] : BLANK_CELL, cell_at(x, y)) << x << "," << y;
-    }
-}
-
-TEST_F(VorelPicture, AnyHeightAndTheConsoleUntouched)
-{
-    std::string text;
-    for (int i = 1; i <= 60; i++) text += "{F" + std::string(1, static_cast<char>('1' + i % 9)) + "line " + std::to_string(i) + "\r\n";
-    put_file("tall.vor", text);
-    cell_at(3, 4) = Cell{'Q', 0x1F};
-    con.x = 7;
-    std::vector<Cell> before = screen_snapshot();
-    DrawingFile f;
-    ASSERT_TRUE(f.open("tall.vor"));
-    Picture p = vorelpicture(f);
-    EXPECT_EQ(screen_snapshot(), before);
-    EXPECT_EQ(con.x, 7);
-    ASSERT_EQ(p.height(), 60);
-    EXPECT_EQ(p.rows[59][0], (Cell{'l', static_cast<uint8_t>(60 % 9)}));
-    EXPECT_EQ(p.rows[59][6], (Cell{'0', static_cast<uint8_t>(60 % 9)}));
 }
 
 // -------------------------------------------------------- the row limit ---
@@ -336,10 +304,18 @@ struct LimitCase {
     int height;
 };
 
-void expect_limit(const LimitCase &c, const AnsiFile &got)
+void expect_limit(const LimitCase &c, const Picture &got, ReadEnd end)
 {
-    EXPECT_EQ(got.end, c.end);
-    EXPECT_EQ(got.pic.height(), c.height);
+    EXPECT_EQ(end, c.end);
+    EXPECT_EQ(got.height(), c.height);
+}
+
+// Art read whole, and how the reading ended.
+std::pair<Picture, ReadEnd> art(const std::string &bytes)
+{
+    ReadEnd end;
+    Picture p = readansi(bytes, &end);
+    return {std::move(p), end};
 }
 
 // Reading stops at the first thing to draw below row 10000: an endless
@@ -357,12 +333,12 @@ TEST_F(RowLimit, EveryReaderStopsBelowTheLastRow)
     };
     for (const LimitCase &c : both) {
         SCOPED_TRACE(c.what);
-        expect_limit(c, readansi(c.bytes));
+        auto [a, a_end] = art(c.bytes);
+        expect_limit(c, a, a_end);
         put_file("d.vor", c.bytes);
-        DrawingFile f;
-        ASSERT_TRUE(f.open("d.vor"));
+        Picture p;
         ReadEnd end;
-        Picture p = vorelpicture(f, &end);
+        ASSERT_TRUE(read_picture("d.vor", p, nullptr, nullptr, &end).ok());
         EXPECT_EQ(end, c.end);
         ASSERT_EQ(p.height(), c.height);
         EXPECT_EQ(p.rows.back()[0].ch, static_cast<uint8_t>(c.bytes[0]));  // every row begins alike
@@ -374,16 +350,14 @@ TEST_F(RowLimit, EveryReaderStopsBelowTheLastRow)
     };
     for (const LimitCase &c : ansi) {
         SCOPED_TRACE(c.what);
-        expect_limit(c, readansi(c.bytes));
+        auto [a, end] = art(c.bytes);
+        expect_limit(c, a, end);
     }
     // A "{" with another letter in the last column: the "{" is the last
     // thing drawn.
-    put_file("d.vor", times("x\r\n", MAX_PICTURE_ROWS - 1) + std::string(79, 'a') + "{x");
-    DrawingFile f;
-    ASSERT_TRUE(f.open("d.vor"));
-    ReadEnd end;
-    Picture p = vorelpicture(f, &end);
-    EXPECT_EQ(end, ReadEnd::Cut);
+    VorelDecoded d = vorel_decode(times("x\r\n", MAX_PICTURE_ROWS - 1) + std::string(79, 'a') + "{x");
+    const Picture &p = d.pic;
+    EXPECT_EQ(d.end, ReadEnd::Cut);
     ASSERT_EQ(p.height(), MAX_PICTURE_ROWS);
     EXPECT_EQ(p.rows.back()[SCREEN_W - 1].ch, '{');
 }
@@ -400,7 +374,7 @@ TEST_F(RowLimit, ArtReadInPiecesIsArtReadWhole)
     s.title = "T";
     const std::string bytes = ansitext(pic, &s).bytes;
     ASSERT_GT(bytes.size(), 3u << 16);
-    const AnsiFile want = readansi(bytes);
+    const Picture want = readansi(bytes);
     put_file("art.ans", bytes);
     int fds[2];
     ASSERT_EQ(pipe(fds), 0);
@@ -414,13 +388,14 @@ TEST_F(RowLimit, ArtReadInPiecesIsArtReadWhole)
     });
     for (std::string name : {std::string("art.ans"), "/dev/fd/" + std::to_string(fds[0])}) {
         SCOPED_TRACE(name);
-        AnsiFile got;
-        ASSERT_TRUE(readansifile(name.c_str(), false, got));
-        EXPECT_EQ(got.end, ReadEnd::Whole);
-        EXPECT_TRUE(got.pic.rows == want.pic.rows);
-        EXPECT_TRUE(got.has_sauce);
-        EXPECT_EQ(got.sauce.title, "T");
-        EXPECT_TRUE(got.pic.ice);
+        Picture got;
+        ReadEnd end;
+        ASSERT_TRUE(read_picture(name.c_str(), got, format_named("ans"), nullptr, &end).ok());
+        EXPECT_EQ(end, ReadEnd::Whole);
+        EXPECT_TRUE(got.rows == want.rows);
+        ASSERT_TRUE(got.sauce);
+        EXPECT_EQ(got.sauce->title, "T");
+        EXPECT_TRUE(got.ice);
     }
     writer.join();
     close(fds[0]);
@@ -432,14 +407,12 @@ TEST_F(RowLimit, AStopEndsEveryReader)
     put_file("a.ans", "x");
     put_file("a.vor", "x");
     script_stop();
-    AnsiFile art;
-    ASSERT_TRUE(readansifile("a.ans", false, art));
-    EXPECT_EQ(art.end, ReadEnd::Stopped);
-    DrawingFile f;
-    ASSERT_TRUE(f.open("a.vor"));
-    ReadEnd end;
-    vorelpicture(f, &end);
-    EXPECT_EQ(end, ReadEnd::Stopped);
+    for (const char *name : {"a.ans", "a.vor"}) {
+        Picture p;
+        ReadEnd end;
+        ASSERT_TRUE(read_picture(name, p, nullptr, nullptr, &end).ok());
+        EXPECT_EQ(end, ReadEnd::Stopped) << name;
+    }
     script_reset();
 }
 

@@ -7,6 +7,7 @@
 #include "commands/load.h"
 #include "commands/save.h"
 #include "formats/vorel.h"
+#include "formats/picture.h"
 #include "filetest.h"
 #include "commands/charsets.h"
 
@@ -100,21 +101,26 @@ struct ReadCase {
     int bells = 0;
 };
 
-// Reads bytes as the viewer does: from (1,1), white on black, wrapping on.
-void read_bytes(const std::string &bytes)
+// The Cells of a row of a picture from x, as raw bytes, and their one
+// attribute (-1 when they differ).
+std::string pic_bytes(const Picture &p, int y, int x, size_t n)
 {
-    put_file("in.vor", bytes);
-    script_reset();
-    DrawingFile f;
-    ASSERT_EQ(f.open("in.vor"), 1);
-    textcolor(15);
-    textbackground(0);
-    readdrawing(f);
+    std::string s;
+    for (size_t i = 0; i < n; i++) s += static_cast<char>(p.rows[y - 1][x - 1 + i].ch);
+    return s;
 }
 
-using ReadingFile = FileTest;
+int pic_attr(const Picture &p, int y, int x, size_t n)
+{
+    int a = p.rows[y - 1][x - 1].attr;
+    for (size_t i = 1; i < n; i++)
+        if (p.rows[y - 1][x - 1 + i].attr != a) return -1;
+    return a;
+}
 
-TEST_F(ReadingFile, BytesBecomeCells)
+// Decoded as the viewer and the converter read: from column 1, white on
+// black, every line end moving on.
+TEST(VorelDecode, BytesBecomeCells)
 {
     const std::string x80(80, 'x');
     const ReadCase cases[] = {
@@ -129,6 +135,7 @@ TEST_F(ReadingFile, BytesBecomeCells)
         {"Ctrl-Z ends the file", "ab\x1A" "cd", {{1, 1, "ab", 0x0F}}, 3, 1},
         {"TAB is seven spaces", "a\tb", {{1, 1, "a       b", 0x0F}}, 10, 1},
         {"CR is dropped wherever it stands", "a\rb\r\r\nc", {{1, 1, "ab", 0x0F}, {1, 2, "c", 0x0F}}, 2, 2},
+        {"... even inside a code", "{\rB\r3x", {{1, 1, "x", 0x2F}}, 2, 1},
         {"a lone LF ends a line", "a\nb", {{1, 1, "a", 0x0F}, {1, 2, "b", 0x0F}}, 2, 2},
         {"an empty line moves nothing", "a\n\n\nb", {{1, 1, "a", 0x0F}, {1, 2, "b", 0x0F}}, 2, 2},
         {"a line of 80 wraps and its LF is ignored", x80 + "\ny", {{1, 1, x80, 0x0F}, {1, 2, "y", 0x0F}}, 2, 2},
@@ -136,33 +143,66 @@ TEST_F(ReadingFile, BytesBecomeCells)
         {"a lone brace at the end is shown", "ab{", {{1, 1, "ab{", 0x0F}}, 4, 1},
         {"a code cut off by the end shows nothing", "ab{B", {{1, 1, "ab", 0x0F}}, 3, 1},
         {"... a foreground code too", "{B3ab{F", {{1, 1, "ab", 0x2F}}, 3, 1},
+        {"a code takes a line end for its value", "{B\nab", {{1, 1, "ab", 0x0F}}, 3, 1},
         {"bell and backspace", "a\x07" "bc\x08" "d", {{1, 1, "abd", 0x0F}}, 4, 1, 1},
         {"control glyphs are characters", "\x01\x1B\x7F", {{1, 1, "\x01\x1B\x7F", 0x0F}}, 4, 1},
         {"a final line end moves below the drawing", "ab\r\n", {{1, 1, "ab", 0x0F}}, 1, 2},
     };
     for (const ReadCase &k : cases) {
         SCOPED_TRACE(k.what);
-        read_bytes(k.file);
+        VorelDecoded d = vorel_decode(k.file);
         for (auto &[x, y, text, attr] : k.expect) {
-            int end = x + static_cast<int>(text.size()) - 1;
-            EXPECT_EQ(row_bytes(y, x, end), text);
-            EXPECT_EQ(run_attr(y, x, end), attr);
+            ASSERT_LE(y, d.pic.height());
+            EXPECT_EQ(pic_bytes(d.pic, y, x, text.size()), text);
+            EXPECT_EQ(pic_attr(d.pic, y, x, text.size()), attr);
         }
-        EXPECT_EQ(con.x, k.cursor_x);
-        EXPECT_EQ(con.y, k.cursor_y);
-        EXPECT_EQ(script_bells(), k.bells);
+        EXPECT_EQ(d.x, k.cursor_x);
+        EXPECT_EQ(d.y, k.cursor_y);
+        EXPECT_EQ(d.bells, k.bells);
     }
 }
 
-TEST_F(ReadingFile, MissingFilesAndDirectoriesCannotBeOpened)
+// What the other ways of decoding change: the start column, line ends
+// held back at the end, the rows a canvas keeps.
+TEST(VorelDecode, StartColumnHeldLineEndsAndCanvasRows)
 {
-    DrawingFile f;
-    mkdir("adir", 0755);
-    EXPECT_EQ(f.open("nothing.vor"), 0);
-    EXPECT_EQ(f.open("adir"), 0);
-    put_file("empty.vor", "");
-    EXPECT_EQ(f.open("empty.vor"), 1);
-    EXPECT_EQ(f.get(), -1);
+    VorelDecoded from40 = vorel_decode("{B5first\r\nsecond", {.start_x = 40});
+    EXPECT_EQ(pic_bytes(from40.pic, 1, 39, 7), " first ");
+    EXPECT_EQ(pic_bytes(from40.pic, 2, 1, 6), "second");
+    EXPECT_EQ(from40.y, 2);
+    // From column 75 a line of six fills the row: the line end after it is
+    // dropped.
+    VorelDecoded wrapped = vorel_decode("abcdef\r\nk", {.start_x = 75});
+    EXPECT_EQ(pic_bytes(wrapped.pic, 1, 75, 6), "abcdef");
+    EXPECT_EQ(pic_bytes(wrapped.pic, 2, 1, 2), "k ");
+
+    VorelDecoded held = vorel_decode("ab\r\n\r\n", {.last = LastLineEnd::Held});
+    EXPECT_EQ(held.x, 3);
+    EXPECT_EQ(held.y, 1);
+    VorelDecoded resumed = vorel_decode("ab\r\n\r\n{B2c", {.last = LastLineEnd::Held});
+    EXPECT_EQ(resumed.pic.rows[1][0], (Cell{'c', 0x1F}));
+
+    // Onto a canvas of 3 rows: 5 lines scroll 2 rows in, blank in the
+    // colours of the moment, the first rows kept above.
+    VorelDecoded canvas = vorel_decode("1\n2\n{B4" "3\n4\n5\n", {.last = LastLineEnd::Held, .rows = VorelRows::Canvas, .canvas_rows = 3});
+    ASSERT_EQ(canvas.pic.height(), 5);
+    EXPECT_EQ(canvas.pic.rows[0][1], (Cell{' ', 0x0F}));
+    EXPECT_EQ(canvas.pic.rows[3][1], (Cell{' ', 0x3F}));
+    EXPECT_EQ(canvas.pic.rows[4][0], (Cell{'5', 0x3F}));
+    EXPECT_EQ(canvas.y, 5);
+    EXPECT_EQ(vorel_decode("", {.rows = VorelRows::Canvas, .canvas_rows = 24}).pic.height(), 24);
+}
+
+// Every row is kept, however tall the file.
+TEST(VorelDecode, AnyHeight)
+{
+    std::string text;
+    for (int i = 1; i <= 600; i++) text += "{F" + std::string(1, static_cast<char>('1' + i % 9)) + "line " + std::to_string(i) + "\r\n";
+    VorelDecoded d = vorel_decode(text);
+    ASSERT_EQ(d.pic.height(), 600);
+    EXPECT_EQ(d.pic.rows[599][0], (Cell{'l', static_cast<uint8_t>(600 % 9)}));
+    EXPECT_EQ(pic_bytes(d.pic, 600, 1, 8), "line 600");
+    EXPECT_EQ(d.y, 601);
 }
 
 // ----------------------------------------------------------- round trip ---

@@ -32,9 +32,12 @@ TEST_F(Vshow, WithoutANameSaysSo)
 TEST_F(Vshow, AFileThatCannotBeOpened)
 {
     mkdir("adir", 0755);
-    for (const char *name : {"none.vor", "adir", ""}) {
+    const std::pair<const char *, const char *> cases[] = {
+        {"none.vor", "No such file or directory"}, {"adir", "Is a directory"}, {"", "No such file or directory"}};
+    for (auto [name, why] : cases) {
         SCOPED_TRACE(name);
         EXPECT_EQ(vshow_at(1, 1, {name}), 1);
+        EXPECT_EQ(script_notes(), "vshow: " + std::string(name) + ": " + why + "\n");
         EXPECT_EQ(row_bytes(1, 1, 21), "File does not Exist! ");
         EXPECT_EQ(run_attr(1, 1, 20), 7);  // the colours the console starts with
         EXPECT_EQ(con.x, 21);
@@ -95,6 +98,23 @@ TEST_F(Vshow, StartsWhereTheCursorStands)
     EXPECT_EQ(row_bytes(11, 1, 7), "second ");
     EXPECT_EQ(con.x, 1);
     EXPECT_EQ(con.y, 12);
+}
+
+// A drawing far longer than a piece of the file: codes and line ends cut
+// by the pieces' edges change nothing.
+TEST_F(Vshow, ALongDrawingScrollsThroughWhole)
+{
+    std::string text;
+    for (int i = 1; i <= 9000; i++) text += "{B" + std::to_string(1 + i % 8) + "{F" + std::string(1, static_cast<char>('A' + i % 7)) + "row " + std::to_string(i) + "\r\n";
+    ASSERT_GT(text.size(), 2u << 16);
+    put_file("long.vor", text);
+    vshow_at(1, 1, {"long.vor"});
+    EXPECT_EQ(row_bytes(24, 1, 9), "row 9000 ");
+    EXPECT_EQ(run_attr(24, 1, 8), (9000 % 8) << 4 | (9 + 9000 % 7));
+    EXPECT_EQ(row_bytes(23, 1, 9), "row 8999 ");
+    EXPECT_EQ(run_attr(23, 1, 8), (8999 % 8) << 4 | (9 + 8999 % 7));
+    EXPECT_EQ(con.x, 1);
+    EXPECT_EQ(con.y, 25);
 }
 
 // ------------------------------------------------------------ ANSI art ---

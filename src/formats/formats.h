@@ -1,0 +1,107 @@
+// formats.h - the drawing file formats in one table, and pictures read from
+// and written to files through it, every failure with its reason.
+//
+// Adding a format is a row of the table and its reader and writer.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "formats/picture.h"
+
+// Success, or why not: the system's error text, or what is wrong with the
+// file.
+struct Status {
+    std::string why;  // empty on success
+    bool ok() const { return why.empty(); }
+};
+
+struct FileStream;
+
+struct Format {
+    std::string_view name;                         // "vor", "ans", "txt"
+    std::span<const std::string_view> extensions;  // ".vor"; the first is given to new names
+    // Whether a file says by itself that it is of this format, by its first
+    // bytes (a header) or its SAUCE record (nullptr when it has none);
+    // nullptr for a format that cannot tell.
+    bool (*sniff)(std::string_view head, const Sauce *sauce);
+    // The picture from an open file, read a piece at a time; pic.sauce is
+    // the file's record. Cut when it went on below the row limit.
+    ReadEnd (*read)(FileStream &f, Picture &out);
+    // The file's bytes for a picture; with a record behind them for sauce
+    // where the format has one. replaced counts the Cells written as
+    // look-alikes.
+    std::string (*write)(const Picture &pic, const Sauce *sauce, int &replaced);
+    bool has_sauce;                // whether its files carry a SAUCE record
+    // Whether its text flows from wherever the cursor stands, as the Vorel
+    // reader draws it (vshow streams such a file); the others are laid out
+    // from the left edge.
+    bool flows;
+    std::string_view cannot_hold;  // what a picture loses in this format
+};
+
+// Every format, the one files are read as by default first.
+std::span<const Format> formats();
+
+// The format of that name ("vor"), or nullptr.
+const Format *format_named(std::string_view name);
+
+// The format a file name's extension (in any case) names, or nullptr.
+const Format *format_for_name(std::string_view filename);
+
+// The format a file is read as: the one it says (an ANSI SAUCE record),
+// else the one its extension names, else the Vorel format, which takes any
+// bytes (plain text is a Vorel file without codes). head is the file's
+// first bytes or all of them.
+const Format &format_for_load(std::string_view filename, std::string_view head, const Sauce *sauce);
+
+// The same for a file's bytes held whole.
+const Format &format_for_load(std::string_view filename, std::string_view bytes);
+
+// ------------------------------------------------------------- files ---
+
+// A file opened to be read a piece at a time, so that a drawing of any size
+// (an endless device or pipe too) is read in little memory up to the row
+// limit. A read error ends it as the end would.
+struct FileStream {
+    int fd = -1;
+    std::string piece;      // the piece last read, the file's first one after opening
+    bool first = true;      // ... and not given out yet
+    std::optional<Sauce> sauce;  // a regular file's record, for the choice of its format
+    uint64_t data = UINT64_MAX;  // a regular file's bytes before its record
+    bool stream = false;    // not a regular file (a pipe, a device): no end to look at
+    bool stopped = false;   // the program was told to stop while it was read
+
+    FileStream() = default;
+    FileStream(const FileStream &) = delete;
+    FileStream &operator=(const FileStream &) = delete;
+    ~FileStream();
+};
+
+// Opens the named file and reads its first piece and its SAUCE record. A
+// missing file, a directory, a read error and, with regular_only, anything
+// but a regular file (refused before a byte is read) give the reason.
+Status open_stream(const char *name, FileStream &f, bool regular_only = false);
+
+// The stream's next piece (a PieceSource's next); false at the end, on a
+// read error, or once the program is told to stop (f.stopped).
+bool next_piece(void *stream, std::string_view &piece);
+
+// The rest of the open file read as a picture in the format: how the
+// reading ended (Stopped when the program was told to stop meanwhile).
+ReadEnd read_stream(FileStream &f, const Format &format, Picture &out);
+
+// The named file as a picture, in the given format or the one it is read
+// as (format_for_load); *chosen, when given, is set to the format read,
+// and *end to how the reading ended.
+Status read_picture(const char *name, Picture &out, const Format *format = nullptr, const Format **chosen = nullptr,
+                    ReadEnd *end = nullptr);
+
+// The picture written to the named file in the format, replacing it whole
+// or leaving it as it was (replace_file); *replaced, when given, counts the
+// Cells written as look-alikes.
+Status write_picture(const char *name, const Format &format, const Picture &pic, const Sauce *sauce = nullptr,
+                     int *replaced = nullptr);

@@ -1,0 +1,129 @@
+// sauce.cpp - reading and writing SAUCE records.
+#include "formats/sauce.h"
+
+#include <algorithm>
+#include <ctime>
+
+namespace {
+
+// Where the fields stand in the 128-byte record.
+enum SauceAt : size_t {
+    TITLE_AT = 7, AUTHOR_AT = 42, GROUP_AT = 62, DATE_AT = 82, SIZE_AT = 90, DATATYPE_AT = 94, FILETYPE_AT = 95,
+    TINFO1_AT = 96, TINFO2_AT = 98, TINFO3_AT = 100, TINFO4_AT = 102, COMMENTS_AT = 104, FLAGS_AT = 105, FONT_AT = 106,
+};
+constexpr size_t FONT_BYTES = 22;
+// TFlags: bit 0 bright backgrounds; letter spacing 9 pixels (binary 10 in
+// bits 1-2) and the legacy aspect (01 in bits 3-4), as a VGA text screen
+// shows its 720x400 pixels on a 4:3 monitor.
+constexpr uint8_t FLAG_ICE = 0x01, FLAGS_VGA = 0x04 | 0x08;
+constexpr std::string_view COMMENT_ID = "COMNT";
+
+void put_le(std::string &rec, size_t at, uint32_t v, int bytes)
+{
+    for (int i = 0; i < bytes; i++) rec[at + i] = static_cast<char>((v >> (8 * i)) & 0xFF);
+}
+
+int get_le(std::string_view rec, size_t at, int bytes)
+{
+    uint32_t v = 0;
+    for (int i = bytes - 1; i >= 0; i--) v = (v << 8) | static_cast<uint8_t>(rec[at + i]);
+    return static_cast<int>(v);
+}
+
+void put_text(std::string &rec, size_t at, size_t width, std::string_view text)
+{
+    rec.replace(at, width, std::string(text.substr(0, width)).append(width - std::min(width, text.size()), ' '));
+}
+
+std::string get_text(std::string_view rec, size_t at, size_t width)
+{
+    std::string_view s = rec.substr(at, width);
+    size_t end = s.find_last_not_of(std::string_view(" \0", 2));
+    return std::string(end == std::string_view::npos ? std::string_view() : s.substr(0, end + 1));
+}
+
+// The record at the end of the bytes, or an empty view.
+std::string_view record_of(std::string_view bytes)
+{
+    if (bytes.size() < SAUCE_BYTES) return {};
+    std::string_view rec = bytes.substr(bytes.size() - SAUCE_BYTES);
+    return rec.starts_with("SAUCE") ? rec : std::string_view();
+}
+
+// The comment block before the record, or an empty view when the file does
+// not hold the one the record counts.
+std::string_view comment_block(std::string_view bytes, std::string_view rec)
+{
+    size_t end = bytes.size() - SAUCE_BYTES;
+    size_t block = COMMENT_ID.size() + SAUCE_COMMENT * static_cast<uint8_t>(rec[COMMENTS_AT]);
+    if (block > end || bytes.substr(end - block, COMMENT_ID.size()) != COMMENT_ID) return {};
+    return bytes.substr(end - block, block);
+}
+
+}  // namespace
+
+std::string sauce_today()
+{
+    std::time_t now = std::time(nullptr);
+    std::tm local;
+    char buf[16];
+    localtime_r(&now, &local);
+    std::strftime(buf, sizeof buf, "%Y%m%d", &local);
+    return buf;
+}
+
+std::optional<Sauce> readsauce(std::string_view bytes)
+{
+    std::string_view rec = record_of(bytes);
+    if (rec.empty()) return std::nullopt;
+    Sauce s;
+    s.title = get_text(rec, TITLE_AT, SAUCE_TITLE);
+    s.author = get_text(rec, AUTHOR_AT, SAUCE_AUTHOR);
+    s.group = get_text(rec, GROUP_AT, SAUCE_GROUP);
+    s.date = get_text(rec, DATE_AT, 8);
+    s.data_type = static_cast<uint8_t>(rec[DATATYPE_AT]);
+    s.file_type = static_cast<uint8_t>(rec[FILETYPE_AT]);
+    s.width = get_le(rec, TINFO1_AT, 2);
+    s.rows = get_le(rec, TINFO2_AT, 2);
+    s.tinfo3 = get_le(rec, TINFO3_AT, 2);
+    s.tinfo4 = get_le(rec, TINFO4_AT, 2);
+    s.flags = static_cast<uint8_t>(rec[FLAGS_AT]);
+    s.ice = s.data_type == CHARACTER_DATA && (s.flags & FLAG_ICE);
+    s.font = get_text(rec, FONT_AT, FONT_BYTES);
+    std::string_view block = comment_block(bytes, rec);
+    for (size_t at = COMMENT_ID.size(); at < block.size(); at += SAUCE_COMMENT)
+        s.comments.push_back(get_text(block, at, SAUCE_COMMENT));
+    return s;
+}
+
+bool findsauce(std::string_view bytes, Sauce &out)
+{
+    std::optional<Sauce> s = readsauce(bytes);
+    if (s) out = std::move(*s);
+    return s.has_value();
+}
+
+std::string_view sauce_data(std::string_view bytes)
+{
+    std::string_view rec = record_of(bytes);
+    if (rec.empty()) return bytes;
+    return bytes.substr(0, bytes.size() - SAUCE_BYTES - comment_block(bytes, rec).size());
+}
+
+std::string saucerecord(const Sauce &s, size_t datasize)
+{
+    std::string rec(SAUCE_BYTES, '\0');
+    rec.replace(0, 7, "SAUCE00");
+    put_text(rec, TITLE_AT, SAUCE_TITLE, s.title);
+    put_text(rec, AUTHOR_AT, SAUCE_AUTHOR, s.author);
+    put_text(rec, GROUP_AT, SAUCE_GROUP, s.group);
+    put_text(rec, DATE_AT, 8, s.date);
+    put_le(rec, SIZE_AT, static_cast<uint32_t>(datasize), 4);
+    rec[DATATYPE_AT] = CHARACTER_DATA;
+    rec[FILETYPE_AT] = ANSI_FILE;
+    put_le(rec, TINFO1_AT, static_cast<uint32_t>(s.width), 2);
+    put_le(rec, TINFO2_AT, static_cast<uint32_t>(s.rows), 2);
+    rec[FLAGS_AT] = static_cast<char>(FLAGS_VGA | (s.ice ? FLAG_ICE : 0));
+    rec.replace(FONT_AT, 7, "IBM VGA");
+    return rec;
+}

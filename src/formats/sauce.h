@@ -1,0 +1,50 @@
+// sauce.h - SAUCE records: what art files say about themselves in 128 bytes
+// at their end, with an optional block of comment lines before them.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+constexpr size_t SAUCE_BYTES = 128;
+constexpr size_t SAUCE_TITLE = 35, SAUCE_AUTHOR = 20, SAUCE_GROUP = 20;
+constexpr size_t SAUCE_COMMENT = 64;  // the length of a comment line
+// The most bytes a record takes with its comment block ("COMNT" and 255 lines).
+constexpr size_t SAUCE_MOST = SAUCE_BYTES + 5 + SAUCE_COMMENT * 255;
+constexpr uint8_t CHARACTER_DATA = 1, ANSI_FILE = 1;  // data and file types
+
+// A record's fields as a file gives them. Texts are CP437, without the
+// padding. Writing takes the texts and the date; the rest a writer fills in
+// from what it writes.
+struct Sauce {
+    std::string title, author, group;
+    std::string date;                      // CCYYMMDD
+    uint8_t data_type = CHARACTER_DATA, file_type = ANSI_FILE;
+    int width = 80;                        // columns (TInfo1)
+    int rows = 0;                          // rows (TInfo2)
+    int tinfo3 = 0, tinfo4 = 0;
+    uint8_t flags = 0;                     // TFlags as read
+    bool ice = false;                      // TFlags bit 0 of character data: bright backgrounds instead of blink
+    std::string font;                      // TInfoS, such as "IBM VGA"
+    std::vector<std::string> comments;     // the comment block's lines
+};
+
+// Today's date as a SAUCE record spells it, in local time.
+std::string sauce_today();
+
+// The SAUCE record at the end of a file's bytes, when there is one; a
+// comment block that the record counts but the file does not hold is left
+// out.
+std::optional<Sauce> readsauce(std::string_view bytes);
+bool findsauce(std::string_view bytes, Sauce &out);
+
+// The bytes before the SAUCE record and its comment block; all of them when
+// there is no record.
+std::string_view sauce_data(std::string_view bytes);
+
+// A record for ANSI art of datasize bytes, with the texts and date of s and
+// its width, rows and iCE flag; no comments.
+std::string saucerecord(const Sauce &s, size_t datasize);
