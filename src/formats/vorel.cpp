@@ -244,8 +244,8 @@ struct Decoder {
     // run from the byte just read (get gave the piece's last byte taken).
     void characters(int c)
     {
-        // Of a tab's blanks those below the last row are dropped: they would
-        // not show, and the tab alone does not cut the drawing.
+        // Of a tab's blanks those below the last row are dropped, as they
+        // would not show; only a tab that starts below it cuts the drawing.
         if (c == 9) return glyphs(TAB_BLANKS, room() ? std::min(sizeof TAB_BLANKS, room()) : 1);
         if (c == 7 || c == 8) return byte(static_cast<uint8_t>(c));
         size_t start = pos - 1;

@@ -218,8 +218,9 @@ void term_note(const char *msg) { notes += std::string(msg) + "\n"; }
     if (shown >= 0) put("\x1b[0m", 4);  // the shell's prompt keeps its colours
     flush();
     // A message on the terminal stands alone with the cursor behind it, as
-    // it always has; why goes to a standard error of its own (a file, a pipe).
-    if (!notes.empty() && !(isatty(STDERR_FILENO) && isatty(STDOUT_FILENO))) fputs(notes.c_str(), stderr);
+    // it always has; why goes to a standard error of its own (a file, a
+    // pipe). What is said after a drawing (that it was cut) goes out always.
+    if (!notes.empty() && (drawing || !(isatty(STDERR_FILENO) && isatty(STDOUT_FILENO)))) fputs(notes.c_str(), stderr);
     die_if_stopped();
     std::exit(status);
 }

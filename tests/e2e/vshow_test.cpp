@@ -9,6 +9,8 @@
 
 namespace {
 
+constexpr int MAX_ROWS = 10000;  // the readers' row limit
+
 const std::string VSHOW = VSHOW_BIN;
 
 const std::string EXAMPLE = "{B2{FFHi{FD!{B1{F8\r\n      \r\n";
@@ -183,6 +185,19 @@ TEST_F(VshowE2E, APipeIsReadAsFarAsTheRowLimit)
                     " yes.vor 2>&1 > out | cat; echo \"=$?\""),
               "vshow: yes.vor: only the first 10000 rows were read (the rest left out)\n=0\n");
     EXPECT_EQ(shell("grep -c y " + d.path + "/out"), "10000\n");
+}
+
+// On the terminal too, a drawing cut at the row limit is followed by the
+// line that says so.
+TEST_F(VshowE2E, ACutDrawingIsToldOfOnTheTerminal)
+{
+    TempDir d;
+    std::string rows;
+    for (int i = 0; i <= MAX_ROWS; i++) rows += "y\r\n";
+    d.put("tall.vor", rows);
+    TmuxSession t("cd " + d.path + " && " + VSHOW + " tall.vor; printf '<end>'");
+    EXPECT_TRUE(t.wait_for("vshow: tall.vor: only the first 10000 rows were read (the rest left out)"));
+    EXPECT_TRUE(t.wait_for("<end>"));
 }
 
 // Interrupted while it waits on a pipe, vshow ends at once, by the signal,
