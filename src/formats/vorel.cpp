@@ -160,14 +160,6 @@ struct Decoder {
         return r;
     }
 
-    // How many glyphs can still be drawn from the cursor on: 0 once it
-    // stands below the last row.
-    size_t room() const
-    {
-        if (out.y > MAX_PICTURE_ROWS) return 0;
-        return static_cast<size_t>(MAX_PICTURE_ROWS - out.y) * SCREEN_W + static_cast<size_t>(SCREEN_W + 1 - out.x);
-    }
-
     // Something to draw below the last row: decoding ends here.
     void cut()
     {
@@ -181,11 +173,8 @@ struct Decoder {
     // one that would go below the last row ends the decoding.
     void glyphs(const uint8_t *s, size_t n)
     {
-        if (n > room()) {
-            glyphs(s, room());
-            return cut();
-        }
         while (n > 0) {
+            if (out.y > MAX_PICTURE_ROWS) return cut();
             size_t k = std::min(n, static_cast<size_t>(SCREEN_W + 1 - out.x));
             if (o.rows != VorelRows::None) {
                 if (out.pic.height() < out.y) out.pic.rows.resize(out.y, Picture::blankrow());
@@ -246,7 +235,10 @@ struct Decoder {
     {
         // Of a tab's blanks those below the last row are dropped, as they
         // would not show; only a tab that starts below it cuts the drawing.
-        if (c == 9) return glyphs(TAB_BLANKS, room() ? std::min(sizeof TAB_BLANKS, room()) : 1);
+        if (c == 9) {
+            size_t row_end = static_cast<size_t>(SCREEN_W + 1 - out.x);
+            return glyphs(TAB_BLANKS, out.y == MAX_PICTURE_ROWS ? std::min(sizeof TAB_BLANKS, row_end) : sizeof TAB_BLANKS);
+        }
         if (c == 7 || c == 8) return byte(static_cast<uint8_t>(c));
         size_t start = pos - 1;
         while (pos < in.size() && !STOPS_RUN[static_cast<uint8_t>(in[pos])]) pos++;
