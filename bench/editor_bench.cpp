@@ -82,6 +82,7 @@ size_t start_editor(const std::string &session)
     script_reset();
     script_keys(session);
     size_t keys = script_left();
+    E = EditorState{};
     editinit();
     history_reset();
     return keys;

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "editor/drawing.h"
 #include "editor/editor.h"
 #include "editor/prompts.h"
 #include "formats/ansi.h"
@@ -22,16 +23,19 @@ constexpr int PICKER_ROWS = 24;
 constexpr int PICKER_COLUMNS[] = {1, 20, 40, 60};  // where each column of entries starts
 constexpr int LightBlue = 9, Blue = 1;
 
-// ------------------------------------------------------ onto the canvas ---
+// ------------------------------------------------------ into the picture ---
 
-// After a load: the status line rebuilt; the cursor at (1,2) in overwrite
-// mode with set 1.
+// After a load: the picture in the view, the status line rebuilt; the
+// cursor on the view's top-left Cell in overwrite mode with set 1.
 static void newstatus()
 {
+    render_view();
     cursorto(1, 1);
     dialogcolours(White);
     cleartoeol();
-    cursorto(1, 2);
+    E.cursor_x = 1;
+    E.cursor_y = E.view_top;
+    showcursor();
     showcolor();
     // A loaded drawing is typed on afresh: the start's set and typing mode.
     const EditorState start;
@@ -41,8 +45,12 @@ static void newstatus()
     modecursor();
 }
 
-// Replaces the canvas with the open Vorel file.
-static void readcanvas(DrawingFile &f)
+// The open Vorel file as the view shows it after a load: drawn from the
+// view's top-left Cell of a screen cleared white on black, rows beyond the
+// view scrolling the first ones away, a last row that fills column 80
+// scrolling once more. The console does the drawing until the formats
+// decode Vorel files into pictures of their own with the same blanks.
+static Picture decodevorel(DrawingFile &f)
 {
     int wrap = con.wscroll;
     con.wscroll = 1;  // long lines go on in the next row, as at start-up
@@ -52,6 +60,15 @@ static void readcanvas(DrawingFile &f)
     readdrawing(f, LastLineEnd::Held);
     f.close();
     con.wscroll = wrap;
+    CanvasImage canvas;
+    canvas.take();
+    return image_picture(canvas.bytes(), VIEW_ROWS);
+}
+
+// Replaces the picture with the open Vorel file.
+static void readcanvas(DrawingFile &f)
+{
+    replace_picture(decodevorel(f), 1);
     newstatus();
 }
 
@@ -67,16 +84,18 @@ static void holdmessage(const char *text)
     deleteline();
 }
 
-// Replaces the canvas with the first rows of ANSI art; its SAUCE iCE flag
-// switches bright backgrounds on. Rows beyond are told of, never scrolled in.
+// Replaces the picture with the first rows of ANSI art, on blanks white on
+// black below it; its SAUCE iCE flag switches bright backgrounds on. Rows
+// beyond are told of, never scrolled in.
 static void ansicanvas(const Picture &pic)
 {
-    constexpr int CANVAS_ROWS = SCREEN_H - 1;
-    dialogcolours(White);
-    clearwindow();
+    constexpr int CANVAS_ROWS = VIEW_ROWS;
+    Picture shown = blank_picture(CANVAS_ROWS, 0x0F);
     int rows = std::min(pic.height(), CANVAS_ROWS);
-    if (rows > 0) writerect(1, 2, SCREEN_W, rows + 1, picture_image(pic));
-    if (pic.ice) con.ice = true;
+    std::copy(pic.rows.begin(), pic.rows.begin() + rows, shown.rows.begin());
+    replace_picture(std::move(shown), 1);
+    if (pic.ice) E.ice = true;
+    dialogcolours(White);
     newstatus();
     if (pic.height() > CANVAS_ROWS) {
         CoveredScreen cover;  // the note is no part of the drawing
@@ -87,7 +106,7 @@ static void ansicanvas(const Picture &pic)
         cprintf("Only the first %d rows fit: %d more left out (the file stays as it is)", CANVAS_ROWS, left);
         waitkey();
         cover.restore();
-        cursorto(1, 2);
+        showcursor();
     }
 }
 
@@ -115,7 +134,7 @@ void loadfile(const char *name)
     // The row must not wrap: what stayed on row 25 would be in the drawing.
     std::string text = "Error Opening File " + fitted_name(name, 59) + "!";
     holdmessage(text.c_str());
-    cursorto(1, 2);
+    showcursor();
 }
 
 // ------------------------------------------------------------- the grid ---
@@ -182,9 +201,9 @@ static int movepick(const std::vector<FoundFile> &files, int n, int scan)
 
 // The entry under a click, -1 for none: an entry's place runs from its
 // column's start to the next column.
-static int clickedfile(int count)
+static int clickedfile(const KeyEvent &k, int count)
 {
-    int x = con.mouse_x, y = con.mouse_y, column = 3;
+    int x = k.x, y = k.y, column = 3;
     if (y < 1 || y > PICKER_ROWS || x > SCREEN_W) return -1;
     while (column > 0 && x < PICKER_COLUMNS[column]) column--;
     int entry = column * PICKER_ROWS + y;
@@ -203,16 +222,16 @@ std::string pickfile(const char *pattern)
         if (n > 1) showfile(files, n - 1);
         drawentry(files, n, White, Blue);
         if (n < count) showfile(files, n + 1);
-        int k = wholekey();
-        int hit = k == ext(scan::MouseLeft) ? clickedfile(count) : -1;
+        KeyEvent k = wholekey();
+        int hit = k.code == ext(scan::MouseLeft) ? clickedfile(k, count) : -1;
         ListClick click = listclick(hit, clicked);
-        if (k == keych::Enter || click == ListClick::Pick) chosen = dir_part(pattern) + files[n - 1].name;
-        if (!chosen.empty() || k == keych::Esc) break;
+        if (k.code == keych::Enter || click == ListClick::Pick) chosen = dir_part(pattern) + files[n - 1].name;
+        if (!chosen.empty() || k.code == keych::Esc) break;
         if (click == ListClick::Highlight) {
             showfile(files, n);
             n = hit;
-        } else if (k >= KEY_EXTENDED) {
-            n = movepick(files, n, k - KEY_EXTENDED);
+        } else if (k.code >= KEY_EXTENDED) {
+            n = movepick(files, n, k.code - KEY_EXTENDED);
         }
     }
     modecursor();

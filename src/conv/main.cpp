@@ -20,7 +20,7 @@
 // ------------------------------------------------------------- backend ---
 // The console decodes Vorel files here and is never shown.
 
-int term_key() { return -1; }
+KeyEvent term_key() { return {-1}; }
 void term_bell() {}
 void term_note(const char *msg) { std::fprintf(stderr, "%s\n", msg); }
 [[noreturn]] void term_exit(int status) { std::exit(status); }

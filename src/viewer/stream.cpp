@@ -201,7 +201,7 @@ void stream_open()
 
 void stream_drawing_begins() { drawing = true; }
 
-int term_key() { return -1; }
+KeyEvent term_key() { return {-1}; }
 
 void term_bell() {}  // the bell goes out in its place in the stream (Echo::Bell)
 

@@ -4,7 +4,7 @@
 
 #include "screen/backend.h"
 
-int term_key() { return -1; }
+KeyEvent term_key() { return {-1}; }
 void term_bell() {}
 void term_note(const char *) {}
 [[noreturn]] void term_exit(int status) { std::exit(status); }
