@@ -119,12 +119,14 @@ bool continue_run(bool typed)
 void record_resize()
 {
     History &hs = h();
-    int rows = std::max(hs.place.height, E.pic.height());
+    int height = E.pic.height(), rows = std::max(hs.place.height, height);
     E.pic.rows.resize(rows, Picture::blankrow());
     follow_height();
     push(whole_rows(rows), false);
-    sync(hs.steps.back().spans);
-    E.pic.rows.resize(hs.steps.back().after.height);
+    HistoryStep &s = hs.steps.back();
+    s.after.height = height;
+    sync(s.spans);
+    E.pic.rows.resize(height);
     follow_height();
 }
 
