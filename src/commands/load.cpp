@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cinttypes>
 #include <cstdio>
+#include <memory>
 #include <vector>
 
 #include "editor/drawing.h"
@@ -45,12 +46,11 @@ static void newstatus()
     modecursor();
 }
 
-// The open Vorel file as the view shows it after a load: drawn from the
-// view's top-left Cell of a screen cleared white on black, rows beyond the
-// view scrolling the first ones away, a last row that fills column 80
-// scrolling once more. The console does the drawing until the formats
-// decode Vorel files into pictures of their own with the same blanks.
-static Picture decodevorel(DrawingFile &f)
+// The open Vorel file drawn from the view's top-left Cell of a screen
+// cleared white on black, as a load has always shown it: rows beyond the
+// view scroll the first ones away, a last row that fills column 80 scrolls
+// once more. The view's rows as the screen shows them.
+static Picture drawvorel(DrawingFile &f)
 {
     int wrap = con.wscroll;
     con.wscroll = 1;  // long lines go on in the next row, as at start-up
@@ -65,10 +65,23 @@ static Picture decodevorel(DrawingFile &f)
     return image_picture(canvas.bytes(), VIEW_ROWS);
 }
 
-// Replaces the picture with the open Vorel file.
-static void readcanvas(DrawingFile &f)
+// Replaces the picture with the Vorel file open in f: every row of it, the
+// view on the rows the screen shows. Those come from drawing the file on
+// the screen, whose blanks are the screen's; the rows above, which scrolled
+// away, from the file decoded whole.
+static void readcanvas(const std::string &name, DrawingFile &f)
 {
-    replace_picture(decodevorel(f), 1);
+    Picture view = drawvorel(f);
+    // After the last row the cursor stands in column 1 only when that row
+    // filled column 80 and went on to the next.
+    bool wrapped = wherex() == 1;
+    auto again = std::make_unique<DrawingFile>();
+    Picture whole = again->open(name.c_str()) ? vorelpicture(*again) : Picture{};
+    int used = whole.height() + (wrapped && whole.height() > 0 ? 1 : 0);
+    int above = std::max(0, used - VIEW_ROWS);
+    whole.rows.resize(static_cast<size_t>(above));
+    whole.rows.insert(whole.rows.end(), view.rows.begin(), view.rows.end());
+    replace_picture(std::move(whole), above + 1);
     newstatus();
 }
 
@@ -124,14 +137,14 @@ static bool loadnamed(const std::string &name)
     DrawingFile f;
     if (!f.open(name.c_str())) return false;
     E.current_file = name;
-    readcanvas(f);
+    readcanvas(name, f);
     return true;
 }
 
 void loadfile(const char *name)
 {
     if (loadnamed(name)) return;
-    // The row must not wrap: what stayed on row 25 would be in the drawing.
+    // The message fits its row: nothing wraps onto row 25.
     std::string text = "Error Opening File " + fitted_name(name, 59) + "!";
     holdmessage(text.c_str());
     showcursor();

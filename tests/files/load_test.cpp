@@ -68,7 +68,30 @@ TEST_F(LoadDrawing, TallDrawings)
             int first = t.lines - 23;
             for (int y = 2; y <= 25; y++) EXPECT_EQ(row_bytes(y, 1, 8), ("line " + std::to_string(first + y - 2) + "   ").substr(0, 8));
             expect_fresh_status_line();
+            // The rows that scrolled away stay in the picture, above the view.
+            EXPECT_EQ(E.pic.height(), t.lines);
+            EXPECT_EQ(E.view_top, first);
+            EXPECT_EQ(E.pic.rows[0][5].ch, '1');
         }
+    }
+}
+
+// A last row that fills column 80 goes on to the next row, which on the
+// bottom row scrolls once more: the view's last row is blank.
+TEST_F(LoadDrawing, ALastRowFillingColumn80ScrollsOnceMore)
+{
+    for (int lines : {24, 30}) {
+        std::string file;
+        for (int i = 1; i < lines; i++) file += "line " + std::to_string(i) + "\r\n";
+        put_file("wide.vor", file + std::string(80, 'x') + "\r\n");
+        edit_frozen("", {"wide.vor"});
+        SCOPED_TRACE(lines);
+        EXPECT_EQ(row_bytes(2, 1, 8), "line " + std::to_string(lines - 22) + (lines - 22 < 10 ? "  " : " "));
+        EXPECT_EQ(row_bytes(24, 1, 80), std::string(80, 'x'));
+        EXPECT_EQ(row_bytes(25, 1, 80), std::string(80, ' '));
+        EXPECT_EQ(E.pic.height(), lines + 1);
+        EXPECT_EQ(E.view_top, lines - 22);
+        EXPECT_EQ(row_bytes(1, 1, 6), "(1,1) ");
     }
 }
 
