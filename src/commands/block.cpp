@@ -129,12 +129,14 @@ void putblock(Picture &pic, const Rect &r, const std::vector<Cell> &block)
         std::copy(from, from + r.right - r.left + 1, &pic.rows[y - 1][r.left - 1]);
 }
 
-// The picture with the block put over the background at r.
-Picture withblock(const Picture &background, const Rect &r, const std::vector<Cell> &block)
+// Shows the background in the view and the block over it at r, on the
+// screen only.
+void showblock(const Picture &background, const Rect &r, const std::vector<Cell> &block)
 {
-    Picture shown = background;
-    putblock(shown, r, block);
-    return shown;
+    render(background);
+    int w = r.right - r.left + 1;
+    for (int y = r.top; y <= r.bottom; y++)
+        std::copy_n(&block[static_cast<size_t>((y - r.top) * w)], w, &cell_at(r.left, screen_row(y)));
 }
 
 // Shows the phase's prompt and lets the user slide the block over the
@@ -158,9 +160,10 @@ void drag(Rect r, Picture background, const std::vector<Cell> &block, bool copyi
         if (copying && (key.code == 'S' || key.code == 's'))
             putblock(background, r, block);
         else if (slide(r, key.code))
-            render(withblock(background, r, block));
+            showblock(background, r, block);
     }
-    replace_picture(withblock(background, r, block), E.view_top);
+    putblock(background, r, block);
+    replace_picture(std::move(background), E.view_top);
     modecursor();
 }
 
@@ -168,7 +171,6 @@ void drag(Rect r, Picture background, const std::vector<Cell> &block, bool copyi
 void blockdelete(const Rect &r)
 {
     blank_cells(r.left, r.top, r.right, r.bottom, 0x0F);
-    render_view();
 }
 
 // Slides the block over the picture as it was (the background) until Enter
