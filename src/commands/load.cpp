@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <memory>
 #include <vector>
+#include <sys/stat.h>
 
 #include "editor/drawing.h"
 #include "editor/editor.h"
@@ -65,23 +66,38 @@ static Picture drawvorel(DrawingFile &f)
     return image_picture(canvas.bytes(), VIEW_ROWS);
 }
 
-// Replaces the picture with the Vorel file open in f: every row of it, the
-// view on the rows the screen shows. Those come from drawing the file on
-// the screen, whose blanks are the screen's; the rows above, which scrolled
-// away, from the file decoded whole.
+// The rows of the named Vorel file that scroll away above the view when it
+// is drawn (wrapped: its last row went on to the next), nearest the view
+// last, so many that the picture stays within PICTURE_MAX_ROWS. None for a
+// file too large to decode whole, which keeps memory bounded: decoding
+// holds 160 bytes for a row that can take two bytes of the file.
+static std::vector<PictureRow> rows_above(const std::string &name, bool wrapped)
+{
+    constexpr off_t DECODE_MAX_BYTES = 1 << 20;
+    struct stat st;
+    auto again = std::make_unique<DrawingFile>();
+    if (stat(name.c_str(), &st) != 0 || st.st_size > DECODE_MAX_BYTES || !again->open(name.c_str())) return {};
+    Picture whole = vorelpicture(*again);
+    int used = whole.height() + (wrapped && whole.height() > 0 ? 1 : 0);
+    int scrolled = std::max(0, used - VIEW_ROWS);
+    int kept = std::min(scrolled, PICTURE_MAX_ROWS - VIEW_ROWS);
+    return {whole.rows.begin() + (scrolled - kept), whole.rows.begin() + scrolled};
+}
+
+// Replaces the picture with the Vorel file open in f: the view on the rows
+// the screen shows, which come from drawing the file on the screen with the
+// screen's blanks, and the rows above from the file decoded whole.
 static void readcanvas(const std::string &name, DrawingFile &f)
 {
     Picture view = drawvorel(f);
     // After the last row the cursor stands in column 1 only when that row
     // filled column 80 and went on to the next.
     bool wrapped = wherex() == 1;
-    auto again = std::make_unique<DrawingFile>();
-    Picture whole = again->open(name.c_str()) ? vorelpicture(*again) : Picture{};
-    int used = whole.height() + (wrapped && whole.height() > 0 ? 1 : 0);
-    int above = std::max(0, used - VIEW_ROWS);
-    whole.rows.resize(static_cast<size_t>(above));
-    whole.rows.insert(whole.rows.end(), view.rows.begin(), view.rows.end());
-    replace_picture(std::move(whole), above + 1);
+    Picture pic;
+    pic.rows = rows_above(name, wrapped);
+    int top = pic.height() + 1;
+    pic.rows.insert(pic.rows.end(), view.rows.begin(), view.rows.end());
+    replace_picture(std::move(pic), top);
     newstatus();
 }
 

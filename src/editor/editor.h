@@ -27,6 +27,7 @@ constexpr int Black = 0, Blue = 1, Green = 2, Cyan = 3, Red = 4, Magenta = 5, Br
 
 constexpr int VIEW_ROWS = SCREEN_H - 1;   // picture rows the screen shows
 constexpr int VIEW_SCREEN_TOP = 2;        // the screen row of the view's top row
+constexpr int PICTURE_MAX_ROWS = 10000;   // the tallest picture the editor holds
 
 // A picture of rows blank Cells of the attribute.
 Picture blank_picture(int rows, uint8_t attr);

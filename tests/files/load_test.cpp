@@ -95,6 +95,32 @@ TEST_F(LoadDrawing, ALastRowFillingColumn80ScrollsOnceMore)
     }
 }
 
+// The rows above the view are kept up to the picture's limit, the nearest
+// ones; a file too large to decode whole keeps the view's rows only. The
+// view shows the last rows either way.
+TEST_F(LoadDrawing, TheRowsAboveTheViewAreBounded)
+{
+    struct Case {
+        int lines;
+        size_t pad;  // blanks on each line, to make the file large
+        int height;  // of the picture
+    } cases[] = {{PICTURE_MAX_ROWS + 100, 0, PICTURE_MAX_ROWS}, {14000, 70, VIEW_ROWS}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.lines);
+        std::string file;
+        for (int i = 1; i <= c.lines; i++) file += std::to_string(i) + std::string(c.pad, ' ') + "\r\n";
+        put_file("huge.vor", file);
+        edit_frozen("", {"huge.vor"});
+        EXPECT_EQ(E.pic.height(), c.height);
+        EXPECT_EQ(view_bottom(), E.pic.height());
+        EXPECT_EQ(row_bytes(25, 1, 5), std::to_string(c.lines));
+        std::string first = std::to_string(c.lines - c.height + 1), top;
+        for (size_t x = 0; x < first.size(); x++) top += static_cast<char>(E.pic.rows[0][x].ch);
+        EXPECT_EQ(top, first);
+        EXPECT_EQ(row_bytes(1, 1, 6), "(1,1) ");
+    }
+}
+
 TEST_F(LoadDrawing, ByName)
 {
     put_file("pic.vor", "{B2{FFHi\r\n");
