@@ -69,14 +69,16 @@ static Picture drawvorel(DrawingFile &f)
 // The rows of the named Vorel file that scroll away above the view when it
 // is drawn (wrapped: its last row went on to the next), nearest the view
 // last, so many that the picture stays within PICTURE_MAX_ROWS. None for a
-// file too large to decode whole, which keeps memory bounded: decoding
-// holds 160 bytes for a row that can take two bytes of the file.
+// file too large to decode whole, which keeps memory bounded (decoding
+// holds 160 bytes for a row that can take two bytes of the file), and none
+// for what is no regular file: a pipe cannot be read twice.
 static std::vector<PictureRow> rows_above(const std::string &name, bool wrapped)
 {
     constexpr off_t DECODE_MAX_BYTES = 1 << 20;
     struct stat st;
     auto again = std::make_unique<DrawingFile>();
-    if (stat(name.c_str(), &st) != 0 || st.st_size > DECODE_MAX_BYTES || !again->open(name.c_str())) return {};
+    if (stat(name.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_size > DECODE_MAX_BYTES || !again->open(name.c_str()))
+        return {};
     Picture whole = vorelpicture(*again);
     int used = whole.height() + (wrapped && whole.height() > 0 ? 1 : 0);
     int scrolled = std::max(0, used - VIEW_ROWS);
