@@ -4,8 +4,11 @@
 #include <algorithm>
 #include <cinttypes>
 #include <cstdio>
+#include <memory>
 #include <vector>
+#include <sys/stat.h>
 
+#include "editor/drawing.h"
 #include "editor/editor.h"
 #include "editor/prompts.h"
 #include "formats/ansi.h"
@@ -22,16 +25,19 @@ constexpr int PICKER_ROWS = 24;
 constexpr int PICKER_COLUMNS[] = {1, 20, 40, 60};  // where each column of entries starts
 constexpr int LightBlue = 9, Blue = 1;
 
-// ------------------------------------------------------ onto the canvas ---
+// ------------------------------------------------------ into the picture ---
 
-// After a load: the status line rebuilt; the cursor at (1,2) in overwrite
-// mode with set 1.
+// After a load: the picture in the view, the status line rebuilt; the
+// cursor on the view's top-left Cell in overwrite mode with set 1.
 static void newstatus()
 {
+    render_view();
     cursorto(1, 1);
     dialogcolours(White);
     cleartoeol();
-    cursorto(1, 2);
+    E.cursor_x = 1;
+    E.cursor_y = E.view_top;
+    showcursor();
     showcolor();
     // A loaded drawing is typed on afresh: the start's set and typing mode.
     const EditorState start;
@@ -41,20 +47,62 @@ static void newstatus()
     modecursor();
 }
 
-// Replaces the canvas with the open Vorel file. A stop asked for while it
-// is read ends the editor with the drawing as it was before.
-static ReadEnd readcanvas(DrawingFile &f)
+// The open Vorel file drawn from the view's top-left Cell of a screen
+// cleared white on black, as a load has always shown it: rows beyond the
+// view scroll the first ones away, a last row that fills column 80 scrolls
+// once more. The view's rows as the screen shows them. A stop asked for
+// while it is read ends the editor with the picture as it was before.
+static Picture drawvorel(DrawingFile &f, ReadEnd &end)
 {
-    CoveredScreen before;  // the drawing until the file has been read
     int wrap = con.wscroll;
     con.wscroll = 1;  // long lines go on in the next row, as at start-up
     dialogcolours(White);
     clearwindow();
     cursorto(1, 2);
-    ReadEnd end = readdrawing(f, LastLineEnd::Held);
+    end = readdrawing(f, LastLineEnd::Held);
     if (end == ReadEnd::Stopped) editor_abort();
     f.close();
     con.wscroll = wrap;
+    CanvasImage canvas;
+    canvas.take();
+    return image_picture(canvas.bytes(), VIEW_ROWS);
+}
+
+// The rows of the named Vorel file that scroll away above the view when it
+// is drawn (wrapped: its last row went on to the next), nearest the view
+// last, so many that the picture stays within MAX_PICTURE_ROWS. None for a
+// file too large to decode whole, which keeps memory bounded (decoding
+// holds 160 bytes for a row that can take two bytes of the file), and none
+// for what is no regular file: a pipe cannot be read twice.
+static std::vector<PictureRow> rows_above(const std::string &name, bool wrapped)
+{
+    constexpr off_t DECODE_MAX_BYTES = 1 << 20;
+    struct stat st;
+    auto again = std::make_unique<DrawingFile>();
+    if (stat(name.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_size > DECODE_MAX_BYTES || !again->open(name.c_str()))
+        return {};
+    Picture whole = vorelpicture(*again);
+    int used = whole.height() + (wrapped && whole.height() > 0 ? 1 : 0);
+    int scrolled = std::max(0, used - VIEW_ROWS);
+    int kept = std::min(scrolled, MAX_PICTURE_ROWS - VIEW_ROWS);
+    return {whole.rows.begin() + (scrolled - kept), whole.rows.begin() + scrolled};
+}
+
+// Replaces the picture with the Vorel file open in f: the view on the rows
+// the screen shows, which come from drawing the file on the screen with the
+// screen's blanks, and the rows above from the file decoded whole.
+static ReadEnd readcanvas(const std::string &name, DrawingFile &f)
+{
+    ReadEnd end;
+    Picture view = drawvorel(f, end);
+    // After the last row the cursor stands in column 1 only when that row
+    // filled column 80 and went on to the next.
+    bool wrapped = wherex() == 1;
+    Picture pic;
+    pic.rows = rows_above(name, wrapped);
+    int top = pic.height() + 1;
+    pic.rows.insert(pic.rows.end(), view.rows.begin(), view.rows.end());
+    replace_picture(std::move(pic), top);
     newstatus();
     return end;
 }
@@ -72,7 +120,7 @@ static void holdmessage(const char *text)
 }
 
 // A note over row 24 of a loaded drawing, held until a key; then the
-// drawing is whole again and the cursor at (1,2).
+// drawing is whole again.
 static void loadnote(const std::string &text)
 {
     CoveredScreen cover;  // the note is no part of the drawing
@@ -82,20 +130,22 @@ static void loadnote(const std::string &text)
     cprintf("%s", text.c_str());
     waitkey();
     cover.restore();
-    cursorto(1, 2);
+    showcursor();
 }
 
-// Replaces the canvas with the first rows of ANSI art; its SAUCE iCE flag
-// switches bright backgrounds on. Rows beyond are told of, never scrolled in.
+// Replaces the picture with the first rows of ANSI art, on blanks white on
+// black below it; its SAUCE iCE flag switches bright backgrounds on. Rows
+// beyond are told of, never scrolled in.
 static void ansicanvas(const AnsiFile &art)
 {
-    constexpr int CANVAS_ROWS = SCREEN_H - 1;
+    constexpr int CANVAS_ROWS = VIEW_ROWS;
     const Picture &pic = art.pic;
-    dialogcolours(White);
-    clearwindow();
+    Picture shown = blank_picture(CANVAS_ROWS, 0x0F);
     int rows = std::min(pic.height(), CANVAS_ROWS);
-    if (rows > 0) writerect(1, 2, SCREEN_W, rows + 1, picture_image(pic));
-    if (pic.ice) con.ice = true;
+    std::copy(pic.rows.begin(), pic.rows.begin() + rows, shown.rows.begin());
+    replace_picture(std::move(shown), 1);
+    if (pic.ice) E.ice = true;
+    dialogcolours(White);
     newstatus();
     if (pic.height() <= CANVAS_ROWS) return;
     // Art cut at the row limit had more rows than were read.
@@ -121,7 +171,7 @@ static bool loadnamed(const std::string &name)
     }
     DrawingFile f;
     if (!f.open(name.c_str(), true)) return false;
-    ReadEnd end = readcanvas(f);
+    ReadEnd end = readcanvas(name, f);
     E.current_file = name;
     if (end == ReadEnd::Cut)
         loadnote("Only the first " + std::to_string(MAX_PICTURE_ROWS) + " rows were read (the file stays as it is)");
@@ -135,7 +185,7 @@ void loadfile(const char *name)
     std::string text = other_than_regular(name) ? "Error Opening File " + fitted_name(name, 39) + ": not a regular file!"
                                                 : "Error Opening File " + fitted_name(name, 59) + "!";
     holdmessage(text.c_str());
-    cursorto(1, 2);
+    showcursor();
 }
 
 // ------------------------------------------------------------- the grid ---
@@ -202,9 +252,9 @@ static int movepick(const std::vector<FoundFile> &files, int n, int scan)
 
 // The entry under a click, -1 for none: an entry's place runs from its
 // column's start to the next column.
-static int clickedfile(int count)
+static int clickedfile(const KeyEvent &k, int count)
 {
-    int x = con.mouse_x, y = con.mouse_y, column = 3;
+    int x = k.x, y = k.y, column = 3;
     if (y < 1 || y > PICKER_ROWS || x > SCREEN_W) return -1;
     while (column > 0 && x < PICKER_COLUMNS[column]) column--;
     int entry = column * PICKER_ROWS + y;
@@ -223,16 +273,16 @@ std::string pickfile(const char *pattern)
         if (n > 1) showfile(files, n - 1);
         drawentry(files, n, White, Blue);
         if (n < count) showfile(files, n + 1);
-        int k = wholekey();
-        int hit = k == ext(scan::MouseLeft) ? clickedfile(count) : -1;
+        KeyEvent k = wholekey();
+        int hit = k.code == ext(scan::MouseLeft) ? clickedfile(k, count) : -1;
         ListClick click = listclick(hit, clicked);
-        if (k == keych::Enter || click == ListClick::Pick) chosen = dir_part(pattern) + files[n - 1].name;
-        if (!chosen.empty() || k == keych::Esc) break;
+        if (k.code == keych::Enter || click == ListClick::Pick) chosen = dir_part(pattern) + files[n - 1].name;
+        if (!chosen.empty() || k.code == keych::Esc) break;
         if (click == ListClick::Highlight) {
             showfile(files, n);
             n = hit;
-        } else if (k >= KEY_EXTENDED) {
-            n = movepick(files, n, k - KEY_EXTENDED);
+        } else if (k.code >= KEY_EXTENDED) {
+            n = movepick(files, n, k.code - KEY_EXTENDED);
         }
     }
     modecursor();

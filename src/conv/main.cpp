@@ -24,7 +24,7 @@
 // ------------------------------------------------------------- backend ---
 // The console decodes Vorel files here and is never shown.
 
-int term_key() { return -1; }
+KeyEvent term_key() { return {-1}; }
 bool term_stop_requested() { return stop_signal() != 0; }
 void term_bell() {}
 void term_note(const char *msg) { std::fprintf(stderr, "%s\n", msg); }
