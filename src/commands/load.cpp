@@ -99,7 +99,8 @@ static ReadEnd readcanvas(const std::string &name, DrawingFile &f)
     // filled column 80 and went on to the next.
     bool wrapped = wherex() == 1;
     Picture pic;
-    pic.rows = rows_above(name, wrapped);
+    // A drawing that ended above the bottom row scrolled nothing away.
+    if (wherey() == SCREEN_H) pic.rows = rows_above(name, wrapped);
     int top = pic.height() + 1;
     pic.rows.insert(pic.rows.end(), view.rows.begin(), view.rows.end());
     replace_picture(std::move(pic), top);
