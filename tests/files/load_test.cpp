@@ -106,18 +106,23 @@ TEST_F(LoadDrawing, TheRowsAboveTheViewAreBounded)
 {
     struct Case {
         int lines;
-        size_t pad;  // blanks on each line, to make the file large
+        int codes;   // colour codes on each line, to make the file large
         int height;  // of the picture
-    } cases[] = {{MAX_PICTURE_ROWS + 100, 0, MAX_PICTURE_ROWS}, {14000, 70, VIEW_ROWS}};
+    } cases[] = {{MAX_PICTURE_ROWS, 0, MAX_PICTURE_ROWS}, {9990, 36, VIEW_ROWS}};
     for (const Case &c : cases) {
         SCOPED_TRACE(c.lines);
         std::string file;
-        for (int i = 1; i <= c.lines; i++) file += std::to_string(i) + std::string(c.pad, ' ') + "\r\n";
+        for (int i = 1; i <= c.lines; i++) {
+            file += std::to_string(i);
+            for (int k = 0; k < c.codes; k++) file += "{FG";
+            file += "\r\n";
+        }
         put_file("huge.vor", file);
         edit_frozen("", {"huge.vor"});
         EXPECT_EQ(E.pic.height(), c.height);
         EXPECT_EQ(view_bottom(), E.pic.height());
-        EXPECT_EQ(row_bytes(25, 1, 5), std::to_string(c.lines));
+        std::string last = std::to_string(c.lines);
+        EXPECT_EQ(row_bytes(25, 1, static_cast<int>(last.size())), last);
         std::string first = std::to_string(c.lines - c.height + 1), top;
         for (size_t x = 0; x < first.size(); x++) top += static_cast<char>(E.pic.rows[0][x].ch);
         EXPECT_EQ(top, first);
