@@ -82,6 +82,7 @@ size_t start_editor(const std::string &session)
     script_reset();
     script_keys(session);
     size_t keys = script_left();
+    E = EditorState{};
     editinit();
     history_reset();
     return keys;
@@ -89,7 +90,18 @@ size_t start_editor(const std::string &session)
 
 // ---------------------------------------------------------- benchmarks ---
 
-// The editor alone: keys per second through the main loop.
+// What the history holds at the end of a session, in bytes: its steps'
+// Cells and spans beside the copy of the picture.
+double history_bytes()
+{
+    const History &h = E.history;
+    size_t bytes = h.copy.size() * sizeof(PictureRow) + h.steps.size() * sizeof(HistoryStep);
+    for (const HistoryStep &s : h.steps) bytes += s.cells.size() * sizeof(Cell) + s.spans.size() * sizeof(RowSpan);
+    return static_cast<double>(bytes);
+}
+
+// The editor alone: keys per second through the main loop, and the memory
+// the history holds afterwards.
 void BM_EditorSession(benchmark::State &state)
 {
     std::string session = mixed_session(static_cast<int>(state.range(0)));
@@ -103,6 +115,7 @@ void BM_EditorSession(benchmark::State &state)
         benchmark::DoNotOptimize(con.cells.data());
     }
     state.counters["keys_per_second"] = benchmark::Counter(static_cast<double>(keys), benchmark::Counter::kIsRate);
+    state.counters["history_bytes"] = history_bytes();
 }
 
 // The history's own work on the same session: every step undone, then

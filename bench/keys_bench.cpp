@@ -258,7 +258,9 @@ void kind(benchmark::State &state, Session (*make)())
         rng_state = 2024;
         Session session = make();
         script_reset();
+        E = EditorState{};
         editinit();
+        history_reset();
         Painter p;
         painter_reset(p, xterm_80x25());
         Curses nc;

@@ -1,23 +1,24 @@
 // block.cpp - marking a rectangle of the canvas to move, copy, stamp or blank.
 //
-// Everything happens on the screen itself: the block, the background it
-// slides over and the state to go back to on Esc are images copied from the
-// canvas, and the canvas changes only by copying them back. Row 1 serves as
-// the command's prompt line; the dispatcher puts it back afterwards.
+// While the block slides, the view shows the picture as it would be with the
+// block where it stands; the picture itself changes only when Enter keeps
+// that, so Esc, or a keyboard that goes away, leaves it as it was. Row 1
+// serves as the command's prompt line; the dispatcher puts it back
+// afterwards.
 #include "commands/block.h"
 
 #include <algorithm>
 #include <array>
 #include <string_view>
+#include <vector>
 
+#include "editor/drawing.h"
 #include "editor/editor.h"
 #include "screen/backend.h"
 
 namespace {
 
-constexpr int CANVAS_TOP = 2;
-
-// Block rectangle, screen coordinates, inclusive.
+// Block rectangle: columns and picture rows, inclusive.
 struct Rect {
     int top, left, bottom, right;
 };
@@ -47,23 +48,23 @@ void status(std::string_view text, int bracket_colour)
 
 // ----------------------------------------------------------- marking ---
 
-// Moves the cursor for a movement key or to a click on the canvas, keeping
-// it on the canvas; cursorto itself refuses the steps off the screen's
-// other three edges.
-void markstep(int key)
+// Moves the cursor for a movement key or to a click on the view, keeping it
+// on the view.
+void markstep(const KeyEvent &key)
 {
-    int x = wherex(), y = wherey();
-    switch (key) {
-    case ext(scan::Up): if (y > CANVAS_TOP) cursorto(x, y - 1); break;
-    case ext(scan::Down): cursorto(x, y + 1); break;
-    case ext(scan::Left): cursorto(x - 1, y); break;
-    case ext(scan::Right): cursorto(x + 1, y); break;
-    case ext(scan::PgUp): cursorto(x, CANVAS_TOP); break;
-    case ext(scan::PgDn): cursorto(x, SCREEN_H); break;
-    case ext(scan::Home): cursorto(1, y); break;
-    case ext(scan::End): cursorto(SCREEN_W, y); break;
-    case ext(scan::MouseLeft): clickcursor(); break;
+    int &x = E.cursor_x, &y = E.cursor_y;
+    switch (key.code) {
+    case ext(scan::Up): if (y > E.view_top) y--; break;
+    case ext(scan::Down): if (y < view_bottom()) y++; break;
+    case ext(scan::Left): if (x > 1) x--; break;
+    case ext(scan::Right): if (x < SCREEN_W) x++; break;
+    case ext(scan::PgUp): y = E.view_top; break;
+    case ext(scan::PgDn): y = view_bottom(); break;
+    case ext(scan::Home): x = 1; break;
+    case ext(scan::End): x = SCREEN_W; break;
+    case ext(scan::MouseLeft): clickcursor(key); break;
     }
+    showcursor();
 }
 
 // Lets the user walk to the corner; true once Space fixes it there under
@@ -73,27 +74,27 @@ void markstep(int key)
 bool markcorner()
 {
     for (;;) {
-        int key = wholekey();
-        if (key == keych::Esc) return false;
-        if (key == ' ') return true;
+        KeyEvent key = wholekey();
+        if (key.code == keych::Esc) return false;
+        if (key.code == ' ') return true;
         markstep(key);
     }
 }
 
 // ------------------------------------------------------------ moving ---
 
-// Slides r for a movement key. Arrows stop at the canvas edges without a
+// Slides r for a movement key. Arrows stop at the view's edges without a
 // redraw; the jumps to an edge always redraw. False for any other key.
 bool slide(Rect &r, int key)
 {
     int w = r.right - r.left, h = r.bottom - r.top;
     switch (key) {
     case ext(scan::Up):
-        if (r.top == CANVAS_TOP) return false;
+        if (r.top == E.view_top) return false;
         r.top--, r.bottom--;
         return true;
     case ext(scan::Down):
-        if (r.bottom == SCREEN_H) return false;
+        if (r.bottom == view_bottom()) return false;
         r.top++, r.bottom++;
         return true;
     case ext(scan::Left):
@@ -106,91 +107,95 @@ bool slide(Rect &r, int key)
         return true;
     case ext(scan::Home): r.left = 1, r.right = 1 + w; return true;
     case ext(scan::End): r.right = SCREEN_W, r.left = SCREEN_W - w; return true;
-    case ext(scan::PgUp): r.top = CANVAS_TOP, r.bottom = CANVAS_TOP + h; return true;
-    case ext(scan::PgDn): r.bottom = SCREEN_H, r.top = SCREEN_H - h; return true;
+    case ext(scan::PgUp): r.top = E.view_top, r.bottom = E.view_top + h; return true;
+    case ext(scan::PgDn): r.bottom = view_bottom(), r.top = view_bottom() - h; return true;
     }
     return false;
 }
 
-void putblock(const Rect &r, const CanvasImage &block) { writerect(r.left, r.top, r.right, r.bottom, block.bytes()); }
+// A rectangle's Cells, row by row.
+std::vector<Cell> takeblock(const Picture &pic, const Rect &r)
+{
+    std::vector<Cell> block;
+    for (int y = r.top; y <= r.bottom; y++)
+        block.insert(block.end(), &pic.rows[y - 1][r.left - 1], &pic.rows[y - 1][r.right - 1] + 1);
+    return block;
+}
 
-// The screen as it was when a move or copy began: Esc puts its canvas back.
-// Should the keyboard go away meanwhile, the editor keeps this drawing, not
-// one with a block left half-way.
-struct UndoImage {
-    CoveredScreen covered;
-    void restore() const { writerect(1, CANVAS_TOP, SCREEN_W, SCREEN_H, covered.image.row(CANVAS_TOP)); }
-};
+void putblock(Picture &pic, const Rect &r, const std::vector<Cell> &block)
+{
+    const Cell *from = block.data();
+    for (int y = r.top; y <= r.bottom; y++, from += r.right - r.left + 1)
+        std::copy(from, from + r.right - r.left + 1, &pic.rows[y - 1][r.left - 1]);
+}
+
+// Shows the background in the view and the block over it at r, on the
+// screen only.
+void showblock(const Picture &background, const Rect &r, const std::vector<Cell> &block)
+{
+    render(background);
+    int w = r.right - r.left + 1;
+    for (int y = r.top; y <= r.bottom; y++)
+        std::copy_n(&block[static_cast<size_t>((y - r.top) * w)], w, &cell_at(r.left, screen_row(y)));
+}
 
 // Shows the phase's prompt and lets the user slide the block over the
-// background until Enter keeps it where it is or Esc puts back the canvas
-// that undo holds. When copying, S stamps the block into the background so
-// that it stays behind as the copy moves on.
-void drag(Rect r, CanvasImage &background, const CanvasImage &block, bool copying, const UndoImage &undo)
+// background until Enter keeps it where it is or Esc leaves the picture as
+// it was. When copying, S stamps the block into the background so that it
+// stays behind as the copy moves on.
+void drag(Rect r, Picture background, const std::vector<Cell> &block, bool copying)
 {
+    // Should the keyboard go away meanwhile, the last screen is the drawing
+    // as it was, not a block left half-way.
+    CoveredScreen covered;
     setcursorshape(0);
     status(copying ? COPY_TEXT : MOVE_TEXT, copying ? color::LightBlue : color::Red);
-    cursorto(r.right, r.bottom);
-    for (int key; (key = wholekey()) != keych::Enter;) {
-        if (key == keych::Esc) {
-            undo.restore();
-            break;
+    cursorto(r.right, screen_row(r.bottom));
+    for (KeyEvent key; (key = wholekey()).code != keych::Enter;) {
+        if (key.code == keych::Esc) {
+            render_view();
+            modecursor();
+            return;
         }
-        if (copying && (key == 'S' || key == 's')) {
-            putblock(r, block);
-            background.take();
-        } else if (slide(r, key)) {
-            background.show();
-            putblock(r, block);
-        }
+        if (copying && (key.code == 'S' || key.code == 's'))
+            putblock(background, r, block);
+        else if (slide(r, key.code))
+            showblock(background, r, block);
     }
+    putblock(background, r, block);
+    replace_picture(std::move(background), E.view_top);
     modecursor();
 }
 
 // Blanks the rectangle white on black, whatever the drawing colours.
-void blockdelete(int top, int left, int bottom, int right)
+void blockdelete(const Rect &r)
 {
-    textcolor(color::White);
-    textbackground(color::Black);
-    setcursorshape(0);
-    for (int y = top; y <= bottom; y++) {
-        cursorto(left, y);
-        cprintf("%*s", right - left + 1, "");
-    }
-    modecursor();
+    blank_cells(r.left, r.top, r.right, r.bottom, 0x0F);
 }
 
-// Slide the block over `canvas` (the canvas as it was, used as the
-// background) until Enter keeps it or Esc undoes everything. A move leaves
-// the old place blank; a copy can be stamped with S as often as wanted.
-void blockmove(int top, int left, int bottom, int right, CanvasImage &canvas)
+// Slides the block over the picture as it was (the background) until Enter
+// keeps it or Esc undoes everything. A move leaves the old place blank; a
+// copy can be stamped with S as often as wanted.
+void blockmove(const Rect &r)
 {
-    UndoImage undo;
-    CanvasImage block;
-    readrect(left, top, right, bottom, block.bytes());
-    blockdelete(top, left, bottom, right);
-    canvas.take();
-    writerect(left, top, right, bottom, block.bytes());
-    drag({top, left, bottom, right}, canvas, block, false, undo);
+    Picture background = E.pic;
+    std::vector<Cell> block = takeblock(background, r);
+    const Cell blank{' ', 0x0F};
+    for (int y = r.top; y <= r.bottom; y++) std::fill(&background.rows[y - 1][r.left - 1], &background.rows[y - 1][r.right - 1] + 1, blank);
+    drag(r, std::move(background), block, false);
 }
 
-void blockcopy(int top, int left, int bottom, int right, CanvasImage &canvas)
-{
-    UndoImage undo;
-    CanvasImage block;
-    readrect(left, top, right, bottom, block.bytes());
-    drag({top, left, bottom, right}, canvas, block, true, undo);
-}
+void blockcopy(const Rect &r) { drag(r, E.pic, takeblock(E.pic, r), true); }
 
 // Waits for M, C, D or Q and does it; any other key, arrows included, is
 // ignored.
-void choose(const Rect &r, CanvasImage &canvas)
+void choose(const Rect &r)
 {
     for (;;) {
-        switch (wholekey()) {
-        case 'M': case 'm': return blockmove(r.top, r.left, r.bottom, r.right, canvas);
-        case 'C': case 'c': return blockcopy(r.top, r.left, r.bottom, r.right, canvas);
-        case 'D': case 'd': return blockdelete(r.top, r.left, r.bottom, r.right);
+        switch (wholekey().code) {
+        case 'M': case 'm': return blockmove(r);
+        case 'C': case 'c': return blockcopy(r);
+        case 'D': case 'd': return blockdelete(r);
         case 'Q': case 'q': return;
         }
     }
@@ -202,22 +207,22 @@ void choose(const Rect &r, CanvasImage &canvas)
 
 void blockedit()
 {
-    CanvasImage canvas;
-    canvas.take();
-    int x = wherex(), y = wherey();
+    int x = E.cursor_x, y = E.cursor_y;
     status(MARK_TEXT, color::LightBlue);
-    cursorto(x, y);
+    showcursor();
     if (!markcorner()) return;
 
-    int cx = wherex(), cy = wherey();
+    int cx = E.cursor_x, cy = E.cursor_y;
     setcursorshape(0);
     status(CHOOSE_TEXT, color::Red);
-    cursorto(cx, cy);
+    showcursor();
     // A corner left of or above the start still means the rectangle between
     // the two: the prompt asks for the lower right, but a user who walked the
     // other way wants the same block, not an empty one.
     Rect r{std::min(y, cy), std::min(x, cx), std::max(y, cy), std::max(x, cx)};
-    choose(r, canvas);
+    choose(r);
     modecursor();
-    cursorto(cx, cy);
+    E.cursor_x = cx;
+    E.cursor_y = cy;
+    showcursor();
 }

@@ -1,8 +1,7 @@
-// block.h - marking a rectangle of the canvas to move, copy, stamp or blank.
+// block.h - marking a rectangle of the view to move, copy, stamp or blank.
 // Block rectangles are given row first: top, left, bottom, right.
 #pragma once
 
-#include "screen/console.h"
 
 // Alt-B: marks a block from the cursor to the corner where Space is pressed
 // (in whichever direction), then moves, copies, deletes or quits. Row 1 is

@@ -2,11 +2,12 @@
 // categories and then one list, from which Enter writes a code into the
 // drawing at the cursor.
 //
-// The drawing is kept safe by the covered screen taken at opening and put
-// back on every way out; in between the windows draw freely.
+// The windows draw on the screen only; the screen taken at opening is put
+// back on every way out, and an insertion goes into the picture.
 #include <cstring>
 #include <string>
 
+#include "editor/drawing.h"
 #include "editor/editor.h"
 #include "commands/meta.h"
 
@@ -135,11 +136,11 @@ void scroll(int scan, ListPos &p, int last_first)
 }
 
 // The line of the open window's list that the key clicked, -1 for none.
-int clickedline(int key, int lines)
+int clickedline(const KeyEvent &key, int lines)
 {
-    int line = con.mouse_y - WIN_TOP - 1;
-    bool inside = con.mouse_x > WIN_LEFT && con.mouse_x < WIN_RIGHT && line >= 0 && line < lines;
-    return key == ext(scan::MouseLeft) && inside ? line : -1;
+    int line = key.y - WIN_TOP - 1;
+    bool inside = key.x > WIN_LEFT && key.x < WIN_RIGHT && line >= 0 && line < lines;
+    return key.code == ext(scan::MouseLeft) && inside ? line : -1;
 }
 
 // ------------------------------------------------------ closing down ---
@@ -153,7 +154,7 @@ void restore(const CoveredScreen &cover)
     textbackground(0);
     clearwindow();
     cover.restore();
-    cursorto(E.cursor_x, E.cursor_y);
+    showcursor();
 }
 
 // Every way out ends with the typing mode's cursor and the wrap off.
@@ -170,25 +171,31 @@ void closebrowser(const CoveredScreen &cover)
 }
 
 // A code may go in where the editor's cursor stood, except near the right
-// edge, on row 24 and for a separator. On the bottom row a code running past
-// column 80 would have to wrap and scroll the drawing up; it is refused too.
+// edge, on screen row 24 and for a separator. On the view's bottom row a code
+// running past column 80 would have to go on below the view; it is refused
+// too.
 bool insertable(const MetaRow &row)
 {
-    if (E.cursor_x > LAST_COLUMN || E.cursor_y == REFUSED_ROW || meta_separator(row)) return false;
-    return E.cursor_y < SCREEN_H || E.cursor_x + static_cast<int>(std::strlen(row.code)) - 1 <= SCREEN_W;
+    int y = screen_row(E.cursor_y);
+    if (E.cursor_x > LAST_COLUMN || y == REFUSED_ROW || meta_separator(row)) return false;
+    return y < SCREEN_H || E.cursor_x + static_cast<int>(std::strlen(row.code)) - 1 <= SCREEN_W;
 }
 
 // Writes the code over the cells under the cursor, in the drawing colours,
-// whatever the typing mode. Elsewhere a long code wraps to the next row; on
-// the bottom row the wrap stays off so that a code ending in column 80
-// scrolls nothing.
+// whatever the typing mode. Elsewhere a long code goes on in the next row;
+// on the view's bottom row a code ending in column 80 leaves the cursor at
+// the start of that row.
 void insertcode(const MetaRow &row, const CoveredScreen &cover)
 {
     restore(cover);
-    textcolor(E.fg_color);
-    textbackground(E.bg_color);
-    if (E.cursor_y == SCREEN_H) con.wscroll = 0;
-    cprintf("%s", row.code);
+    for (const char *c = row.code; *c; c++) {
+        put_cell(E.cursor_x, E.cursor_y, Cell{static_cast<uint8_t>(*c), drawing_attr()});
+        if (++E.cursor_x <= SCREEN_W) continue;
+        E.cursor_x = 1;
+        if (E.cursor_y != view_bottom()) E.cursor_y++;
+    }
+    render_view();
+    showcursor();
     finish();
 }
 
@@ -198,17 +205,17 @@ void runlist(const MetaList &list, int first, const CoveredScreen &cover)
     ListPos p{first, 0};
     for (int clicked = -1;;) {
         drawlist(list, p.first, p.line);
-        int key = wholekey();
-        if (key == keych::Esc) break;
+        KeyEvent key = wholekey();
+        if (key.code == keych::Esc) break;
         int hit = clickedline(key, LIST_LINES);
         ListClick click = listclick(hit, clicked);
         if (click == ListClick::Highlight) p.line = hit;
         const MetaRow &row = list.rows[p.first + p.line];
-        if ((key == keych::Enter || click == ListClick::Pick) && insertable(row)) {
+        if ((key.code == keych::Enter || click == ListClick::Pick) && insertable(row)) {
             insertcode(row, cover);
             return;
         }
-        if (key >= KEY_EXTENDED) scroll(key - KEY_EXTENDED, p, list.count - LIST_LINES);
+        if (key.code >= KEY_EXTENDED) scroll(key.code - KEY_EXTENDED, p, list.count - LIST_LINES);
     }
     closebrowser(cover);
 }
@@ -218,16 +225,16 @@ int choosecategory()
 {
     for (int category = 0, clicked = -1;;) {
         drawcategories(category);
-        int key = wholekey();
+        KeyEvent key = wholekey();
         int hit = clickedline(key, CATEGORY_COUNT);
         switch (listclick(hit, clicked)) {
         case ListClick::Pick: return category;
         case ListClick::Highlight: category = hit; continue;
         case ListClick::None: break;
         }
-        if (key == keych::Esc) return -1;
-        if (key < KEY_EXTENDED) return category;  // any other byte chooses, Enter among them
-        switch (key - KEY_EXTENDED) {
+        if (key.code == keych::Esc) return -1;
+        if (key.code < KEY_EXTENDED) return category;  // any other byte chooses, Enter among them
+        switch (key.code - KEY_EXTENDED) {
         case scan::Up: if (category > 0) category--; break;
         case scan::Down: if (category < CATEGORY_COUNT - 1) category++; break;
         case scan::PgDn: category = CATEGORY_COUNT - 1; break;

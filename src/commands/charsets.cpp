@@ -83,7 +83,7 @@ static int pickset()
     marker(at, "<\xC4\xC4");
     for (;;) {
         int step = 0;
-        switch (wholekey()) {
+        switch (wholekey().code) {
         case keych::Enter: return at;
         case keych::Esc: return -1;
         case ext(scan::Up): step = at > 0 ? -1 : 0; break;
@@ -98,14 +98,13 @@ static int pickset()
 
 void chooseset()
 {
-    int x = wherex(), y = wherey();
     CoveredScreen cover;
     drawchooser();
     int chosen = pickset();
     if (chosen >= 0) E.current_set = chosen;
     clearwindow();
     cover.restore();
-    cursorto(x, y);
+    showcursor();
     showcolor();
     showset(E.current_set + 1);
 }

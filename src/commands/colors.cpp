@@ -7,6 +7,7 @@
 
 #include <cstdlib>
 
+#include "editor/drawing.h"
 #include "editor/editor.h"
 #include "editor/prompts.h"
 
@@ -52,29 +53,6 @@ void askcolour(int row, const char *question, int maxlen, int count, int *colour
     if (value >= 0 && value < count) *colour = static_cast<int>(value);
 }
 
-// -------------------------------------------------------- global colour ---
-
-// Writes the canvas back from the image through the console writer, with
-// every Cell whose whole attribute byte is `from` given `to` instead. Runs of
-// one attribute are written without switching. With `con.wscroll` 0 a row's
-// 80th Cell leaves the cursor at column 1 of its own row, so the line feeds
-// go through standard output between rows only: none after row 25, which
-// would scroll the drawing away.
-void rewritecanvas(const CanvasImage &canvas, uint8_t from, uint8_t to)
-{
-    cursorto(1, 2);
-    int current = -1;
-    const Cell *cell = canvas.cells.data();
-    for (int y = 2; y <= SCREEN_H; y++) {
-        for (int x = 1; x <= SCREEN_W; x++, cell++) {
-            uint8_t a = cell->attr == from ? to : cell->attr;
-            if (a != current) textattr(current = a);
-            putch(cell->ch);
-        }
-        if (y < SCREEN_H) stdout_putc('\n');
-    }
-}
-
 }  // namespace
 
 // ---------------------------------------------------------- commands ---
@@ -93,13 +71,13 @@ void colordialog()
 
     clearwindow();
     covered.restore();
-    cursorto(E.cursor_x, E.cursor_y);
+    showcursor();
     showcolor();
 }
 
 void colorunder()
 {
-    uint8_t attr = cell_at(E.cursor_x, E.cursor_y).attr;
+    uint8_t attr = cell(E.cursor_x, E.cursor_y).attr;
     E.bg_color = attr >> 4 & 7;  // blink is not a colour: bit 7 is dropped
     E.fg_color = attr & 15;
     textbackground(E.bg_color);
@@ -107,22 +85,13 @@ void colorunder()
     showcolor();
 }
 
-void globalcolor(const CanvasImage &canvas)
+void globalcolor()
 {
-    setcursorshape(0);
-    int x = wherex(), y = wherey();
-    int keep_fg = E.fg_color, keep_bg = E.bg_color;
     uint8_t to = attribute(E.fg_color, E.bg_color);
-
-    colorunder();
-    uint8_t from = attribute(E.fg_color, E.bg_color);
-    rewritecanvas(canvas, from, to);
-    modecursor();
-
-    // Back to the drawing colours, so that the Ctrl-arrow cycling goes on
-    // from them.
-    E.fg_color = keep_fg;
-    E.bg_color = keep_bg;
-    cursorto(x, y);
+    uint8_t under = cell(E.cursor_x, E.cursor_y).attr;
+    uint8_t from = attribute(under & 15, under >> 4 & 7);
+    for (int y = E.view_top; y <= view_bottom(); y++)
+        for (int x = 1; x <= SCREEN_W; x++)
+            if (cell(x, y).attr == from) put_cell(x, y, Cell{cell(x, y).ch, to});
     showcolor();
 }

@@ -15,8 +15,7 @@ void colordialog();
 // without blink.
 void colorunder();
 
-// Alt-G: every canvas Cell whose attribute byte equals that of the Cell
-// under the cursor with blink cleared takes the drawing colours. `canvas` is
-// the canvas (rows 2-25) as read just before; the drawing colours are the
-// same afterwards.
-void globalcolor(const CanvasImage &canvas);
+// Alt-G: every Cell of the view whose attribute byte equals that of the
+// Cell under the cursor with blink cleared takes the drawing colours; the
+// drawing colours are the same afterwards.
+void globalcolor();

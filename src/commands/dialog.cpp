@@ -21,5 +21,5 @@ void restorescreen(const CoveredScreen &cover)
 {
     clearwindow();
     cover.restore();
-    cursorto(E.cursor_x, E.cursor_y);
+    showcursor();
 }

@@ -11,6 +11,7 @@
 #include "commands/charsets.h"
 #include "commands/colors.h"
 #include "commands/help.h"
+#include "editor/drawing.h"
 
 // ------------------------------------------------------------- helpers ---
 
@@ -21,30 +22,25 @@ static void drawingcolors()
     textbackground(E.bg_color);
 }
 
-// One blank at (x, y) in the current colours; the cursor is left wherever
-// the write put it.
-static void blankat(int x, int y)
-{
-    cursorto(x, y);
-    putch(' ');
-}
+// The drawing foreground on black: what the edits that close up a row or
+// the canvas leave in the freed Cells.
+static uint8_t fg_on_black() { return static_cast<uint8_t>(E.fg_color); }
 
 // ---------------------------------------------------------- the edits ---
 
-// Up stops at row 2 itself so that the cursor never reaches the status
-// line; every other edge is cursorto refusing a target off the screen.
+// The cursor stays on the view's rows and the screen's columns.
 static void cursormove(int code)
 {
-    int x = E.cursor_x, y = E.cursor_y;
+    int &x = E.cursor_x, &y = E.cursor_y;
     switch (code) {
-    case scan::Up: if (y != 2) cursorto(x, y - 1); break;
-    case scan::Down: cursorto(x, y + 1); break;
-    case scan::Left: cursorto(x - 1, y); break;
-    case scan::Right: cursorto(x + 1, y); break;
-    case scan::Home: cursorto(1, y); break;
-    case scan::End: cursorto(SCREEN_W, y); break;
-    case scan::PgUp: cursorto(x, 2); break;
-    case scan::PgDn: cursorto(x, SCREEN_H); break;
+    case scan::Up: if (y > E.view_top) y--; break;
+    case scan::Down: if (y < view_bottom()) y++; break;
+    case scan::Left: if (x > 1) x--; break;
+    case scan::Right: if (x < SCREEN_W) x++; break;
+    case scan::Home: x = 1; break;
+    case scan::End: x = SCREEN_W; break;
+    case scan::PgUp: y = E.view_top; break;
+    case scan::PgDn: y = view_bottom(); break;
     }
 }
 
@@ -61,21 +57,17 @@ static void togglemode()
         setcursorshape(1);
     }
     E.overwrite_flag = !E.overwrite_flag;
-    cursorto(E.cursor_x, E.cursor_y);
+    showcursor();
     drawingcolors();
 }
 
 // The row right of the cursor closes up; the freed column 80 is blanked in
-// the drawing foreground on black, on row 25 too, where leaving it would
-// show its character twice.
+// the drawing foreground on black.
 static void deletechar()
 {
     int x = E.cursor_x, y = E.cursor_y;
-    moverect(x + 1, y, SCREEN_W, y, x, y);
-    textbackground(color::Black);
-    blankat(SCREEN_W, y);
-    textbackground(E.bg_color);
-    cursorto(x, y);
+    move_cells(x + 1, y, SCREEN_W, y, x, y);
+    blank_cells(SCREEN_W, y, SCREEN_W, y, fg_on_black());
 }
 
 static void cyclecolor(int code)
@@ -107,41 +99,33 @@ static void selectset(int index)
     showset(E.current_set + 1);
 }
 
-// Blanks column x of the canvas. A shift of the whole canvas uses the full
+// Blanks column x of the view. A shift of the whole view uses the full
 // drawing colours; a shift of part of it the drawing foreground on black.
 static void blankcolumn(int x, bool whole)
 {
-    if (!whole) textbackground(color::Black);
-    for (int y = 2; y <= SCREEN_H; y++) blankat(x, y);
-    textbackground(E.bg_color);
+    blank_cells(x, E.view_top, x, view_bottom(), whole ? drawing_attr() : fg_on_black());
 }
 
-// Alt-Left: the canvas left of the cursor, cursor column included, moves
-// one column left; at either edge the whole canvas does.
+// Alt-Left: the view left of the cursor, cursor column included, moves
+// one column left; at either edge the whole view does.
 static void shiftleft()
 {
     int x = E.cursor_x;
     bool whole = x == 1 || x == SCREEN_W;
     int right = whole ? SCREEN_W : x;
-    setcursorshape(0);
-    moverect(2, 2, right, SCREEN_H, 1, 2);
+    move_cells(2, E.view_top, right, view_bottom(), 1, E.view_top);
     blankcolumn(right, whole);
-    cursorto(E.cursor_x, E.cursor_y);
-    modecursor();
 }
 
-// Alt-Right: a blank column at the cursor; in column 80 the whole canvas
+// Alt-Right: a blank column at the cursor; in column 80 the whole view
 // moves right and the blank column is column 1.
 static void shiftright()
 {
     int x = E.cursor_x;
     bool whole = x == SCREEN_W;
     int left = whole ? 1 : x;
-    setcursorshape(0);
-    moverect(left, 2, SCREEN_W - 1, SCREEN_H, left + 1, 2);
+    move_cells(left, E.view_top, SCREEN_W - 1, view_bottom(), left + 1, E.view_top);
     blankcolumn(left, whole);
-    cursorto(E.cursor_x, E.cursor_y);
-    modecursor();
 }
 
 // ------------------------------------------------------- confirmations ---
@@ -163,14 +147,16 @@ static int confirm(const char *question)
     textbackground(color::Black);
     clearwindow();
     cover.restore();
-    cursorto(E.cursor_x, E.cursor_y);
+    showcursor();
     return 0;
 }
 
+// The new drawing is blank in the colours the question was asked in.
 static void clearscreen()
 {
     if (!confirm("Clear Screen? ")) return;
     clearwindow();
+    replace_picture(blank_picture(VIEW_ROWS, con.attr), 1);
     editinit();
 }
 
@@ -184,13 +170,6 @@ static void exitprogram()
 
 // ------------------------------------------------- the tools' commands ---
 
-static void globalcolorcmd()
-{
-    CanvasImage canvas;
-    canvas.take();
-    globalcolor(canvas);
-}
-
 // The block editor draws its own status line; row 1 is put back after it.
 static void blockcmd()
 {
@@ -200,7 +179,7 @@ static void blockcmd()
     status.show();
 }
 
-// The loader writes its messages and the drawing with wrapping on.
+// The loader writes its messages with wrapping on.
 static void loadcmd()
 {
     con.wscroll = 1;
@@ -211,23 +190,23 @@ static void loadcmd()
 // --------------------------------------------------------- dispatcher ---
 
 // The commands of the single scan codes; any other code does nothing.
-static void runcommand(int code)
+static void runcommand(const KeyEvent &k)
 {
-    switch (code) {
+    switch (int code = k.code - KEY_EXTENDED) {
     case scan::Up: case scan::Down: case scan::Left: case scan::Right:
     case scan::Home: case scan::End: case scan::PgUp: case scan::PgDn: cursormove(code); break;
     case scan::Ins: togglemode(); break;
     case scan::Del: deletechar(); break;
     case scan::CtrlUp: case scan::CtrlDown: case scan::CtrlLeft: case scan::CtrlRight: cyclecolor(code); break;
-    case scan::AltY: deleteline(); break;
-    case scan::AltI: insertline(); break;
+    case scan::AltY: delete_row(E.cursor_y, view_bottom(), drawing_attr()); break;
+    case scan::AltI: insert_row(E.cursor_y, view_bottom(), drawing_attr()); break;
     case scan::AltLeft: shiftleft(); break;
     case scan::AltRight: shiftright(); break;
     case scan::AltC: clearscreen(); break;
     case scan::AltX: exitprogram(); break;
     case scan::AltA: colordialog(); break;
     case scan::AltU: colorunder(); break;
-    case scan::AltG: globalcolorcmd(); break;
+    case scan::AltG: globalcolor(); break;
     case scan::AltF: chooseset(); break;
     case scan::AltB: blockcmd(); break;
     case scan::AltZ: showhelp(); break;
@@ -235,14 +214,15 @@ static void runcommand(int code)
     case scan::AltL: loadcmd(); break;
     case scan::AltBackspace: undo(); break;
     case scan::AltR: redo(); break;
-    case scan::MouseLeft: clickcursor(); break;
+    case scan::MouseLeft: clickcursor(k); break;
     case scan::AltE: exportdrawing(); break;
-    case scan::AltN: con.ice = !con.ice; break;  // the Cells stay; only how bit 7 shows changes
+    case scan::AltN: E.ice = !E.ice; break;  // the Cells stay; only how bit 7 shows changes
     }
 }
 
-void dispatchkey(int code)
+void dispatchkey(const KeyEvent &k)
 {
+    int code = k.code - KEY_EXTENDED;
     if (code >= scan::F1 && code <= scan::F10)
         typechar(char_sets[E.current_set][code - scan::F1]);
     else if (code >= scan::AltF1 && code <= scan::AltF10)
@@ -250,5 +230,5 @@ void dispatchkey(int code)
     else if (code >= scan::Alt1 && code <= scan::Alt5)
         selectset(10 + code - scan::Alt1);
     else
-        runcommand(code);
+        runcommand(k);
 }

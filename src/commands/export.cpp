@@ -45,14 +45,15 @@ static void tell_replaced(int n)
     waitkey();
 }
 
-static void exportdialog(const CanvasImage &canvas)
+static void exportdialog()
 {
     std::string name = askfilename(with_extension(E.current_file, format_named("ans")->extensions[0]), true);
     if (name.empty()) return;
     Sauce s;
     bool sauce = ask_sauce(s);
-    Picture pic = image_picture(canvas.bytes(), CanvasImage::BOTTOM - CanvasImage::TOP + 1);
-    pic.ice = con.ice;
+    Picture pic;
+    pic.rows.assign(E.pic.rows.begin() + E.view_top - 1, E.pic.rows.begin() + view_bottom());
+    pic.ice = E.ice;
     AnsiText t = ansitext(pic, sauce ? &s : nullptr);
     if (!replace_file(name.c_str(), t.bytes)) report_failure();
     else if (t.replaced) tell_replaced(t.replaced);
@@ -60,10 +61,7 @@ static void exportdialog(const CanvasImage &canvas)
 
 void exportdrawing()
 {
-    // The canvas first, so that none of the dialog's texts reach the file.
-    CanvasImage canvas;
-    canvas.take();
     CoveredScreen cover;
-    exportdialog(canvas);
+    exportdialog();
     restorescreen(cover);
 }

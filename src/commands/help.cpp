@@ -19,6 +19,6 @@ void showhelp()
     waitkey();  // any key closes the box, an extended one consumed whole
 
     covered.restore();
-    cursorto(E.cursor_x, E.cursor_y);
+    showcursor();
     modecursor();
 }

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "editor/drawing.h"
 #include "editor/editor.h"
 #include "editor/prompts.h"
 #include "commands/dialog.h"
@@ -23,16 +24,19 @@ constexpr int PICKER_ROWS = 24;
 constexpr int PICKER_COLUMNS[] = {1, 20, 40, 60};  // where each column of entries starts
 constexpr int LightBlue = 9, Blue = 1;
 
-// ------------------------------------------------------ onto the canvas ---
+// ------------------------------------------------------ into the picture ---
 
-// After a load: the status line rebuilt; the cursor at (1,2) in overwrite
-// mode with set 1.
+// After a load: the picture in the view, the status line rebuilt; the
+// cursor on the view's top-left Cell in overwrite mode with set 1.
 static void newstatus()
 {
+    render_view();
     cursorto(1, 1);
     dialogcolours(White);
     cleartoeol();
-    cursorto(1, 2);
+    E.cursor_x = 1;
+    E.cursor_y = E.view_top;
+    showcursor();
     showcolor();
     // A loaded drawing is typed on afresh: the start's set and typing mode.
     const EditorState start;
@@ -42,15 +46,17 @@ static void newstatus()
     modecursor();
 }
 
-// Replaces the canvas with a Vorel file drawn onto a cleared canvas, its
-// rows scrolling up past the top: the last 24 rows. A stop asked for while
-// it is read ends the editor with the drawing as it was before.
+// Replaces the picture with a Vorel file as a load has always shown it:
+// drawn from the view's top-left Cell of a screen cleared white on black,
+// rows beyond the view scrolling the first ones up; those stay in the
+// picture above the view. A stop asked for while it is read ends the editor
+// with the picture as it was before.
 static ReadEnd readcanvas(FileStream &file)
 {
-    constexpr int CANVAS_ROWS = SCREEN_H - 1;
-    VorelDecoded d = vorel_decode({next_piece, &file}, {.last = LastLineEnd::Held, .rows = VorelRows::Canvas, .canvas_rows = CANVAS_ROWS});
+    VorelDecoded d = vorel_decode({next_piece, &file}, {.last = LastLineEnd::Held, .rows = VorelRows::Canvas, .canvas_rows = VIEW_ROWS});
     if (file.stopped) editor_abort();
-    writerect(1, 2, SCREEN_W, SCREEN_H, picture_image(d.pic) + (d.pic.height() - CANVAS_ROWS) * sizeof(PictureRow));
+    int top = d.pic.height() - VIEW_ROWS + 1;
+    replace_picture(std::move(d.pic), top);
     for (int i = 0; i < d.bells; i++) term_bell();
     newstatus();
     return d.end;
@@ -69,7 +75,7 @@ static void holdmessage(const char *text)
 }
 
 // A note over row 24 of a loaded drawing, held until a key; then the
-// drawing is whole again and the cursor at (1,2).
+// drawing is whole again.
 static void loadnote(const std::string &text)
 {
     CoveredScreen cover;  // the note is no part of the drawing
@@ -79,19 +85,21 @@ static void loadnote(const std::string &text)
     cprintf("%s", text.c_str());
     waitkey();
     cover.restore();
-    cursorto(1, 2);
+    showcursor();
 }
 
-// Replaces the canvas with the first rows of ANSI art; its SAUCE iCE flag
-// switches bright backgrounds on. Rows beyond are told of, never scrolled in.
+// Replaces the picture with the first rows of ANSI art, on blanks white on
+// black below it; its SAUCE iCE flag switches bright backgrounds on. Rows
+// beyond are told of, never scrolled in.
 static void ansicanvas(const Picture &pic, ReadEnd end)
 {
-    constexpr int CANVAS_ROWS = SCREEN_H - 1;
-    dialogcolours(White);
-    clearwindow();
+    constexpr int CANVAS_ROWS = VIEW_ROWS;
+    Picture shown = blank_picture(CANVAS_ROWS, 0x0F);
     int rows = std::min(pic.height(), CANVAS_ROWS);
-    if (rows > 0) writerect(1, 2, SCREEN_W, rows + 1, picture_image(pic));
-    if (pic.ice) con.ice = true;
+    std::copy(pic.rows.begin(), pic.rows.begin() + rows, shown.rows.begin());
+    replace_picture(std::move(shown), 1);
+    if (pic.ice) E.ice = true;
+    dialogcolours(White);
     newstatus();
     if (pic.height() <= CANVAS_ROWS) return;
     // Art cut at the row limit had more rows than were read.
@@ -132,7 +140,7 @@ void loadfile(const char *name)
     std::string text = other_than_regular(name) ? "Error Opening File " + fitted_name(name, 39) + ": not a regular file!"
                                                 : "Error Opening File " + fitted_name(name, 59) + "!";
     holdmessage(text.c_str());
-    cursorto(1, 2);
+    showcursor();
 }
 
 // ------------------------------------------------------------- the grid ---
@@ -199,9 +207,9 @@ static int movepick(const std::vector<FoundFile> &files, int n, int scan)
 
 // The entry under a click, -1 for none: an entry's place runs from its
 // column's start to the next column.
-static int clickedfile(int count)
+static int clickedfile(const KeyEvent &k, int count)
 {
-    int x = con.mouse_x, y = con.mouse_y, column = 3;
+    int x = k.x, y = k.y, column = 3;
     if (y < 1 || y > PICKER_ROWS || x > SCREEN_W) return -1;
     while (column > 0 && x < PICKER_COLUMNS[column]) column--;
     int entry = column * PICKER_ROWS + y;
@@ -220,16 +228,16 @@ std::string pickfile(const char *pattern)
         if (n > 1) showfile(files, n - 1);
         drawentry(files, n, White, Blue);
         if (n < count) showfile(files, n + 1);
-        int k = wholekey();
-        int hit = k == ext(scan::MouseLeft) ? clickedfile(count) : -1;
+        KeyEvent k = wholekey();
+        int hit = k.code == ext(scan::MouseLeft) ? clickedfile(k, count) : -1;
         ListClick click = listclick(hit, clicked);
-        if (k == keych::Enter || click == ListClick::Pick) chosen = dir_part(pattern) + files[n - 1].name;
-        if (!chosen.empty() || k == keych::Esc) break;
+        if (k.code == keych::Enter || click == ListClick::Pick) chosen = dir_part(pattern) + files[n - 1].name;
+        if (!chosen.empty() || k.code == keych::Esc) break;
         if (click == ListClick::Highlight) {
             showfile(files, n);
             n = hit;
-        } else if (k >= KEY_EXTENDED) {
-            n = movepick(files, n, k - KEY_EXTENDED);
+        } else if (k.code >= KEY_EXTENDED) {
+            n = movepick(files, n, k.code - KEY_EXTENDED);
         }
     }
     modecursor();

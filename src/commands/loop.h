@@ -15,19 +15,20 @@ int vsketch_main(int argc, char **argv);
 
 // Runs editinit, starts the history of undo and redo, then editstep forever.
 [[noreturn]] void editloop();
-// The loop's initialisation: the state back to its start values (but for
-// the file name), the status line, the cursor at (1,2), `con.wscroll` 0. Alt-C
-// runs it again after clearing.
+// The loop's initialisation: pen, mode, set and cursor back to their start
+// values (the picture, the view, the file name and the history stay), the
+// status line, the view rendered with the cursor on the view's top-left
+// Cell, `con.wscroll` 0. Alt-C runs it again after clearing.
 void editinit();
-// One turn of the main loop: records the cursor in E, reads a key and runs
-// it, records what it changed in the history, then rewrites the position field and makes the drawing colours and
-// the cursor shape current again.
+// One turn of the main loop: reads a key and runs it, records what it
+// changed in the history, renders the view, then rewrites the position
+// field and makes the drawing colours and the cursor shape current again.
 void editstep();
 
-// The loop's key: an ordinary key is typed at once (1 is returned), an
-// extended key's scan code is returned for dispatchkey.
-int getkey();
+// Runs a key of the loop: an ordinary key is typed, an extended one goes to
+// dispatchkey.
+void runkey(const KeyEvent &k);
 // Types one character at the cursor in the drawing colours and mode.
 void typechar(int c);
-// Runs the command of a scan code; any other value does nothing.
-void dispatchkey(int code);
+// Runs the command of an extended key; any other key does nothing.
+void dispatchkey(const KeyEvent &k);

@@ -102,9 +102,9 @@ void report_failure()
 }
 
 // The dialog itself; every way out leaves the restoring to the caller.
-static void savedialog(const CanvasImage &canvas)
+static void savedialog()
 {
-    int rows = savedrows(E.cursor_y);
+    int rows = savedrows(screen_row(E.cursor_y));
     if (!ask_rows(rows)) return;
     // The file being edited is saved over without a question; but a Vorel
     // drawing under a name read as ANSI art would not load back as drawn.
@@ -113,18 +113,16 @@ static void savedialog(const CanvasImage &canvas)
     std::string name = askfilename(ansi ? with_extension(E.current_file, format_named("vor")->extensions[0]) : E.current_file, ansi);
     if (name.empty()) return;
     bool vorel = ask_format() == 'V';
-    if (!(vorel ? writevorel : writeascii)(name.c_str(), canvas.bytes(), rows)) report_failure();
+    const ScreenImage *view = reinterpret_cast<const ScreenImage *>(E.pic.rows[E.view_top - 1].data());
+    if (!(vorel ? writevorel : writeascii)(name.c_str(), view, rows)) report_failure();
 }
 
 // ------------------------------------------------------------ commands ---
 
 void savedrawing()
 {
-    // The canvas first, so that none of the dialog's texts reach the file.
-    CanvasImage canvas;
-    canvas.take();
     CoveredScreen cover;
-    savedialog(canvas);
+    savedialog();
     restorescreen(cover);
 }
 

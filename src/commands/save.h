@@ -3,8 +3,8 @@
 
 #include <string>
 
-// Alt-S: asks how many rows, the name and the format, and writes the canvas
-// rows down to the cursor's row.
+// Alt-S: asks how many rows, the name and the format, and writes the
+// picture's rows from the view's top row down to the cursor's row.
 void savedrawing();
 
 // The number of canvas rows a save writes with the cursor on screen row

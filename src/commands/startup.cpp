@@ -5,32 +5,39 @@
 #include "commands/load.h"
 #include "screen/console.h"
 #include "commands/charsets.h"
+#include "editor/drawing.h"
 
 // ---------------------------------------------------------- status line ---
 
-// Canvas row first, then column; the trailing blank covers the last
-// character of a field one character longer, so the field is never cleared.
-static void showposition(int x, int y)
+// The row in the view first, then the column; the trailing blank covers
+// the last character of a field one character longer, so the field is never
+// cleared.
+static void showposition()
 {
     cursorto(1, 1);
     textcolor(color::LightRed);
     textbackground(color::Black);
-    cprintf("(%d,%d) ", y - 1, x);
+    cprintf("(%d,%d) ", E.cursor_y - E.view_top + 1, E.cursor_x);
 }
 
 // ----------------------------------------------------------- main loop ---
 
 void editinit()
 {
-    std::string file = std::move(E.current_file);
-    E = EditorState{};
-    E.current_file = std::move(file);
+    const EditorState start;
+    E.fg_color = start.fg_color;
+    E.bg_color = start.bg_color;
+    E.overwrite_flag = start.overwrite_flag;
+    E.current_set = start.current_set;
+    E.cursor_x = 1;
+    E.cursor_y = E.view_top;
+    render_view();
     setwindow(1, 1, SCREEN_W, SCREEN_H);
     textcolor(color::LightRed);
     textbackground(color::Black);
     cprintf("(1,1)");
     showset(E.current_set + 1);
-    cursorto(E.cursor_x, E.cursor_y);
+    showcursor();
     showcolor();
     modecursor();
     con.wscroll = 0;
@@ -38,18 +45,14 @@ void editinit()
 
 void editstep()
 {
-    // The one place the cursor is recorded: every command finds in E where
-    // it stood when its key was pressed.
-    E.cursor_x = wherex();
-    E.cursor_y = wherey();
-    dispatchkey(getkey());
+    runkey(wholekey());
     history_record();
-    int x = wherex(), y = wherey();
+    render_view();
     setcursorshape(0);
-    showposition(x, y);
+    showposition();
     textcolor(E.fg_color);
     textbackground(E.bg_color);
-    cursorto(x, y);
+    showcursor();
     modecursor();
     // Commands that write longer texts turn wrapping on; editing relies on
     // it being off, so no command can leave it on by mistake.
@@ -67,11 +70,14 @@ void editloop()
 
 // ------------------------------------------------------------ start-up ---
 
+// The box stands on a screen cleared white on black, which is the new
+// drawing too.
 static void titlebox()
 {
     textcolor(color::White);
     textbackground(color::Black);
     clearwindow();
+    E.pic = blank_picture(VIEW_ROWS, con.attr);
     // Ending while the box is up keeps the empty drawing, not the box.
     CoveredScreen cover;
     setwindow(30, 10, 58, 15);
@@ -88,7 +94,11 @@ static void titlebox()
 
 int vsketch_main(int argc, char **argv)
 {
+    // A dialog open around the whole run stays registered (the headless
+    // tests' frozen screen).
+    const ScreenCells *covered = E.covered;
     E = EditorState{};
+    E.covered = covered;
     console_keyboard_lost = editor_abort;
     titlebox();
     if (argc > 1) {

@@ -1,30 +1,37 @@
 // typing.cpp - ordinary keys: characters in overwrite and insert mode,
 // Backspace, Enter, Tab and Esc.
 #include "commands/loop.h"
-#include "editor/undo.h"
 #include "commands/meta.h"
+#include "editor/drawing.h"
+#include "editor/undo.h"
 #include "screen/console.h"
 
-// Writes c at the cursor in the current colours and moves on; after column
-// 80 the cursor goes to the start of the next row. `con.wscroll` is 0, so on
-// row 25 it stays in column 1 of that row and nothing scrolls.
+// Writes c at the cursor in the drawing colours and moves on; after column
+// 80 the cursor goes to the start of the next row, but on the view's bottom
+// row to the start of that same row: nothing scrolls.
 static void putadvance(int c)
 {
-    int x = wherex(), y = wherey();
-    outchr(c);
-    if (x == SCREEN_W && y != SCREEN_H) cursorto(1, y + 1);
+    put_cell(E.cursor_x, E.cursor_y, Cell{static_cast<uint8_t>(c), drawing_attr()});
+    if (E.cursor_x < SCREEN_W) {
+        E.cursor_x++;
+        return;
+    }
+    E.cursor_x = 1;
+    if (E.cursor_y != view_bottom()) E.cursor_y++;
 }
 
+// Back one Cell, to column 80 of the row above from column 1, and a blank
+// in the drawing colours there; nothing on the view's top-left Cell.
 static void backspace()
 {
-    if (E.cursor_x == 1 && E.cursor_y == 2) return;
-    if (E.cursor_x == 1)
-        cursorto(SCREEN_W, E.cursor_y - 1);
-    else
-        cursorto(E.cursor_x - 1, E.cursor_y);
-    int x = wherex(), y = wherey();
-    putch(' ');
-    cursorto(x, y);
+    if (E.cursor_x == 1 && E.cursor_y == E.view_top) return;
+    if (E.cursor_x == 1) {
+        E.cursor_x = SCREEN_W;
+        E.cursor_y--;
+    } else {
+        E.cursor_x--;
+    }
+    put_cell(E.cursor_x, E.cursor_y, Cell{' ', drawing_attr()});
 }
 
 // Five blanks typed over whatever is there, in either mode, going on to the
@@ -33,29 +40,37 @@ static void backspace()
 static void tab()
 {
     constexpr int TAB_WIDTH = 5;
-    if (E.cursor_x + TAB_WIDTH > SCREEN_W && E.cursor_y == SCREEN_H) return;
+    if (E.cursor_x + TAB_WIDTH > SCREEN_W && E.cursor_y == view_bottom()) return;
     for (int i = 0; i < TAB_WIDTH; i++) putadvance(' ');
+}
+
+static void enter()
+{
+    if (E.cursor_y == view_bottom()) return;
+    E.cursor_x = 1;
+    E.cursor_y++;
 }
 
 static void typekey(int c)
 {
     switch (c) {
     case keych::Backspace: backspace(); break;
-    case keych::Enter: cursorto(1, E.cursor_y + 1); break;
+    case keych::Enter: enter(); break;
     case keych::Esc: metabrowser(); break;
     case keych::Tab: tab(); break;
     default: typechar(c);
     }
 }
 
-// Bell and line feed are not characters to the console writer. They are not
-// put in the row, so insert mode makes no room for them; a line feed on the
-// bottom row would scroll the status line away and the canvas's top row
-// with it, so there it does nothing.
+// Bell and line feed are not characters. They are not put in the row, so
+// insert mode makes no room for them: the bell rings, the line feed moves
+// the cursor down one row in its column, but not off the view's bottom row.
 static void controlbyte(int c)
 {
-    if (c == '\n' && E.cursor_y == SCREEN_H) return;
-    putch(c);
+    if (c == '\a')
+        term_bell();
+    else if (E.cursor_y != view_bottom())
+        E.cursor_y++;
 }
 
 void typechar(int c)
@@ -65,16 +80,14 @@ void typechar(int c)
         return;
     }
     history_typed();
-    if (!E.overwrite_flag) moverect(E.cursor_x, E.cursor_y, SCREEN_W - 1, E.cursor_y, E.cursor_x + 1, E.cursor_y);
+    if (!E.overwrite_flag) move_cells(E.cursor_x, E.cursor_y, SCREEN_W - 1, E.cursor_y, E.cursor_x + 1, E.cursor_y);
     putadvance(c);
 }
 
-int getkey()
+void runkey(const KeyEvent &k)
 {
-    int k = wholekey();
-    if (k < KEY_EXTENDED) {
-        typekey(k);
-        return 1;
-    }
-    return k - KEY_EXTENDED;
+    if (k.code < KEY_EXTENDED)
+        typekey(k.code);
+    else
+        dispatchkey(k);
 }

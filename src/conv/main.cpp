@@ -21,7 +21,7 @@
 // ------------------------------------------------------------- backend ---
 // The formats layer links the console, which is never shown here.
 
-int term_key() { return -1; }
+KeyEvent term_key() { return {-1}; }
 bool term_stop_requested() { return stop_signal() != 0; }
 void term_bell() {}
 void term_note(const char *msg) { std::fprintf(stderr, "%s\n", msg); }

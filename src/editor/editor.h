@@ -1,12 +1,17 @@
 // editor.h - the editor core: its state, whole keys, covered screens, the
 // ending and the status line's helpers; everything the commands build on.
 //
-// The drawing is the screen itself (console.h): rows 2-25 are the canvas,
-// row 1 the status line. What the editor remembers besides is below.
+// The drawing is a Picture (formats/picture.h) held in the editor's state;
+// the screen is a view of it. Row 1 of the screen is the status line, rows
+// 2-25 show 24 rows of the picture from the view's top row on (drawing.h
+// renders them there). Commands change the picture; dialogs draw on the
+// screen only and put it back.
 #pragma once
 
 #include <string>
 
+#include "editor/undo.h"
+#include "formats/picture.h"
 #include "screen/backend.h"
 #include "screen/console.h"
 
@@ -18,21 +23,44 @@ constexpr int Black = 0, Blue = 1, Green = 2, Cyan = 3, Red = 4, Magenta = 5, Br
               LightMagenta = 13, Yellow = 14, White = 15;
 }
 
+// --------------------------------------------------------------- view ---
+
+constexpr int VIEW_ROWS = SCREEN_H - 1;   // picture rows the screen shows
+constexpr int VIEW_SCREEN_TOP = 2;        // the screen row of the view's top row
+
+// A picture of rows blank Cells of the attribute.
+Picture blank_picture(int rows, uint8_t attr);
+
 // ---------------------------------------------------------------- state ---
-// Everything the editor remembers besides the screen, with the values a run
-// starts from. Only Alt-C (back to these but for the file name) and a load
-// (set and typing mode) put values back.
+// Everything the editor holds, with the values a run starts from. Alt-C
+// puts the pen, mode, set and cursor back (editinit) over a cleared picture;
+// a load puts back set and typing mode.
 struct EditorState {
+    Picture pic = blank_picture(VIEW_ROWS, BLANK_CELL.attr);  // the document
+    int view_top = 1;             // the picture row shown on screen row 2
+    int cursor_x = 1;             // the cursor's column, 1-80
+    int cursor_y = 1;             // ... and its picture row
     int fg_color = color::White;  // drawing foreground, 0-15
     int bg_color = color::Black;  // drawing background, 0-7
     int overwrite_flag = 1;       // 1 overwrite, 0 insert
     int current_set = 0;          // index 0-14 of the character set on F1-F10
-    int cursor_x = 1;             // the cursor when the key being run was pressed, 1-80
-    int cursor_y = 2;             // ... its row, 1-25
+    bool ice = false;             // attribute bit 7 shows as a bright background, not blink
     std::string current_file;     // last loaded or named on the command line
+    History history;              // undo and redo (undo.h)
+    // The whole screen as the outermost open dialog found it, or none; the
+    // ending puts it back so that the last screen shown is the drawing.
+    const ScreenCells *covered = nullptr;
 };
 
 extern EditorState E;
+
+// The picture rows the cursor may stand on: those of the view.
+inline int view_bottom() { return E.view_top + VIEW_ROWS - 1; }
+// The screen row of a picture row.
+inline int screen_row(int y) { return y - E.view_top + VIEW_SCREEN_TOP; }
+// The console's cursor on the editor's cursor, in the window of the whole
+// screen.
+void showcursor();
 
 // ------------------------------------------------------- status fields ---
 
@@ -46,26 +74,20 @@ void showcolor();
 // --------------------------------------------------------------- ending ---
 // When no key can ever come again (input ended, the terminal hung up, the
 // program was told to stop) readkey reports -1. The editor must neither
-// take that for a key (it would type byte 255 for ever) nor hang, and it
-// must not lose the drawing. One handler covers every key reader, the main
-// loop, the prompts and every tool's dialog alike: vsketch_main installs
-// editor_abort as the console's console_keyboard_lost, so inside the editor
-// readkey never returns -1. editor_abort keeps the drawing with
-// rescuedrawing() and ends the program with status 1 through term_exit,
-// which gives the terminal back.
-//
-// A dialog draws over the canvas, so at that moment the screen is not the
-// drawing. A dialog that saved the whole screen before drawing declares the
-// image with a CoveredScreen for as long as it covers the canvas; the abort
-// puts that image back before the rescue, so what is kept is the drawing,
-// not the dialog.
+// take that for a key nor hang, and it must not lose the drawing. One
+// handler covers every key reader, the main loop, the prompts and every
+// tool's dialog alike: vsketch_main installs editor_abort as the console's
+// console_keyboard_lost, so inside the editor readkey never returns -1.
+// editor_abort keeps the picture with rescuedrawing() and ends the program
+// with status 1 through term_exit, which gives the terminal back. Dialogs
+// never write the picture, so what is kept is the drawing, not a dialog.
 
 // The one reader of whole keys in the editor: an ordinary key's byte 1-255,
 // or KEY_EXTENDED + scan code (backend.h) for an extended key, so that a
 // scan code is never mistaken for the letter of the same number (Del is 83,
-// "S"). Scan codes the PC never sends (a mouse click) pass through like any
-// other. Never -1.
-int wholekey();
+// "S"); a click carries its Cell. Scan codes the PC never sends pass
+// through like any other. Never -1.
+KeyEvent wholekey();
 constexpr int ext(int scancode) { return KEY_EXTENDED + scancode; }
 // Waits for any one key, an extended one read whole.
 void waitkey();
@@ -78,12 +100,11 @@ void waitkey();
 [[noreturn]] void editor_exit(int status);
 
 // ---------------------------------------------------------------- mouse ---
-// A left click arrives as the key ext(scan::MouseLeft), its Cell in
-// con.mouse_x, con.mouse_y.
+// A left click arrives as the key ext(scan::MouseLeft) with its Cell.
 
-// A click on the canvas moves the cursor there (the window being the whole
-// screen); false for a click elsewhere, which does nothing.
-bool clickcursor();
+// A click on the view moves the editor's cursor to the picture Cell under
+// it; false for any other key or a click elsewhere, which does nothing.
+bool clickcursor(const KeyEvent &k);
 
 // Clicks in a list of entries (the file picker, the META lists): a click on
 // an entry highlights it, a second click on the same entry with no key in
@@ -92,12 +113,12 @@ bool clickcursor();
 enum class ListClick : uint8_t { None, Highlight, Pick };
 ListClick listclick(int hit, int &last);
 
-// Whether a dialog covers the drawing at the moment (a CoveredScreen lives).
+// Whether a dialog covers the view at the moment (a CoveredScreen lives).
 bool dialog_open();
 
-// What a dialog does first: takes the whole screen as it finds it and, for
-// its lifetime, declares that image the drawing. Nested dialogs keep the
-// outermost image, which is the one that holds the drawing.
+// What a dialog does first: takes the whole screen as it finds it, to put
+// it back when it closes, and registers it in E.covered for as long as it
+// lives. Nested dialogs keep the outermost image.
 class CoveredScreen {
 public:
     CoveredScreen();

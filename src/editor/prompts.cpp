@@ -17,7 +17,7 @@ static void rubout() { stdout_puts("\b \b"); }
 static int promptkey()
 {
     for (;;) {
-        int c = wholekey();
+        int c = wholekey().code;
         if (c < KEY_EXTENDED) return c;
     }
 }

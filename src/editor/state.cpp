@@ -7,28 +7,31 @@
 
 EditorState E;
 
-// ------------------------------------------------------- lost keyboard ---
-
-// The whole screen as the outermost open dialog found it, or none.
-static const ScreenCells *covered;
-
-CoveredScreen::CoveredScreen() : outermost(covered == nullptr)
+void showcursor()
 {
-    image.take();
-    if (outermost) covered = &image.cells;
+    setwindow(1, 1, SCREEN_W, SCREEN_H);
+    cursorto(E.cursor_x, screen_row(E.cursor_y));
 }
 
-CoveredScreen::CoveredScreen(const ScreenCells &whole) : outermost(covered == nullptr)
+// ------------------------------------------------------- lost keyboard ---
+
+CoveredScreen::CoveredScreen() : outermost(E.covered == nullptr)
 {
-    if (outermost) covered = &whole;
+    image.take();
+    if (outermost) E.covered = &image.cells;
+}
+
+CoveredScreen::CoveredScreen(const ScreenCells &whole) : outermost(E.covered == nullptr)
+{
+    if (outermost) E.covered = &whole;
 }
 
 CoveredScreen::~CoveredScreen()
 {
-    if (outermost) covered = nullptr;
+    if (outermost) E.covered = nullptr;
 }
 
-bool dialog_open() { return covered != nullptr; }
+bool dialog_open() { return E.covered != nullptr; }
 
 void editor_exit(int status)
 {
@@ -43,10 +46,8 @@ void editor_abort()
     static bool aborting;
     if (!aborting) {
         aborting = true;
-        if (covered) con.cells = *covered;
-        CanvasImage canvas;
-        canvas.take();
-        rescuedrawing(canvas, E.current_file);
+        if (E.covered) con.cells = *E.covered;
+        rescuedrawing(E.pic, E.current_file);
     }
     aborting = false;
     editor_exit(1);
@@ -54,30 +55,23 @@ void editor_abort()
 
 // ---------------------------------------------------------------- keys ---
 
-// readkey for editor code: a byte 0-255, never -1, also where the handler
-// is not installed (a tool's code run on its own).
-static int editkey()
+KeyEvent wholekey()
 {
-    int k = readkey();
-    if (k < 0) editor_abort();
+    KeyEvent k = readkey();
+    if (k.code < 0) editor_abort();
     return k;
-}
-
-int wholekey()
-{
-    int c = editkey();
-    return c != 0 ? c : ext(editkey());
 }
 
 void waitkey() { wholekey(); }
 
 // --------------------------------------------------------------- mouse ---
 
-bool clickcursor()
+bool clickcursor(const KeyEvent &k)
 {
-    int x = con.mouse_x, y = con.mouse_y;
-    if (x < 1 || x > SCREEN_W || y < 2 || y > SCREEN_H) return false;
-    cursorto(x, y);
+    int x = k.x, y = k.y;
+    if (k.code != ext(scan::MouseLeft) || x < 1 || x > SCREEN_W || y < VIEW_SCREEN_TOP || y > SCREEN_H) return false;
+    E.cursor_x = x;
+    E.cursor_y = E.view_top + y - VIEW_SCREEN_TOP;
     return true;
 }
 

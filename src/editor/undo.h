@@ -1,26 +1,65 @@
-// undo.h - taking back what keys did to the canvas, and doing it again.
+// undo.h - taking back what keys did to the picture, and doing it again.
 //
-// The history needs no help from the commands. It keeps a copy of the
-// canvas (rows 2-25) as the last key left it; after each key of the main
-// loop it compares the Cells that the console marks as written (a typed
-// character: one Cell) with the copy and records what differs as one step:
-// per changed row the span from the first to the last changed column, and
-// the cursor before and after the key. A step holds its spans' Cells of
-// the other side only: undo and redo swap them with the canvas.
+// The picture operations (drawing.h) mark the columns they write on each
+// row. After each key of the main loop the history compares the marked
+// Cells with its copy of the picture as the last key left it and records
+// what differs as one step: per changed row the span from the first to the
+// last changed column, the cursor and the view's top row before and after
+// the key, and the picture's height before and after (a load changes it).
+// A step holds its spans' Cells of the other side only: undo and redo swap
+// them with the picture.
 //
-// Bounds: the last 1,000 steps; the oldest goes first. A step holds at most
-// the 1,920 Cells of the canvas (a run of typed characters holds its row's
-// 80). The Cells of all steps share one store of 1,001 canvases (3.84 MB,
-// in memory only as far as steps have reached), beside 100 bytes of
-// bookkeeping a step (0.1 MB) and the 3,840-byte copy: under 4 MB in all,
-// never allocated while the editor runs.
+// Bounds: the last 1,000 steps; the oldest goes first. Memory follows the
+// changes: a step holds the Cells of its spans (a typed character's run its
+// row's 80), beside the copy of the picture.
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
+#include <array>
+#include <deque>
+#include <vector>
+
+#include "formats/picture.h"
 
 constexpr size_t HISTORY_STEPS = 1000;
 
-// Forgets every step; the canvas and cursor as they are now are where the
+// Columns x1..x2 of picture row y.
+struct RowSpan {
+    int y;
+    uint8_t x1, x2;
+};
+
+// Where the cursor and the view stood, and how tall the picture was.
+struct Place {
+    int x, y, view_top, height;
+    bool operator==(const Place &) const = default;
+};
+
+struct HistoryStep {
+    std::vector<RowSpan> spans;  // top row first
+    std::vector<Cell> cells;     // the spans' Cells as they are not in the picture
+    Place before, after;
+};
+
+struct History {
+    std::deque<HistoryStep> steps;  // the oldest first: done ones, then undone ones
+    size_t done = 0;                // steps that can be undone
+    std::vector<PictureRow> copy;   // the picture as the last key left it
+    Place place{};                  // where the last key left cursor, view and height
+    // Marks of the key being run: per picture row the columns written
+    // (x1 0: none), and the rows marked, in the order marked.
+    std::vector<std::array<uint8_t, 2>> marks;
+    std::vector<int> marked;
+    bool run = false;    // the newest step is an open run of typed characters
+    bool typed = false;  // the key being run typed a character
+};
+
+// Said by the picture operations: columns x1..x2 of picture row y were
+// written.
+void history_mark(int y, int x1, int x2);
+
+// Forgets every step; the picture and cursor as they are now are where the
 // history starts.
 void history_reset();
 
@@ -29,17 +68,16 @@ void history_reset();
 // before it when all changed only the same row.
 void history_typed();
 
-// After each key of the main loop: records what it changed on the canvas,
+// After each key of the main loop: records what it changed in the picture,
 // if anything, as one step, and drops the steps that were undone. Any key
 // but a typed character ends a run of them, changed or not.
 void history_record();
 
-// Puts back the Cells and the cursor as they were before the last step;
-// false when there is nothing to undo.
+// Puts back the Cells, the cursor and the view as they were before the last
+// step; false when there is nothing to undo.
 bool history_undo();
 
-// Does the last undone step again, Cells and cursor; false when there is
-// nothing to redo.
+// Does the last undone step again; false when there is nothing to redo.
 bool history_redo();
 
 // Steps that undo and redo can take now.

@@ -22,9 +22,9 @@ static std::string save_beside(const std::string &base, const std::string &data)
     return {};
 }
 
-void rescuedrawing(const CanvasImage &canvas, const std::string &current_file)
+void rescuedrawing(const Picture &pic, const std::string &current_file)
 {
-    std::string data = voreltext(canvas.bytes(), SCREEN_H - 1);
+    std::string data = voreltext(picture_image(pic), pic.height());
     // Beside a regular file (or a new one) only: not /dev/null-1.save.
     struct stat st;
     bool beside = stat(current_file.c_str(), &st) == 0 ? S_ISREG(st.st_mode) : errno == ENOENT;

@@ -3,10 +3,10 @@
 
 #include <string>
 
-#include "screen/console.h"
+#include "formats/picture.h"
 
-// Keeps the canvas in the Vorel format in a new file, NAME.save beside the
+// Keeps the picture, every row, in the Vorel format in a new file, NAME.save beside the
 // current file when that is a regular file (or a new name), else
 // vsketch.save in the current directory, and tells the user where with
 // term_note.
-void rescuedrawing(const CanvasImage &canvas, const std::string &current_file);
+void rescuedrawing(const Picture &pic, const std::string &current_file);

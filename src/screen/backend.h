@@ -4,11 +4,19 @@
 // vsketch, the stream writer for vshow, a scripted key queue for the tests.
 #pragma once
 
-// A whole key: 1-255 an ordinary key's byte, KEY_EXTENDED + scan code an
-// extended key, -1 when no key can ever come (input ended, hang-up, SIGTERM).
-// The backend shows the screen (con) before it waits.
+// A whole key as one value. code: 1-255 an ordinary key's byte,
+// KEY_EXTENDED + scan code an extended key, -1 when no key can ever come
+// (input ended, hang-up, SIGTERM). For a mouse click (scan::MouseLeft in
+// console.h) x and y are the screen Cell it landed on, 1-based; they are 0
+// for every other key.
 constexpr int KEY_EXTENDED = 0x100;
-int term_key();
+struct KeyEvent {
+    int code;
+    int x = 0, y = 0;
+};
+
+// The next key. The backend shows the screen (con) before it waits.
+KeyEvent term_key();
 
 // Whether the program has been told to stop (SIGTERM, SIGHUP or SIGINT).
 // Work that can take long (reading a file) asks at safe points and gives

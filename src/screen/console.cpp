@@ -19,27 +19,6 @@ static void echo(Echo e, const uint8_t *run = nullptr, size_t n = 0)
     if (console_echo) console_echo(e, run, n, con.attr);
 }
 
-// Marks columns x1..x2 of row y as written (both inside the screen).
-static void mark(int x1, int x2, int y)
-{
-    Written &w = con.written;
-    uint32_t bit = 1u << (y - 1);
-    uint8_t &first = w.first[y - 1], &last = w.last[y - 1];
-    if (!(w.rows & bit)) {
-        w.rows |= bit;
-        first = static_cast<uint8_t>(x1);
-        last = static_cast<uint8_t>(x2);
-        return;
-    }
-    if (x1 < first) first = static_cast<uint8_t>(x1);
-    if (x2 > last) last = static_cast<uint8_t>(x2);
-}
-
-static void mark_rect(int left, int top, int right, int bottom)
-{
-    for (int y = top; y <= bottom; y++) mark(left, right, y);
-}
-
 void console_init(uint8_t attr)
 {
     con.attr = attr & 0x7F;
@@ -48,10 +27,6 @@ void console_init(uint8_t attr)
     con.win = {1, 1, SCREEN_W, SCREEN_H};
     con.x = con.y = 1;
     con.shape = CursorShape::Underline;
-    con.pending = false;
-    con.pending_scan = 0;
-    con.mouse_x = con.mouse_y = 0;
-    mark_rect(1, 1, SCREEN_W, SCREEN_H);
     con.wscroll = 1;
 }
 
@@ -93,13 +68,11 @@ int wherey() { return con.y - con.win.top + 1; }
 static void blank_run(int x1, int x2, int y)
 {
     for (int x = x1; x <= x2; x++) cell_at(x, y) = Cell{' ', con.attr};
-    mark(x1, x2, y);
 }
 
 static void copy_run(int x1, int x2, int from, int to)
 {
     std::memmove(&cell_at(x1, to), &cell_at(x1, from), sizeof(Cell) * (x2 - x1 + 1));
-    mark(x1, x2, to);
 }
 
 // Moves the rows top..bottom of columns left..right up by one; the bottom row
@@ -153,7 +126,6 @@ static void write_bytes(const uint8_t *s, size_t n, bool glyphs = false)
             if (x >= 1 && x <= SCREEN_W && y >= 1 && y <= SCREEN_H) {
                 int end = std::min(x + static_cast<int>(len), SCREEN_W + 1);
                 for (int cx = x; cx < end; cx++) cell_at(cx, y) = Cell{s[i + (cx - x)], con.attr};
-                mark(x, end - 1, y);
             }
             echo(Echo::Glyph, s + i, len);
             x += static_cast<int>(len);
@@ -224,7 +196,6 @@ void stdout_putc(int c)
     case 7: term_bell(); echo(Echo::Bell); break;
     default:
         cell_at(con.x, con.y) = Cell{b, con.attr};
-        mark(con.x, con.x, con.y);
         echo(Echo::Glyph, &b, 1);
         // The editor never writes past column 80 on this road; a terminal
         // would wrap there, so the model does too.
@@ -272,7 +243,6 @@ int writerect(int left, int top, int right, int bottom, const ScreenImage *image
     if (!inside_screen(left, top, right, bottom)) return 0;
     size_t row = sizeof(Cell) * (right - left + 1);
     for (int y = top; y <= bottom; y++, image += row) std::memcpy(&cell_at(left, y), image, row);
-    mark_rect(left, top, right, bottom);
     return 1;
 }
 
@@ -288,7 +258,6 @@ int moverect(int left, int top, int right, int bottom, int destleft, int desttop
         for (int y = bottom; y >= top; y--) copy(y);
     else
         for (int y = top; y <= bottom; y++) copy(y);
-    mark_rect(destleft, desttop, destright, destbottom);
     return 1;
 }
 
@@ -299,21 +268,12 @@ void setcursorshape(int n)
     if (n >= 0 && n <= 2) con.shape = static_cast<CursorShape>(n);
 }
 
-int readkey()
+KeyEvent readkey()
 {
-    if (con.pending) {
-        con.pending = false;
-        return con.pending_scan;
-    }
-    int k = term_key();
-    if (k < 0) {
+    KeyEvent k = term_key();
+    if (k.code < 0) {
         if (console_keyboard_lost) console_keyboard_lost();
-        return -1;
-    }
-    if (k >= KEY_EXTENDED) {
-        con.pending = true;
-        con.pending_scan = static_cast<uint8_t>(k - KEY_EXTENDED);
-        return 0;
+        return {-1};
     }
     return k;
 }

@@ -1,13 +1,15 @@
 // console.h - the text screen of 80x25 Cells and the keyboard.
 //
-// The screen array below is the drawing: the editor keeps no other copy.
-// Every operation acts on it; a backend (backend.h) shows it on a real
+// The screen array below is what the terminal shows. Every operation acts
+// on it; a backend (backend.h) shows it on a real
 // terminal when the program waits for a key, or a test reads it back.
 #pragma once
 
 #include <array>
 #include <cstddef>
 #include <cstdint>
+
+#include "screen/backend.h"
 
 // ---------------------------------------------------------------- model ---
 
@@ -33,15 +35,6 @@ struct Window {
 
 enum class CursorShape : uint8_t { Hidden = 0, Block = 1, Underline = 2 };
 
-// The Cells written since someone last looked and cleared the mark (the
-// editor's history, which then compares only these with its own copy): bit
-// y-1 of rows stands for row y, first[y-1]..last[y-1] for the columns
-// written on it. A mark says written, not changed.
-struct Written {
-    uint32_t rows;
-    std::array<uint8_t, SCREEN_H> first, last;
-};
-
 // The whole console state; one instance per program.
 struct Console {
     std::array<Cell, SCREEN_W * SCREEN_H> cells;  // row-major, (1,1) first
@@ -49,10 +42,6 @@ struct Console {
     uint8_t attr;        // given to every character written and Cell blanked
     int x, y;            // the one cursor, screen coordinates, 1-based
     CursorShape shape;   // as last set with setcursorshape
-    bool pending;        // second half of an extended key still to deliver
-    uint8_t pending_scan;  // ... and its scan code
-    int mouse_x, mouse_y;  // screen Cell of the last left click (scan::MouseLeft), 1-based
-    Written written;       // set by every operation that writes Cells
     bool ice;            // attribute bit 7 shows as a bright background, not blink
     int wscroll;         // 1: output past the window's right edge goes to the next row
 };
@@ -117,10 +106,10 @@ static_assert(sizeof(CanvasImage) == CANVAS_BYTES, "an image is readrect's bytes
 
 void setcursorshape(int n);
 
-// One byte per call: an ordinary key's code, or 0 and then the scan code of
-// an extended key on the next call; -1 when the keyboard cannot be read
-// (input ended, the terminal hung up, the program was told to stop).
-int readkey();
+// The next whole key (backend.h): an ordinary key's byte, KEY_EXTENDED +
+// scan code, a click with its Cell; code -1 when the keyboard cannot be
+// read (input ended, the terminal hung up, the program was told to stop).
+KeyEvent readkey();
 
 // Called by readkey, when set, before it reports -1. A program whose every
 // key reader would otherwise need a case for the lost keyboard (the editor:
@@ -173,9 +162,8 @@ constexpr int CtrlLeft = 115, CtrlRight = 116;
 constexpr int Alt1 = 120, Alt5 = 124;
 constexpr int CtrlUp = 141, CtrlDown = 145;
 constexpr int AltLeft = 155, AltRight = 157;
-// A plain left click of the mouse: no PC key sends this code. The backend
-// puts where the click landed in con.mouse_x, con.mouse_y before it
-// delivers the key.
+// A plain left click of the mouse: no PC key sends this code. The key's
+// event carries where the click landed.
 constexpr int MouseLeft = 240;
 }  // namespace scan
 

@@ -406,10 +406,10 @@ void consume(size_t n, bool late)
 
 }  // namespace
 
-int term_key()
+KeyEvent term_key()
 {
     for (;;) {
-        if (!handle_signals()) return -1;
+        if (!handle_signals()) return {-1};
         long wait = -1;
         if (tty.in_len > 0) {
             long left = tty.in_since + tty.esc_ms - now_ms();
@@ -420,11 +420,8 @@ int term_key()
                 if (d.reply == Reply::KittyFlags) use_kitty_keys();
                 // Keys typed blind, while the notice shows, are dropped.
                 if (d.result != Decode::Key || tty.too_small) continue;
-                if (d.key == KEY_EXTENDED + scan::MouseLeft) {
-                    con.mouse_x = d.arg[0];
-                    con.mouse_y = d.arg[1];
-                }
-                return d.key;
+                if (d.key == KEY_EXTENDED + scan::MouseLeft) return {d.key, d.arg[0], d.arg[1]};
+                return {d.key};
             }
             if (!late) wait = left;
         }

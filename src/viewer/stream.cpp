@@ -205,7 +205,7 @@ void stream_open()
 
 void stream_drawing_begins() { drawing = true; }
 
-int term_key() { return -1; }
+KeyEvent term_key() { return {-1}; }
 
 bool term_stop_requested() { return stop_signal() != 0; }
 

@@ -71,15 +71,25 @@ inline int edit_frozen(const std::string &keys, const std::vector<std::string> &
     return run_frozen(" " + keys, args);
 }
 
-// Runs the editor's main loop over a canvas that paint draws, on the keys;
-// when they run out the editor ends as it does when the terminal goes away.
+// Runs the editor's main loop from its start state over a drawing that
+// paint draws on the canvas rows of the screen, on the keys; when they run
+// out the editor ends as it does when the terminal goes away.
 inline void edit_over(void (*paint)(), const std::string &keys)
 {
     static void (*painter)();
     painter = paint;
     script_reset();
     script_keys(keys);
-    script_run([](int, char **) -> int { painter(); editloop(); }, {});
+    script_run(
+        [](int, char **) -> int {
+            E = EditorState{};
+            painter();
+            CanvasImage canvas;
+            canvas.take();
+            E.pic = image_picture(canvas.bytes(), VIEW_ROWS);
+            editloop();
+        },
+        {});
 }
 
 // Keys that move the cursor from the canvas's top-left Cell (1,2), where the

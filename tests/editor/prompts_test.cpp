@@ -61,6 +61,7 @@ TEST_F(PromptsTest, LineInput)
         {"Esc, Tab and controls ignored", "a<Esc><Tab><C-a><C-g>b<Enter>", text10, "ab", "ab"},
         // An extended key is no character: neither its zero nor its scan code.
         {"extended keys ignored whole", "a<Up><Left><Del><PgUp><A-2><F1><s250>b<Enter>", text10, "ab", "ab"},
+        {"clicks ignored wherever they land", "a<Click 77,24><Click 1,1>b<Enter>", text10, "ab", "ab"},
         {"drops beyond the maximum", "abcdefghijklm<Enter>", text10, "abcdefghij", "abcdefghij   "},
     };
     for (const Case &c : cases) {

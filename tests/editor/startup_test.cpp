@@ -1,5 +1,8 @@
 // Start-up, the status line, the main loop's bookkeeping, clear and exit,
 // and the end of input.
+#include <fstream>
+#include <iterator>
+
 #include "harness.h"
 
 #include "commands/charsets.h"
@@ -228,4 +231,23 @@ TEST_F(StartupTest, EndOfInputInsideADialogLeavesTheDrawing)
         edit("<Ins>" + to(3, 24) + "drawing" + dialog);
         EXPECT_TRUE(screen_snapshot() == drawing);
     }
+}
+
+// What is kept is the whole picture: a loaded drawing taller than the view
+// keeps the rows above it too, and a block half-way through a move is not
+// in it.
+TEST_F(StartupTest, EndOfInputKeepsEveryRowOfThePicture)
+{
+    std::string file;
+    for (int i = 1; i <= 30; i++) file += "line " + std::to_string(i) + "\r\n";
+    std::ofstream("tall.vor", std::ios::binary) << file;
+    edit("X<A-b><Right><Right> m<Down><Down>", {"tall.vor"});
+    std::ifstream in("tall.vor.save", std::ios::binary);
+    std::string kept((std::istreambuf_iterator<char>(in)), {});
+    std::vector<std::string> rows;
+    for (size_t at = 0, end; (end = kept.find("\r\n", at)) != std::string::npos; at = end + 2) rows.push_back(kept.substr(at, end - at));
+    ASSERT_EQ(rows.size(), 30u);
+    EXPECT_NE(rows[0].find("line 1"), std::string::npos);
+    EXPECT_NE(rows[6].find("Xine 7"), std::string::npos);
+    EXPECT_NE(rows[29].find("line 30"), std::string::npos);
 }

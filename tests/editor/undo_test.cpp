@@ -1,5 +1,6 @@
-// The history on its own: console operations stand in for keys, and each
-// is recorded as the main loop records a key.
+// The history on its own: picture operations stand in for keys, and each
+// is recorded as the main loop records a key. Places are given as the view
+// shows them from its start, screen rows 2-25 for picture rows 1-24.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -7,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "editor/drawing.h"
 #include "editor/undo.h"
 #include "harness.h"
 #include "screen/console.h"
@@ -18,7 +20,7 @@ struct HistoryTest : ::testing::Test {
     void SetUp() override
     {
         script_reset();
-        con.wscroll = 0;  // as the editor keeps it: the bottom-right Cell does not scroll
+        E = EditorState{};
         history_reset();
     }
 };
@@ -29,16 +31,32 @@ struct Shot {
     bool operator==(const Shot &) const = default;
 };
 
-Shot shot() { return {screen_snapshot(), con.x, con.y}; }
+// The screen with the view rendered, and the cursor.
+Shot shot()
+{
+    render_view();
+    return {screen_snapshot(), E.cursor_x, screen_row(E.cursor_y)};
+}
 
-// A "key": writes text at (x, y) in attribute a, then records it.
+// A "key": writes text at (x, y) in attribute a, the cursor behind it (on
+// the same row after column 80), then records it. Row 1 is the status line,
+// no part of the picture.
 void put(int x, int y, const std::string &text, bool typed = false, uint8_t a = 0x1E)
 {
-    cursorto(x, y);
-    textattr(a);
-    cprintf("%s", text.c_str());
+    if (y > 1) {
+        for (size_t i = 0; i < text.size(); i++) put_cell(x + static_cast<int>(i), y - 1, Cell{static_cast<uint8_t>(text[i]), a});
+        int end = x + static_cast<int>(text.size());
+        E.cursor_x = end > SCREEN_W ? 1 : end;
+        E.cursor_y = y - 1;
+    }
     if (typed) history_typed();
     history_record();
+}
+
+void cursor(int x, int y)
+{
+    E.cursor_x = x;
+    E.cursor_y = y - 1;
 }
 
 // Undoes everything, checking each state on the way back, then redoes it
@@ -64,17 +82,15 @@ TEST_F(HistoryTest, EachChangeUndoesAndRedoesCellForCellWithTheCursor)
     std::vector<Shot> states = {shot()};
     put(10, 5, "word");
     states.push_back(shot());
-    moverect(1, 5, 79, 5, 2, 5);  // a row shifted
+    move_cells(1, 4, 79, 4, 2, 4);  // a row shifted
     history_record();
     states.push_back(shot());
-    cursorto(1, 7);
-    insertline();  // the canvas below moves
+    cursor(1, 7);
+    insert_row(6, VIEW_ROWS, 0x1E);  // the canvas below moves
     history_record();
     states.push_back(shot());
-    textattr(0x0C);
-    setwindow(1, 2, SCREEN_W, SCREEN_H);
-    clearwindow();  // every Cell
-    setwindow(1, 1, SCREEN_W, SCREEN_H);
+    blank_cells(1, 1, SCREEN_W, VIEW_ROWS, 0x0C);  // every Cell
+    cursor(1, 2);
     history_record();
     states.push_back(shot());
     put(80, 25, "!");  // the last Cell
@@ -88,7 +104,7 @@ TEST_F(HistoryTest, TypedCharactersOnOneRowAreOneStep)
     Shot start = shot();
     put(3, 4, "a", true);
     put(4, 4, "b", true);
-    moverect(5, 4, 79, 4, 6, 4);  // insert mode makes room
+    move_cells(5, 3, 79, 3, 6, 3);  // insert mode makes room
     put(5, 4, "c", true);
     put(1, 4, "d", true);  // moved back on the same row between keys
     Shot typed = shot();
@@ -106,7 +122,7 @@ TEST_F(HistoryTest, TypedCharactersOnOneRowAreOneStep)
 TEST_F(HistoryTest, AKeyThatChangesNothingIsNoStepAndEndsARun)
 {
     put(3, 4, "a", true);
-    cursorto(9, 9);
+    cursor(9, 9);
     history_record();  // the cursor moved
     put(1, 1, "status");    // row 1 is not the canvas
     put(3, 4, "a");         // the same Cell written again
@@ -114,8 +130,8 @@ TEST_F(HistoryTest, AKeyThatChangesNothingIsNoStepAndEndsARun)
     put(4, 4, "b", true);
     EXPECT_EQ(history_undoable(), 2u);
     ASSERT_TRUE(history_undo());
-    EXPECT_EQ(con.x, 4);  // where the key before left the cursor
-    EXPECT_EQ(con.y, 4);
+    EXPECT_EQ(E.cursor_x, 4);  // where the key before left the cursor
+    EXPECT_EQ(screen_row(E.cursor_y), 4);
 }
 
 TEST_F(HistoryTest, ANewChangeDropsWhatWasUndone)
@@ -127,9 +143,11 @@ TEST_F(HistoryTest, ANewChangeDropsWhatWasUndone)
     put(1, 4, "three");
     EXPECT_EQ(history_redoable(), 0u);
     EXPECT_FALSE(history_redo());
+    shot();
     EXPECT_EQ(row_text(3, 1, 3), "   ");
     history_undo();
     history_undo();
+    shot();
     EXPECT_EQ(row_text(2, 1, 3), "   ");
 }
 
@@ -141,6 +159,7 @@ TEST_F(HistoryTest, KeepsTheLastThousandSteps)
     while (history_undo()) {
     }
     // The first 25 steps stay done; everything after them is undone.
+    shot();
     for (int i = 0; i < n; i++) {
         char want = i < 25 ? static_cast<char>('A' + i % 26) : ' ';
         ASSERT_EQ(cell_at(1 + i % 80, 2 + (i / 80) % 24).ch, want) << i;
@@ -152,11 +171,10 @@ TEST_F(HistoryTest, AThousandStepsOfTheWholeCanvasEach)
 {
     // Step k fills the canvas with one letter in one colour, both from k.
     auto fill = [](int k) {
-        setwindow(1, 2, SCREEN_W, SCREEN_H);
-        textattr(k % 127 + 1);
-        clearwindow();
-        for (int y = 2; y <= SCREEN_H; y++) cell_at(1, y).ch = static_cast<uint8_t>('a' + k % 26);
-        setwindow(1, 1, SCREEN_W, SCREEN_H);
+        uint8_t attr = static_cast<uint8_t>(k % 127 + 1);
+        blank_cells(1, 1, SCREEN_W, VIEW_ROWS, attr);
+        for (int y = 1; y <= VIEW_ROWS; y++) put_cell(1, y, Cell{static_cast<uint8_t>('a' + k % 26), attr});
+        cursor(1, 2);
         history_record();
     };
     const int n = static_cast<int>(HISTORY_STEPS) + 10;

@@ -72,7 +72,60 @@ TEST_F(LoadDrawing, TallDrawings)
             int first = t.lines - 23;
             for (int y = 2; y <= 25; y++) EXPECT_EQ(row_bytes(y, 1, 8), ("line " + std::to_string(first + y - 2) + "   ").substr(0, 8));
             expect_fresh_status_line();
+            // The rows that scrolled away stay in the picture, above the view.
+            EXPECT_EQ(E.pic.height(), t.lines);
+            EXPECT_EQ(E.view_top, first);
+            EXPECT_EQ(E.pic.rows[0][5].ch, '1');
         }
+    }
+}
+
+// A last row that fills column 80 goes on to the next row, which on the
+// bottom row scrolls once more: the view's last row is blank.
+TEST_F(LoadDrawing, ALastRowFillingColumn80ScrollsOnceMore)
+{
+    for (int lines : {24, 30}) {
+        std::string file;
+        for (int i = 1; i < lines; i++) file += "line " + std::to_string(i) + "\r\n";
+        put_file("wide.vor", file + std::string(80, 'x') + "\r\n");
+        edit_frozen("", {"wide.vor"});
+        SCOPED_TRACE(lines);
+        EXPECT_EQ(row_bytes(2, 1, 8), "line " + std::to_string(lines - 22) + (lines - 22 < 10 ? "  " : " "));
+        EXPECT_EQ(row_bytes(24, 1, 80), std::string(80, 'x'));
+        EXPECT_EQ(row_bytes(25, 1, 80), std::string(80, ' '));
+        EXPECT_EQ(E.pic.height(), lines + 1);
+        EXPECT_EQ(E.view_top, lines - 22);
+        EXPECT_EQ(row_bytes(1, 1, 6), "(1,1) ");
+    }
+}
+
+// Every row of a tall drawing stays in the picture, a large file's too; the
+// view shows the last rows, as the screen always did.
+TEST_F(LoadDrawing, EveryRowOfATallDrawingIsKept)
+{
+    struct Case {
+        int lines;
+        int codes;   // colour codes on each line, to make the file large
+        int height;  // of the picture
+    } cases[] = {{MAX_PICTURE_ROWS, 0, MAX_PICTURE_ROWS}, {9990, 36, 9990}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.lines);
+        std::string file;
+        for (int i = 1; i <= c.lines; i++) {
+            file += std::to_string(i);
+            for (int k = 0; k < c.codes; k++) file += "{FG";
+            file += "\r\n";
+        }
+        put_file("huge.vor", file);
+        edit_frozen("", {"huge.vor"});
+        EXPECT_EQ(E.pic.height(), c.height);
+        EXPECT_EQ(view_bottom(), E.pic.height());
+        std::string last = std::to_string(c.lines);
+        EXPECT_EQ(row_bytes(25, 1, static_cast<int>(last.size())), last);
+        std::string first = std::to_string(c.lines - c.height + 1), top;
+        for (size_t x = 0; x < first.size(); x++) top += static_cast<char>(E.pic.rows[0][x].ch);
+        EXPECT_EQ(top, first);
+        EXPECT_EQ(row_bytes(1, 1, 6), "(1,1) ");
     }
 }
 

@@ -4,7 +4,7 @@
 
 #include "screen/backend.h"
 
-int term_key() { return -1; }
+KeyEvent term_key() { return {-1}; }
 bool term_stop_requested() { return false; }
 void term_bell() {}
 void term_note(const char *) {}

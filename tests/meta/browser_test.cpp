@@ -58,6 +58,11 @@ struct BrowserTest : ::testing::Test {
         for (int y = 1; y <= SCREEN_H; y++)
             for (int x = 1; x <= SCREEN_W; x++)
                 cell_at(x, y) = Cell{static_cast<uint8_t>('a' + (x + y) % 26), static_cast<uint8_t>((x + 3 * y) & 0x7F)};
+        // The canvas rows as painted are the drawing, shown from its top.
+        E = EditorState{};
+        CanvasImage canvas;
+        canvas.take();
+        E.pic = image_picture(canvas.bytes(), VIEW_ROWS);
         E.fg_color = 14;
         E.bg_color = 4;
         E.overwrite_flag = 1;
@@ -72,7 +77,7 @@ struct BrowserTest : ::testing::Test {
     void place(int x, int y)
     {
         E.cursor_x = x;
-        E.cursor_y = y;
+        E.cursor_y = y - 1;  // the picture row on screen row y
         cursorto(x, y);
         con.wscroll = 0;
         textattr(0x07);

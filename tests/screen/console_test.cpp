@@ -365,18 +365,19 @@ TEST_F(ConsoleTest, MoveRectOverlappingDownwardsCopiesAsFromABuffer)
 
 // ------------------------------------------------------------ keyboard ---
 
-TEST_F(ConsoleTest, ExtendedKeysArriveInTwoCalls)
+TEST_F(ConsoleTest, KeysArriveWholeAndAClickWithItsCell)
 {
-    script_keys("<F1>a<Up><Right>");
-    EXPECT_EQ(readkey(), 0);
-    EXPECT_EQ(readkey(), scan::F1);
-    EXPECT_EQ(readkey(), 'a');
-    EXPECT_EQ(readkey(), 0);
-    EXPECT_EQ(script_left(), 1u);  // the scan code comes without reading on
-    EXPECT_EQ(readkey(), scan::Up);
-    EXPECT_EQ(readkey(), 0);
-    EXPECT_EQ(readkey(), 'M');
-    EXPECT_EQ(readkey(), -1);
+    script_keys("<F1>a<Up><Click 7,9><Right>");
+    struct Want {
+        int code, x, y;
+    } wants[] = {{KEY_EXTENDED + scan::F1, 0, 0}, {'a', 0, 0}, {KEY_EXTENDED + scan::Up, 0, 0},
+                 {KEY_EXTENDED + scan::MouseLeft, 7, 9}, {KEY_EXTENDED + scan::Right, 0, 0}, {-1, 0, 0}};
+    for (const Want &w : wants) {
+        KeyEvent k = readkey();
+        EXPECT_EQ(k.code, w.code);
+        EXPECT_EQ(k.x, w.x);
+        EXPECT_EQ(k.y, w.y);
+    }
 }
 
 TEST_F(ConsoleTest, CursorShapeKeepsThePosition)
@@ -394,7 +395,7 @@ TEST_F(ConsoleTest, ALostKeyboardIsReportedToTheProgramFirst)
     static int calls;
     calls = 0;
     console_keyboard_lost = [] { calls++; };
-    EXPECT_EQ(readkey(), -1);
+    EXPECT_EQ(readkey().code, -1);
     console_keyboard_lost = nullptr;
     EXPECT_EQ(calls, 1);
 }

@@ -7,6 +7,7 @@
 // command runs often. Alt-X answered yes ends the editor; the soak starts it
 // again. Files the dialogs write land in the scripted backend's scratch
 // directory, and "/" is never typed, so no name leads out of it.
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <deque>
@@ -42,10 +43,7 @@ int randomkey()
     int r = pick(100);
     if (r < 30) {
         int scan = COMMANDS[pick(std::size(COMMANDS))];
-        if (scan == scan::MouseLeft) {  // now and then beside the screen
-            con.mouse_x = pick(SCREEN_W + 2);
-            con.mouse_y = pick(SCREEN_H + 2);
-        }
+        if (scan == scan::MouseLeft) return script_click(pick(SCREEN_W + 2), pick(SCREEN_H + 2));  // now and then beside the screen
         return ext(scan);
     }
     if (r < 55) return ANSWERS[pick(std::size(ANSWERS))];
@@ -68,7 +66,7 @@ int nextkey()
 {
     std::fprintf(stderr, "soak: %s after %lld keys\nlast keys:", what, given);
     for (int k : recent)
-        k >= KEY_EXTENDED ? std::fprintf(stderr, " <s%d>", k - KEY_EXTENDED) : std::fprintf(stderr, " %d", k);
+        k >= KEY_EXTENDED ? std::fprintf(stderr, " <s%d>", (k & 0xFFFF) - KEY_EXTENDED) : std::fprintf(stderr, " %d", k);
     std::fprintf(stderr, "\nrow 1: %s\n", row_text(1).c_str());
     std::exit(1);
 }
@@ -81,19 +79,26 @@ void check(bool ok, const char *what)
 // What holds between any two keys of the main loop.
 void invariants()
 {
-    int x = wherex(), y = wherey();
+    int x = E.cursor_x, y = E.cursor_y;
     check(con.win.left == 1 && con.win.top == 1 && con.win.right == SCREEN_W && con.win.bottom == SCREEN_H,
           "the window is not the whole screen");
     check(con.wscroll == 0, "con.wscroll left on");
-    check(x >= 1 && x <= SCREEN_W && y >= 2 && y <= SCREEN_H, "the cursor is off the canvas");
+    check(E.pic.height() >= VIEW_ROWS && E.view_top >= 1 && view_bottom() <= E.pic.height(),
+          "the view is not inside the picture");
+    check(x >= 1 && x <= SCREEN_W && y >= E.view_top && y <= view_bottom(), "the cursor is off the view");
+    check(con.x == x && con.y == screen_row(y), "the screen's cursor is not the editor's");
+    for (int i = 0; i < VIEW_ROWS; i++)
+        check(std::equal(E.pic.rows[E.view_top - 1 + i].begin(), E.pic.rows[E.view_top - 1 + i].end(), &cell_at(1, VIEW_SCREEN_TOP + i)),
+              "the view does not show the picture");
+    check(con.ice == E.ice, "the screen's bright backgrounds are not the editor's");
     check(!dialog_open(), "a dialog still covers the drawing");
-    check(!con.pending, "half an extended key left unread");
+    check(E.history.done <= HISTORY_STEPS && E.history.done <= E.history.steps.size(), "the history is out of bounds");
     check(E.fg_color >= 0 && E.fg_color < 16 && E.bg_color >= 0 && E.bg_color < 8, "drawing colours out of range");
     check(E.current_set >= 0 && E.current_set < 15 && (E.overwrite_flag == 0 || E.overwrite_flag == 1),
           "set or mode out of range");
     check(con.attr == (E.fg_color | E.bg_color << 4), "the drawing colours are not current");
     check(con.shape == (E.overwrite_flag ? CursorShape::Block : CursorShape::Underline), "wrong cursor shape");
-    std::string field = "(" + std::to_string(y - 1) + "," + std::to_string(x) + ")";
+    std::string field = "(" + std::to_string(y - E.view_top + 1) + "," + std::to_string(x) + ")";
     check(row_bytes(1, 1, static_cast<int>(field.size())) == field, "the position field does not match the cursor");
     for (int i = 1; i <= static_cast<int>(field.size()); i++)
         check(attr_at(i, 1) == 0x0C, "the position field is not light red");

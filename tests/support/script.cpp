@@ -41,21 +41,21 @@ struct ScratchDir {
 
 }  // namespace
 
-// A click is queued as its key with the Cell above it: column from bit
-// 16, row from bit 24.
 constexpr int CLICK = KEY_EXTENDED + scan::MouseLeft;
 
-int term_key()
+int script_click(int x, int y) { return CLICK | x << 16 | y << 24; }
+
+KeyEvent term_key()
 {
-    if (queue.empty()) return source ? source() : -1;
-    int k = queue.front();
-    queue.pop_front();
-    if (k > 0xFFFF) {
-        con.mouse_x = (k >> 16) & 0xFF;
-        con.mouse_y = k >> 24;
-        return CLICK;
+    int k = -1;
+    if (!queue.empty()) {
+        k = queue.front();
+        queue.pop_front();
+    } else if (source) {
+        k = source();
     }
-    return k;
+    if ((k & 0xFFFF) == CLICK) return {CLICK, (k >> 16) & 0xFF, k >> 24};
+    return {k};
 }
 
 bool term_stop_requested() { return stop; }
@@ -100,7 +100,7 @@ size_t queue_click(std::string_view s)
     if (std::sscanf(click.c_str(), "<Click %d,%d>%n", &x, &y, &n) != 2 || n == 0 || x < 1 || x > 255 ||
         y < 1 || y > 127)
         bad_notation(s);
-    queue.push_back(CLICK | x << 16 | y << 24);
+    queue.push_back(script_click(x, y));
     return static_cast<size_t>(n);
 }
 

@@ -22,7 +22,9 @@ void script_reset(uint8_t attr = 7);
 void script_keys(std::string_view notation);
 
 // A source asked for the next key once the queue is empty (-1: no more
-// keys); none after a reset.
+// keys); none after a reset. It gives keys as the queue holds them: a whole
+// key's code, or script_click's value for a click.
+int script_click(int x, int y);
 void script_source(int (*next)());
 
 // From now until the reset the program has been told to stop, as by

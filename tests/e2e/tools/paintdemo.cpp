@@ -36,7 +36,7 @@ int main()
     cprintf("ready %d", static_cast<int>(getpid()));
     FILE *log = getenv("PAINTDEMO_LOG") ? std::fopen(getenv("PAINTDEMO_LOG"), "a") : nullptr;
     for (;;) {
-        int k = term_key();
+        int k = term_key().code;
         if (log) std::fprintf(log, "%d\n", k), std::fflush(log);
         if (k < 0) {
             term_note("paintdemo: input ended");

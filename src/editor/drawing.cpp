@@ -1,0 +1,90 @@
+// drawing.cpp - the picture operations and the view.
+#include "editor/drawing.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace {
+
+void mark_rows(int top, int bottom, int left, int right)
+{
+    for (int y = top; y <= bottom; y++) history_mark(y, left, right);
+}
+
+bool inside(int left, int top, int right, int bottom)
+{
+    return left >= 1 && top >= 1 && right <= SCREEN_W && bottom <= E.pic.height() && left <= right && top <= bottom;
+}
+
+}  // namespace
+
+void put_cell(int x, int y, Cell c)
+{
+    E.pic.rows[y - 1][x - 1] = c;
+    history_mark(y, x, x);
+}
+
+bool move_cells(int left, int top, int right, int bottom, int destleft, int desttop)
+{
+    int destright = destleft + right - left, destbottom = desttop + bottom - top;
+    if (!inside(left, top, right, bottom) || !inside(destleft, desttop, destright, destbottom)) return false;
+    size_t bytes = sizeof(Cell) * (right - left + 1);
+    auto copy = [&](int y) { std::memmove(&E.pic.rows[desttop + y - top - 1][destleft - 1], &E.pic.rows[y - 1][left - 1], bytes); };
+    if (desttop > top)
+        for (int y = bottom; y >= top; y--) copy(y);
+    else
+        for (int y = top; y <= bottom; y++) copy(y);
+    mark_rows(desttop, destbottom, destleft, destright);
+    return true;
+}
+
+void blank_cells(int left, int top, int right, int bottom, uint8_t attr)
+{
+    for (int y = top; y <= bottom; y++) std::fill(&E.pic.rows[y - 1][left - 1], &E.pic.rows[y - 1][right - 1] + 1, Cell{' ', attr});
+    mark_rows(top, bottom, left, right);
+}
+
+void insert_row(int y, int bottom, uint8_t attr)
+{
+    move_cells(1, y, SCREEN_W, bottom - 1, 1, y + 1);
+    blank_cells(1, y, SCREEN_W, y, attr);
+}
+
+void delete_row(int y, int bottom, uint8_t attr)
+{
+    move_cells(1, y + 1, SCREEN_W, bottom, 1, y);
+    blank_cells(1, bottom, SCREEN_W, bottom, attr);
+}
+
+void replace_picture(Picture pic, int top)
+{
+    E.pic = std::move(pic);
+    E.view_top = top;
+    mark_rows(1, E.pic.height(), 1, SCREEN_W);
+}
+
+uint8_t drawing_attr() { return static_cast<uint8_t>(E.bg_color << 4 | E.fg_color); }
+
+Picture blank_picture(int rows, uint8_t attr)
+{
+    Picture pic;
+    PictureRow row;
+    row.fill(Cell{' ', attr});
+    pic.rows.assign(static_cast<size_t>(rows), row);
+    return pic;
+}
+
+void render(const Picture &pic)
+{
+    for (int i = 0; i < VIEW_ROWS; i++) {
+        int y = E.view_top + i;
+        Cell *to = &cell_at(1, VIEW_SCREEN_TOP + i);
+        if (y >= 1 && y <= pic.height())
+            std::memcpy(to, pic.rows[y - 1].data(), sizeof(PictureRow));
+        else
+            std::fill(to, to + SCREEN_W, BLANK_CELL);
+    }
+    con.ice = E.ice;
+}
+
+void render_view() { render(E.pic); }
