@@ -9,7 +9,6 @@
 #include "commands/dialog.h"
 #include "formats/formats.h"
 #include "formats/hostfs.h"
-#include "formats/vorel.h"
 
 using namespace dialogcolour;
 
@@ -112,9 +111,11 @@ static void savedialog()
     bool ansi = named && !named->flows;
     std::string name = askfilename(ansi ? with_extension(E.current_file, format_named("vor")->extensions[0]) : E.current_file, ansi);
     if (name.empty()) return;
-    bool vorel = ask_format() == 'V';
-    const ScreenImage *view = reinterpret_cast<const ScreenImage *>(E.pic.rows[E.view_top - 1].data());
-    if (!(vorel ? writevorel : writeascii)(name.c_str(), view, rows)) report_failure();
+    const Format &format = *format_named(ask_format() == 'V' ? "vor" : "txt");
+    auto first = E.pic.rows.begin() + (E.view_top - 1);
+    Picture saved;
+    saved.rows.assign(first, first + rows);
+    if (!write_picture(name.c_str(), format, saved).ok()) report_failure();
 }
 
 // ------------------------------------------------------------ commands ---

@@ -68,16 +68,6 @@ std::string asciitext(const ScreenImage *canvas, int rows)
     return out;
 }
 
-int writevorel(const char *name, const ScreenImage *canvas, int rows)
-{
-    return replace_file(name, voreltext(canvas, rows));
-}
-
-int writeascii(const char *name, const ScreenImage *canvas, int rows)
-{
-    return replace_file(name, asciitext(canvas, rows));
-}
-
 // ------------------------------------------------------------ decoding ---
 
 namespace {

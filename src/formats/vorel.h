@@ -14,15 +14,10 @@
 
 // ------------------------------------------------------------ writing ---
 
-// The file's bytes for the first rows of a canvas image (80x24 Cells).
+// The file's bytes for the first rows of an image of 80-Cell rows (a
+// picture's); the table of formats writes them to files (formats.h).
 std::string voreltext(const ScreenImage *canvas, int rows);
 std::string asciitext(const ScreenImage *canvas, int rows);
-
-// Write the first rows of a canvas image to the file name.
-// 1 when the file was written, 0 when it could not be (nothing is lost then:
-// an old file of that name stays as it was).
-int writevorel(const char *name, const ScreenImage *canvas, int rows);
-int writeascii(const char *name, const ScreenImage *canvas, int rows);
 
 // ------------------------------------------------------------ reading ---
 

@@ -6,6 +6,7 @@
 
 #include "commands/load.h"
 #include "commands/save.h"
+#include "formats/hostfs.h"
 #include "formats/vorel.h"
 #include "formats/picture.h"
 #include "filetest.h"
@@ -30,8 +31,8 @@ using WritingFile = FileTest;
 TEST_F(WritingFile, WorkedExampleInBothFormats)
 {
     Canvas c = worked_example();
-    ASSERT_EQ(writevorel("ex.vor", c.data(), 2), 1);
-    ASSERT_EQ(writeascii("ex.txt", c.data(), 2), 1);
+    ASSERT_EQ(replace_file("ex.vor", voreltext(c.data(), 2)), 1);
+    ASSERT_EQ(replace_file("ex.txt", asciitext(c.data(), 2)), 1);
     EXPECT_EQ(get_file("ex.vor"), std::string("\x7B\x42\x32\x7B\x46\x46\x48\x69\x7B\x46\x44\x21\x7B\x42\x31\x7B\x46\x38\x0D\x0A"
                                               "\x20\x20\x20\x20\x20\x20\x0D\x0A"));
     EXPECT_EQ(get_file("ex.txt"), "Hi!\r\n       \r\n");
@@ -43,7 +44,7 @@ TEST_F(WritingFile, TheCursorRowSetsHowManyLines)
     for (int r = 1; r <= 24; r++) c.put(1, r, std::to_string(r), 7);
     c.put(80, 1, "X", 7);  // column 80 never reaches the file
     for (auto [row, lines] : {std::pair{2, 1}, {13, 12}, {25, 24}}) {
-        ASSERT_EQ(writeascii("n.txt", c.data(), savedrows(row)), 1);
+        ASSERT_EQ(replace_file("n.txt", asciitext(c.data(), savedrows(row))), 1);
         std::string text = get_file("n.txt");
         EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), lines) << row;
         EXPECT_TRUE(text.starts_with("1\r\n")) << text;
