@@ -8,7 +8,6 @@
 
 #include "formats/ansi.h"
 #include "filetest.h"
-#include "programs.h"
 #include "screen/palette.h"
 
 namespace {
@@ -82,13 +81,7 @@ Picture picture(std::mt19937 &rng, int rows, int (*width)(std::mt19937 &, int y)
     return p;
 }
 
-struct Ansilove : FileTest {
-    void SetUp() override
-    {
-        FileTest::SetUp();
-        if (std::string p = missing_program({"ansilove"}); !p.empty()) GTEST_SKIP() << not_installed(p);
-    }
-};
+using Ansilove = AnsiloveTest;
 
 TEST_F(Ansilove, ExportsRenderAsEveryCellPlaced)
 {

@@ -9,7 +9,6 @@
 #include <random>
 
 #include "filetest.h"
-#include "programs.h"
 #include "formats/ansi.h"
 #include "formats/bbstext.h"
 
@@ -158,14 +157,7 @@ std::vector<uint8_t> pixels(const std::string &png)
     return px;
 }
 
-class BbsReference : public filetest::FileTest {
-protected:
-    void SetUp() override
-    {
-        FileTest::SetUp();
-        if (std::string p = missing_program({"ansilove"}); !p.empty()) GTEST_SKIP() << not_installed(p);
-    }
-};
+using BbsReference = filetest::AnsiloveTest;
 
 TEST_F(BbsReference, PCBoardDrawsAsItsAnsiSource)
 {

@@ -15,6 +15,7 @@
 #include <sys/stat.h>
 
 #include "../editor/harness.h"
+#include "programs.h"
 
 // A namespace of their own: other tests have helpers of the same names.
 namespace filetest {
@@ -38,6 +39,16 @@ inline void clear_scratch(const std::string &extension = "")
     for (const auto &entry : std::filesystem::directory_iterator(std::filesystem::current_path()))
         if (extension.empty() || entry.path().extension() == extension) std::filesystem::remove_all(entry.path());
 }
+
+// A test that has the reference renderer draw files: skipped, naming it,
+// where ansilove is not installed.
+struct AnsiloveTest : FileTest {
+    void SetUp() override
+    {
+        FileTest::SetUp();
+        if (std::string p = missing_program({"ansilove"}); !p.empty()) GTEST_SKIP() << not_installed(p);
+    }
+};
 
 inline void put_file(const std::string &name, const std::string &bytes)
 {

@@ -10,7 +10,6 @@
 #include <random>
 
 #include "filetest.h"
-#include "programs.h"
 #include "formats/ansi.h"
 #include "formats/png.h"
 
@@ -117,14 +116,7 @@ Picture art(unsigned seed, int rows)
     return p;
 }
 
-class PngTest : public filetest::FileTest {
-protected:
-    void SetUp() override
-    {
-        FileTest::SetUp();
-        if (std::string p = missing_program({"ansilove"}); !p.empty()) GTEST_SKIP() << not_installed(p);
-    }
-};
+using PngTest = filetest::AnsiloveTest;
 
 TEST_F(PngTest, DrawsAsTheReference)
 {
