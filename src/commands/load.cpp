@@ -62,20 +62,8 @@ static ReadEnd readcanvas(FileStream &file)
     return d.end;
 }
 
-// A message on row 24 in light red, held until a key, then the row is gone.
-static void holdmessage(const char *text)
-{
-    CoveredScreen cover;  // the message is no part of the drawing
-    cursorto(1, 24);
-    dialogcolours(LightRed);
-    cprintf("%s", text);
-    waitkey();
-    cursorto(1, 24);
-    deleteline();
-}
-
-// A note over row 24 of a loaded drawing, held until a key; then the
-// drawing is whole again.
+// A message over row 24 in light red, held until a key; then the drawing
+// is whole again.
 static void loadnote(const std::string &text)
 {
     CoveredScreen cover;  // the note is no part of the drawing
@@ -139,8 +127,7 @@ void loadfile(const char *name)
     // The row must not wrap: what stayed on row 25 would be in the drawing.
     std::string text = other_than_regular(name) ? "Error Opening File " + fitted_name(name, 39) + ": not a regular file!"
                                                 : "Error Opening File " + fitted_name(name, 59) + "!";
-    holdmessage(text.c_str());
-    showcursor();
+    loadnote(text);
 }
 
 // ------------------------------------------------------------- the grid ---
@@ -255,7 +242,7 @@ static int loadchosen(const std::string &name)
         return !chosen.empty() && loadnamed(chosen);
     }
     if (loadnamed(name)) return 1;
-    holdmessage(other_than_regular(name.c_str()) ? "Not a regular file!" : "File not found!");
+    loadnote(other_than_regular(name.c_str()) ? "Not a regular file!" : "File not found!");
     return 0;
 }
 
