@@ -12,10 +12,7 @@ enum SauceAt : size_t {
     TINFO1_AT = 96, TINFO2_AT = 98, TINFO3_AT = 100, TINFO4_AT = 102, COMMENTS_AT = 104, FLAGS_AT = 105, FONT_AT = 106,
 };
 constexpr size_t FONT_BYTES = 22;
-// TFlags: bit 0 bright backgrounds; letter spacing 9 pixels (binary 10 in
-// bits 1-2) and the legacy aspect (01 in bits 3-4), as a VGA text screen
-// shows its 720x400 pixels on a 4:3 monitor.
-constexpr uint8_t FLAG_ICE = 0x01, FLAGS_VGA = 0x04 | 0x08;
+constexpr size_t MOST_COMMENTS = 255;
 constexpr std::string_view COMMENT_ID = "COMNT";
 
 void put_le(std::string &rec, size_t at, uint32_t v, int bytes)
@@ -88,7 +85,7 @@ std::optional<Sauce> readsauce(std::string_view bytes)
     s.tinfo3 = get_le(rec, TINFO3_AT, 2);
     s.tinfo4 = get_le(rec, TINFO4_AT, 2);
     s.flags = static_cast<uint8_t>(rec[FLAGS_AT]);
-    s.ice = s.data_type == CHARACTER_DATA && (s.flags & FLAG_ICE);
+    s.ice = s.data_type == CHARACTER_DATA && (s.flags & SAUCE_FLAG_ICE);
     s.font = get_text(rec, FONT_AT, FONT_BYTES);
     std::string_view block = comment_block(bytes, rec);
     for (size_t at = COMMENT_ID.size(); at < block.size(); at += SAUCE_COMMENT)
@@ -112,6 +109,11 @@ std::string_view sauce_data(std::string_view bytes)
 
 std::string saucerecord(const Sauce &s, size_t datasize)
 {
+    size_t comments = std::min(s.comments.size(), MOST_COMMENTS);
+    std::string block(comments ? COMMENT_ID.size() + SAUCE_COMMENT * comments : 0, ' ');
+    if (comments) block.replace(0, COMMENT_ID.size(), COMMENT_ID);
+    for (size_t i = 0; i < comments; i++)
+        put_text(block, COMMENT_ID.size() + SAUCE_COMMENT * i, SAUCE_COMMENT, s.comments[i]);
     std::string rec(SAUCE_BYTES, '\0');
     rec.replace(0, 7, "SAUCE00");
     put_text(rec, TITLE_AT, SAUCE_TITLE, s.title);
@@ -123,7 +125,8 @@ std::string saucerecord(const Sauce &s, size_t datasize)
     rec[FILETYPE_AT] = ANSI_FILE;
     put_le(rec, TINFO1_AT, static_cast<uint32_t>(s.width), 2);
     put_le(rec, TINFO2_AT, static_cast<uint32_t>(s.rows), 2);
-    rec[FLAGS_AT] = static_cast<char>(FLAGS_VGA | (s.ice ? FLAG_ICE : 0));
-    rec.replace(FONT_AT, 7, "IBM VGA");
-    return rec;
+    rec[COMMENTS_AT] = static_cast<char>(comments);
+    rec[FLAGS_AT] = static_cast<char>((s.flags & ~SAUCE_FLAG_ICE) | (s.ice ? SAUCE_FLAG_ICE : 0));
+    rec.replace(FONT_AT, std::min(s.font.size(), FONT_BYTES), s.font.substr(0, FONT_BYTES));
+    return block + rec;
 }

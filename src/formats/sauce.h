@@ -15,10 +15,16 @@ constexpr size_t SAUCE_COMMENT = 64;  // the length of a comment line
 // The most bytes a record takes with its comment block ("COMNT" and 255 lines).
 constexpr size_t SAUCE_MOST = SAUCE_BYTES + 5 + SAUCE_COMMENT * 255;
 constexpr uint8_t CHARACTER_DATA = 1, ANSI_FILE = 1;  // data and file types
+// TFlags: bit 0 bright backgrounds; letter spacing 9 pixels (binary 10 in
+// bits 1-2) and the legacy aspect (01 in bits 3-4), as a VGA text screen
+// shows its 720x400 pixels on a 4:3 monitor.
+constexpr uint8_t SAUCE_FLAG_ICE = 0x01, SAUCE_FLAGS_VGA = 0x04 | 0x08;
 
 // A record's fields as a file gives them. Texts are CP437, without the
-// padding. Writing takes the texts and the date; the rest a writer fills in
-// from what it writes.
+// padding. Writing takes the texts, the date, the flags, the font name and
+// the comments as they stand; the types, the width, the rows and the iCE
+// flag a writer fills in from what it writes. A new record says a VGA
+// screen (9-pixel letters, legacy aspect, "IBM VGA").
 struct Sauce {
     std::string title, author, group;
     std::string date;                      // CCYYMMDD
@@ -26,9 +32,9 @@ struct Sauce {
     int width = 80;                        // columns (TInfo1)
     int rows = 0;                          // rows (TInfo2)
     int tinfo3 = 0, tinfo4 = 0;
-    uint8_t flags = 0;                     // TFlags as read
+    uint8_t flags = SAUCE_FLAGS_VGA;       // TFlags
     bool ice = false;                      // TFlags bit 0 of character data: bright backgrounds instead of blink
-    std::string font;                      // TInfoS, such as "IBM VGA"
+    std::string font = "IBM VGA";          // TInfoS
     std::vector<std::string> comments;     // the comment block's lines
 };
 
@@ -45,6 +51,8 @@ bool findsauce(std::string_view bytes, Sauce &out);
 // there is no record.
 std::string_view sauce_data(std::string_view bytes);
 
-// A record for ANSI art of datasize bytes, with the texts and date of s and
-// its width, rows and iCE flag; no comments.
+// The comment block (when s has comments) and the record for ANSI art of
+// datasize bytes: the texts, date, width, rows, flags (the iCE bit from
+// s.ice), font name and comments of s. Comments past the 255 a record can
+// count are left out.
 std::string saucerecord(const Sauce &s, size_t datasize);
