@@ -45,10 +45,10 @@ std::string voreltext(const ScreenImage *canvas, int rows)
             if ((at ^ prev) & 0x70) line += {'{', 'B', colour_value((at >> 4) & 7)};
             if ((at ^ prev) & 0x0F) line += {'{', 'F', colour_value(at & 0x0F)};
             prev = at;
-            if (ch) {
-                line += static_cast<char>(ch);
-                chars++;
-            }
+            // A NUL, a blank in ANSI art, would vanish from the line and
+            // shift the rest of the row left.
+            line += static_cast<char>(ch ? ch : ' ');
+            chars++;
         }
         end_line(out, line, chars, 6);
     }
@@ -61,8 +61,7 @@ std::string asciitext(const ScreenImage *canvas, int rows)
     for (int r = 0; r < rows; r++) {
         const uint8_t *cell = row_cells(canvas, r);
         line.clear();
-        for (int x = 0; x < SAVED_COLUMNS; x++, cell += 2)
-            if (cell[0]) line += static_cast<char>(cell[0]);
+        for (int x = 0; x < SAVED_COLUMNS; x++, cell += 2) line += static_cast<char>(cell[0] ? cell[0] : ' ');
         end_line(out, line, line.size(), 7);
     }
     return out;

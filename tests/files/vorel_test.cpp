@@ -69,7 +69,7 @@ TEST(VorelText, RowsBecomeLines)
         {"a row in the colours the row above ended in has no codes", {{1, 1, "ab", 0x07}, {1, 2, "cd", 0x07}}, 2,
          "{B1{F8ab\r\ncd\r\n", "ab\r\ncd\r\n"},
         {"blink alone makes no code", {{1, 1, "ab", 0x87}, {1, 2, "cd", 0x07}}, 2, "{B1{F8ab\r\ncd\r\n", "ab\r\ncd\r\n"},
-        {"byte 0 drops out", {{1, 1, "a" + Z + "b", 0x07}}, 1, "{B1{F8ab\r\n", "ab\r\n"},
+        {"byte 0 is a blank, as in ANSI art", {{1, 1, "a" + Z + "b", 0x07}}, 1, "{B1{F8a b\r\n", "a b\r\n"},
         {"trailing blanks go, their codes stay", {{1, 1, "Hi", 0x0F}, {3, 1, std::string(77, ' '), 0x17}}, 1,
          "{B1{FGHi{B2{F8\r\n", "Hi\r\n"},
         {"blanks inside a row stay", {{1, 1, "a  b", 0x07}}, 1, "{B1{F8a  b\r\n", "a  b\r\n"},
