@@ -3,6 +3,8 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <optional>
+#include <utility>
 
 #include "screen/palette.h"
 
@@ -73,6 +75,13 @@ AnsiText ansitext(const Picture &pic, const Sauce *sauce)
     for (int y = 0; y < rows; y++) {
         const PictureRow &row = pic.rows[y];
         int width = used_width(row);
+        // A line end right behind a full row would make a reader take the
+        // file for one made for a late-wrapping terminal (whose layout has
+        // no empty row there); a blank first keeps it DOS's for all.
+        if (width == 0 && y > 0 && used_width(pic.rows[y - 1]) == SCREEN_W) {
+            set_attr(out, attr, RESET_ATTR);
+            out += ' ';
+        }
         for (int x = 0; x < width; x++) {
             set_attr(out, attr, row[x].attr);
             uint8_t ch = ansi_glyph(row[x].ch);
@@ -94,7 +103,8 @@ AnsiText ansitext(const Picture &pic, const Sauce *sauce)
     if (sauce) {
         Sauce s = *sauce;
         s.width = SCREEN_W;
-        s.rows = rows;
+        // Blank rows at the bottom are no bytes, but the record keeps them.
+        s.rows = pic.height();
         s.ice = pic.ice;
         size_t size = out.size();
         out += '\x1a';
@@ -115,34 +125,83 @@ int clamp(int v, int lo, int hi) { return std::max(lo, std::min(v, hi)); }
 bool is_control(uint8_t c) { return c == 8 || c == 9 || c == 10 || c == 13 || c == 26 || c == 27; }
 
 struct Params {
-    int n = 0;               // how many were given
-    int v[MAX_PARAMS] = {};  // each at most 9999
+    int n = 0;                   // how many were given
+    int v[MAX_PARAMS] = {};      // each at most 9999
+    bool sub[MAX_PARAMS] = {};   // ... behind a colon: a part of the one before (38:5:n)
     int at(int i, int dflt) const { return i < n && v[i] ? v[i] : dflt; }
 };
+
+// ------------------------------------------------ colours beyond 16 ---
+
+uint32_t rgb(int r, int g, int b)
+{
+    auto c = [](int v) { return static_cast<uint32_t>(std::min(v, 255)); };
+    return c(r) << 16 | c(g) << 8 | c(b);
+}
+
+// The xterm palette's colour n (16-255): a 6x6x6 cube, then 24 greys.
+uint32_t xterm_rgb(int n)
+{
+    if (n >= 232) return rgb(8 + 10 * (n - 232), 8 + 10 * (n - 232), 8 + 10 * (n - 232));
+    constexpr int level[6] = {0, 95, 135, 175, 215, 255};
+    n -= 16;
+    return rgb(level[n / 36], level[n / 6 % 6], level[n % 6]);
+}
+
+// The VGA colour (PC number) nearest to rgb, the eye's weights on the
+// differences: green counts most, blue least.
+int nearest_vga(uint32_t c)
+{
+    int best = 0;
+    long best_d = -1;
+    for (int i = 0; i < 16; i++) {
+        auto diff = [&](int shift) { return static_cast<long>((c >> shift) & 0xFF) - ((vga_rgb[i] >> shift) & 0xFF); };
+        long dr = diff(16), dg = diff(8), db = diff(0);
+        long d = 3 * dr * dr + 4 * dg * dg + 2 * db * db;
+        if (best_d < 0 || d < best_d) best = i, best_d = d;
+    }
+    return best;
+}
+
+// ----------------------------------------------------------- the reader ---
 
 // The reader takes a file in pieces, so that a sequence may be cut by a
 // piece's end: where it stands is kept between them.
 enum class In : uint8_t { Text, Escape, Csi };
 
+// What ends a row that reached column 80, while the layout is guessed: a
+// line end (the file was made for a terminal that wraps late), or anything
+// else that is no colour (it was made for one that wraps at once, DOS).
+enum class Vote : uint8_t { None, Late, Dos };
+
 struct Reader {
     Picture pic;
-    int x = 1, y = 1;            // the cursor, column 1-80 and row from 1
+    int x = 1, y = 1;            // the cursor, column 1-80 (81: a full row waits to wrap, late) and row from 1
     int saved_x = 1, saved_y = 1;
-    uint8_t fg = 7, bg = 0;      // PC colour numbers 0-7
+    uint8_t fg = 7, bg = 0;      // PC colour numbers 0-15; a bright background is bit 7 of a Cell
     bool bold = false, blink = false, reverse = false, conceal = false;
+    bool late = false;           // a full row wraps with the next glyph, not at once
+    bool guessing = false;       // the layout is not known yet: the reading stops at each Vote
+    bool late_seen = false;      // ... and a full row was followed by a line end
+    Vote vote = Vote::None;      // why the reading stopped
+    bool bright_bg = false, blinked = false;  // drawn with a bright background; with blink
+    bool approximated = false;   // a colour beyond the 16 was taken as the nearest
     In in = In::Text;
     Params p;                    // of the CSI sequence being read
     int index = -1;              // ... of its parameter being read; MAX_PARAMS for those beyond
     bool in_number = false, ignored = false;
+    uint8_t separator = 0;       // ... the last separator (';' or ':') met
     bool done = false;           // Ctrl-Z met, or the row limit
     ReadEnd end = ReadEnd::Whole;
 
-    uint8_t attr() const
+    uint8_t attr()
     {
         int f = reverse ? bg : fg, b = reverse ? fg : bg;
         if (conceal) f = b;
         else if (bold) f |= 8;
-        return static_cast<uint8_t>(f | b << 4 | (blink ? 0x80 : 0));
+        bright_bg |= b > 7;
+        blinked |= blink;
+        return static_cast<uint8_t>((f & 15) | (b & 7) << 4 | (blink || b > 7 ? 0x80 : 0));
     }
 
     // Room for the rows that a file of this many bytes likely has: art is
@@ -158,11 +217,34 @@ struct Reader {
         return 0;
     }
 
+    // At a full row in the late layout: what follows tells the layout.
+    // True when the reading stops here for the caller to weigh it (a line
+    // end only the first time).
+    bool decides(Vote v)
+    {
+        if (!guessing || x <= SCREEN_W || (v == Vote::Late && late_seen)) return false;
+        late_seen |= v == Vote::Late;
+        vote = v;
+        return true;
+    }
+    void wrap()
+    {
+        x = 1;
+        down(1);
+    }
+    // From here on the DOS layout: a full row waiting wraps now.
+    void become_dos()
+    {
+        late = guessing = false;
+        if (x > SCREEN_W) wrap();
+    }
+
     // The glyphs that s starts with, from the cursor on up to a control
     // byte or the row's end, in one pass; returns how many (s starts with
     // a glyph).
     size_t put(std::string_view s)
     {
+        if (x > SCREEN_W) wrap();
         if (y > MAX_PICTURE_ROWS) return cut();
         Cell c{0, attr()};
         Cell *cell = &pic.at(x, y);
@@ -170,10 +252,7 @@ struct Reader {
         do c.ch = static_cast<uint8_t>(s[n]), cell[n] = c;
         while (++n < room && !is_control(static_cast<uint8_t>(s[n])));
         x += static_cast<int>(n);
-        if (x > SCREEN_W) {
-            x = 1;
-            down(1);
-        }
+        if (x > SCREEN_W && !late) wrap();
         return n;
     }
     // Below the last row the cursor waits in the row after it.
@@ -212,6 +291,13 @@ struct Reader {
         fg = 7, bg = 0;
         bold = blink = reverse = conceal = false;
     }
+    int vga(uint32_t c)
+    {
+        int n = nearest_vga(c);
+        approximated |= vga_rgb[n] != c;
+        return n;
+    }
+    int extended(const Params &p, int &i);
     void sgr(const Params &p);
     void sequence(uint8_t final, const Params &p);
     void control(uint8_t c);
@@ -220,9 +306,26 @@ struct Reader {
     size_t feed(std::string_view s);
 };
 
+// The colour (PC number) that a 38 or 48 at p.v[i] asks for by number
+// (38;5;n) or by RGB (38;2;r;g;b), or in their colon forms (38:5:n,
+// 38:2::r:g:b, 38:2:r:g:b); -1 for none. i is left on its last parameter.
+int Reader::extended(const Params &p, int &i)
+{
+    int first = i + 1, last = first;
+    while (last < p.n && p.sub[last]) last++;
+    if (last == first && first < p.n) last = std::min(p.n, first + (p.v[first] == 5 ? 2 : p.v[first] == 2 ? 4 : 1));
+    i = last - 1;
+    const int *a = p.v + first;
+    int n = last - first;
+    if (n == 2 && a[0] == 5 && a[1] < 16) return a[1] < 8 ? ansi_of_pc[a[1]] : 8 + ansi_of_pc[a[1] - 8];
+    if (n == 2 && a[0] == 5 && a[1] < 256) return vga(xterm_rgb(a[1]));
+    if (n >= 4 && a[0] == 2) return vga(rgb(a[n - 3], a[n - 2], a[n - 1]));
+    return -1;
+}
+
 void Reader::sgr(const Params &p)
 {
-    if (p.n == 0) return sgr(Params{1, {0}});
+    if (p.n == 0) return sgr(Params{1, {0}, {}});
     for (int i = 0; i < p.n; i++) {
         int c = p.v[i];
         if (c == 0) reset_colours();
@@ -238,16 +341,19 @@ void Reader::sgr(const Params &p)
         else if (c == 39) fg = 7;
         else if (c >= 40 && c <= 47) bg = static_cast<uint8_t>(ansi_of_pc[c - 40]);
         else if (c == 49) bg = 0;
-        else if (c >= 90 && c <= 97) fg = static_cast<uint8_t>(ansi_of_pc[c - 90]), bold = true;
-        else if (c >= 100 && c <= 107) bg = static_cast<uint8_t>(ansi_of_pc[c - 100]), blink = true;
-        // Colours by number (38;5;n) or by RGB (38;2;r;g;b) are beyond 16
-        // colours: their parameters go unread.
-        else if ((c == 38 || c == 48) && i + 1 < p.n) i += p.v[i + 1] == 5 ? 2 : p.v[i + 1] == 2 ? 4 : 1;
+        else if (c >= 90 && c <= 97) fg = static_cast<uint8_t>(8 + ansi_of_pc[c - 90]);
+        else if (c >= 100 && c <= 107) bg = static_cast<uint8_t>(8 + ansi_of_pc[c - 100]);
+        else if (c == 38 || c == 48) {
+            int colour = extended(p, i);
+            if (colour >= 0) (c == 38 ? fg : bg) = static_cast<uint8_t>(colour);
+        }
+        while (i + 1 < p.n && p.sub[i + 1]) i++;  // the parts of codes not read here (4:3, a curly underline)
     }
 }
 
 void Reader::sequence(uint8_t final, const Params &p)
 {
+    if (final != 'm') x = std::min(x, SCREEN_W);  // a full row waiting to wrap has its cursor in column 80
     switch (final) {
     case 'A': y = std::max(1, y - p.at(0, 1)); break;
     case 'B': down(p.at(0, 1)); break;
@@ -270,7 +376,7 @@ void Reader::sequence(uint8_t final, const Params &p)
 void Reader::control(uint8_t c)
 {
     switch (c) {
-    case 8: x = std::max(1, x - 1); break;
+    case 8: x = std::max(1, std::min(x, SCREEN_W) - 1); break;
     case 9: x = std::min(SCREEN_W, (x - 1) / TAB_STOP * TAB_STOP + TAB_STOP + 1); break;
     case 10: x = 1, down(1); break;
     case 13: x = 1; break;
@@ -292,40 +398,46 @@ void Reader::escape(uint8_t c)
         p = Params{};
         index = -1;
         in_number = ignored = false;
+        separator = 0;
     }
 }
 
 // A byte of a CSI sequence. The sequence is ignored when it is private,
 // has intermediate bytes, or is cut off by the end or by a byte that has
-// no place in it; that byte is then read again as what it is (false).
+// no place in it; that byte is then read again as what it is (false). A
+// final byte that weighs the layout is left for after the weighing (false).
 bool Reader::csi(uint8_t b)
 {
-    bool digit = b >= '0' && b <= '9';
-    if ((digit || b == ';' || b == ':') && !in_number) {
+    bool digit = b >= '0' && b <= '9', separates = b == ';' || b == ':';
+    if ((digit || separates) && !in_number) {
         index = std::min(index + 1, MAX_PARAMS);  // a separator without digits before it stands for a 0
         p.n = std::min(index + 1, MAX_PARAMS);
+        if (index < MAX_PARAMS) p.sub[index] = separator == ':';
     }
+    if (separates) separator = b;
     in_number = digit;
     if (digit) {
         if (index < MAX_PARAMS) p.v[index] = std::min(p.v[index] * 10 + (b - '0'), 9999);
         return true;
     }
     if (b >= 0x20 && b <= 0x3F) {
-        ignored |= b != ';' && b != ':';  // private markers and intermediates
+        ignored |= !separates;  // private markers and intermediates
         return true;
     }
+    bool final = b >= 0x40 && b <= 0x7E;
+    if (final && !ignored && b != 'm' && decides(Vote::Dos)) return false;
     in = In::Text;
-    if (b < 0x40 || b > 0x7E) return false;
+    if (!final) return false;
     if (!ignored) sequence(b, p);
     return true;
 }
 
 // Reads the next piece of a file; returns how many of its bytes were
-// taken: all, unless the reading is done.
+// taken: all, unless the reading is done or stopped at a Vote.
 size_t Reader::feed(std::string_view s)
 {
     size_t i = 0;
-    while (i < s.size() && !done) {
+    while (i < s.size() && !done && vote == Vote::None) {
         uint8_t c = static_cast<uint8_t>(s[i]);
         if (in == In::Csi) {
             i += csi(c);
@@ -335,14 +447,55 @@ size_t Reader::feed(std::string_view s)
             if (c == '7' || c == '8' || c == '[') escape(c), i++;
         } else if (!is_control(c)) {
             // Most of a file is runs of glyphs: up to the row's end in one step.
-            i += put(s.substr(i));
-        } else {
+            if (!decides(Vote::Dos)) i += put(s.substr(i));
+        } else if (c == 26 || c == 27 || !decides(c == 10 || c == 13 ? Vote::Late : Vote::Dos)) {
             control(c);
             i++;
         }
     }
     return i;
 }
+
+// A reading while the layout is guessed: the late layout goes first; at
+// the first full row followed by a line end a copy goes on in the DOS
+// layout beside it, fed the same bytes, until anything else follows a
+// full row, which settles it for DOS.
+struct Reading {
+    Reader main;
+    std::optional<Reader> dos;
+
+    Reading(Wrap wrap, bool has_sauce)
+    {
+        // Art with a record was made for DOS, as the reference renderer lays it out.
+        if (has_sauce && wrap == Wrap::Guess) wrap = Wrap::Dos;
+        main.late = wrap != Wrap::Dos;
+        main.guessing = wrap == Wrap::Guess;
+    }
+
+    size_t feed(std::string_view s)
+    {
+        size_t at = 0;
+        while (at < s.size() && !main.done) {
+            size_t n = main.feed(s.substr(at));
+            if (dos) dos->feed(s.substr(at, n));
+            at += n;
+            Vote v = std::exchange(main.vote, Vote::None);
+            if (v == Vote::Late) {
+                dos = main;
+                dos->become_dos();
+            } else if (v == Vote::Dos && dos) {
+                main = std::move(*dos);
+                dos.reset();
+            } else if (v == Vote::Dos) {
+                main.become_dos();
+            }
+        }
+        return at;
+    }
+
+    // The reader whose picture counts: a record found behind a stream says DOS.
+    Reader &result(bool has_sauce) { return dos && has_sauce ? *dos : main; }
+};
 
 // A stream cannot be read from its end: its SAUCE record is what follows
 // the Ctrl-Z, if the stream ends within the largest record. A record that
@@ -357,29 +510,43 @@ std::optional<Sauce> sauce_behind(PieceSource pieces, std::string_view rest)
     return readsauce(tail);
 }
 
+// What the reading says about its picture besides the Cells: bright
+// backgrounds asked for by colour make it iCE when nothing blinks (they
+// could show only as blink otherwise, which is said as an approximation);
+// the record's rows keep blank rows at the bottom.
+Picture finish(Reader &r, std::optional<Sauce> sauce)
+{
+    Picture pic = std::move(r.pic);
+    pic.ice = (sauce && sauce->ice) || (r.bright_bg && !r.blinked);
+    pic.approximated = r.approximated || (r.bright_bg && !pic.ice);
+    if (sauce && sauce->data_type == CHARACTER_DATA && sauce->rows > pic.height())
+        pic.rows.resize(static_cast<size_t>(std::min(sauce->rows, MAX_PICTURE_ROWS)), Picture::blankrow());
+    pic.sauce = std::move(sauce);
+    return pic;
+}
+
 }  // namespace
 
 Picture readansi(const AnsiSource &src, ReadEnd *end)
 {
-    Reader r;
+    Reading r(src.wrap, src.sauce.has_value());
     std::optional<Sauce> sauce = src.sauce;
-    if (src.data != UINT64_MAX) r.reserve(src.data);
+    if (src.data != UINT64_MAX) r.main.reserve(src.data);
     uint64_t left = src.data;
     std::string_view piece;
-    while (!r.done && left > 0 && src.pieces.next(src.pieces.ctx, piece)) {
+    while (!r.main.done && left > 0 && src.pieces.next(src.pieces.ctx, piece)) {
         piece = piece.substr(0, std::min<uint64_t>(piece.size(), left));
         left -= piece.size();
         size_t used = r.feed(piece);
-        if (src.stream && r.done && r.end == ReadEnd::Whole) sauce = sauce_behind(src.pieces, piece.substr(used));
+        if (src.stream && r.main.done && r.main.end == ReadEnd::Whole) sauce = sauce_behind(src.pieces, piece.substr(used));
     }
-    r.pic.ice = sauce && sauce->ice;
-    r.pic.sauce = std::move(sauce);
-    if (end) *end = r.end;
-    return std::move(r.pic);
+    Reader &chosen = r.result(sauce.has_value());
+    if (end) *end = chosen.end;
+    return finish(chosen, std::move(sauce));
 }
 
-Picture readansi(std::string_view bytes, ReadEnd *end)
+Picture readansi(std::string_view bytes, ReadEnd *end, Wrap wrap)
 {
     std::string_view art = sauce_data(bytes);
-    return readansi(AnsiSource{whole_source(art), art.size(), false, readsauce(bytes)}, end);
+    return readansi(AnsiSource{whole_source(art), art.size(), false, readsauce(bytes), wrap}, end);
 }

@@ -27,7 +27,9 @@ struct AnsiText {
 uint8_t ansi_glyph(uint8_t ch);
 
 // The file for a picture, with a SAUCE record behind it when sauce is given
-// (its width, rows and flag are taken from the picture).
+// (its width, its rows (the picture's height, blank rows at the bottom
+// included) and its iCE flag are taken from the picture; the rest is
+// written as given).
 AnsiText ansitext(const Picture &pic, const Sauce *sauce);
 
 // ------------------------------------------------------------- reading ---
@@ -41,13 +43,23 @@ struct AnsiSource {
     // it cannot be read from the end (at most SAUCE_MOST more bytes are).
     bool stream = false;
     std::optional<Sauce> sauce;  // the record behind the art, when already known
+    Wrap wrap = Wrap::Guess;
 };
 
 // Decodes art, its SAUCE record into pic.sauce and its iCE flag into
 // pic.ice; never fails, whatever the bytes are. What it would draw below
 // MAX_PICTURE_ROWS rows is left out; end, when given, says whether it was
 // (Cut).
+//
+// Besides ANSI.SYS's codes it reads what today's terminals are sent: SGR
+// 22, 39, 49, 90-97 and 100-107, and colours by number (38;5;n, 48;5;n)
+// and by RGB (38;2;r;g;b, 48;2;r;g;b, and the colon forms), each taken as
+// the nearest of the 16 VGA colours (pic.approximated when one was not
+// one of them). A bright background makes the picture iCE when nothing
+// blinks; where something does, it shows as blink and counts as
+// approximated. A record's rows (TInfo2) below the last one drawn are
+// added blank.
 Picture readansi(const AnsiSource &source, ReadEnd *end = nullptr);
 
 // The same for a whole file's bytes.
-Picture readansi(std::string_view bytes, ReadEnd *end = nullptr);
+Picture readansi(std::string_view bytes, ReadEnd *end = nullptr, Wrap wrap = Wrap::Guess);

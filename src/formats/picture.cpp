@@ -9,6 +9,18 @@ std::string cut_note(std::string_view name)
            " rows were read (the rest left out)";
 }
 
+std::optional<Wrap> wrap_named(std::string_view name)
+{
+    if (name == "dos") return Wrap::Dos;
+    if (name == "late") return Wrap::Late;
+    return std::nullopt;
+}
+
+std::string approximated_note(std::string_view name)
+{
+    return std::string(name) + ": colours approximated to the 16 VGA colours";
+}
+
 PieceSource whole_source(std::string_view &bytes)
 {
     auto once = [](void *ctx, std::string_view &piece) {

@@ -29,6 +29,20 @@ enum class ReadEnd : uint8_t {
     Stopped,  // the program was told to stop (term_stop_requested)
 };
 
+// Where a row of art that reaches column 80 goes on when a line end
+// follows: DOS (and the reference renderer) wrap at once, so the line end
+// leaves an empty row; terminals such as xterm wrap late, with the next
+// glyph, so it does not. A file without SAUCE in which every full row is
+// followed by a line end was made for the late ones (Guess).
+enum class Wrap : uint8_t { Guess, Dos, Late };
+
+// The layout an option names ("dos", "late"), or none.
+std::optional<Wrap> wrap_named(std::string_view name);
+
+// What a program says of a file whose colours were taken as the nearest of
+// the 16, after its name.
+std::string approximated_note(std::string_view name);
+
 // Where a reader takes a file's bytes from when it is not held whole (a
 // drawing of any size is read so): each call gives the next piece, false
 // at the end. Pieces may cut a code or a sequence anywhere.
@@ -49,6 +63,7 @@ struct Picture {
     std::vector<PictureRow> rows;  // top row first; any number, none when empty
     bool ice = false;              // attribute bit 7 means a bright background, not blink
     std::optional<Sauce> sauce;    // the file's SAUCE record as read, if it had one
+    bool approximated = false;     // the file asked for colours beyond the 16, taken as the nearest
 
     int height() const { return static_cast<int>(rows.size()); }
 

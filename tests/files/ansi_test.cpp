@@ -85,7 +85,8 @@ TEST(AnsiWriter, SauceOnlyWhenAsked)
                            std::string(20, ' ') + "20261216";
     uint32_t size = static_cast<uint32_t>(data.size());
     expected += std::string{static_cast<char>(size & 0xFF), static_cast<char>(size >> 8), 0, 0};
-    expected += std::string("\x01\x01\x50\x00\x03\x00\x00\x00\x00\x00\x00\x0d", 12);  // 80 columns, 3 rows, iCE
+    // 80 columns, 4 rows (the blank last one too), iCE
+    expected += std::string("\x01\x01\x50\x00\x04\x00\x00\x00\x00\x00\x00\x0d", 12);
     expected += std::string("IBM VGA") + std::string(15, '\0');
     EXPECT_EQ(rec, expected);
 
@@ -96,7 +97,7 @@ TEST(AnsiWriter, SauceOnlyWhenAsked)
     EXPECT_EQ(back.group, "");
     EXPECT_EQ(back.date, "20261216");
     EXPECT_EQ(back.width, 80);
-    EXPECT_EQ(back.rows, 3);
+    EXPECT_EQ(back.rows, 4);
     EXPECT_TRUE(back.ice);
     p.ice = false;
     EXPECT_EQ(static_cast<uint8_t>(ansitext(p, &s).bytes[data.size() + 1 + 105]), 0x0C);  // blink, 9 pixels, legacy aspect
@@ -149,7 +150,10 @@ TEST(AnsiReader, EachSequence)
         {"TAB to the next multiple of 8", "A\tB\t\tC", 1, {{9, 1, 'B', 7}, {25, 1, 'C', 7}}},
         {"TAB stops at column 80", "\x1b[1;79H\tB", 1, {{80, 1, 'B', 7}}},
         {"wrap right after column 80", a80 + "b", 2, {{80, 1, 'a', 7}, {1, 2, 'b', 7}}},
-        {"CR LF after 80 leaves an empty row", a80 + "\r\nb", 3, {{1, 2, ' ', 7}, {1, 3, 'b', 7}}},
+        {"CR LF after 80 leaves an empty row where another full row wraps", a80 + "\r\nb\r\n" + a80 + "c", 5,
+         {{1, 2, ' ', 7}, {1, 3, 'b', 7}, {1, 5, 'c', 7}}},
+        {"none where every full row ends in a line end (late wrap)", a80 + "\r\nb\r\n" + a80 + "\x1b[0m\nc", 4,
+         {{1, 2, 'b', 7}, {80, 3, 'a', 7}, {1, 4, 'c', 7}}},
         {"other controls are glyphs", std::string("\x00\x07\x0c\xff", 4), 1,
          {{1, 1, 0, 7}, {2, 1, 7, 7}, {3, 1, 12, 7}, {4, 1, 255, 7}}},
         {"Ctrl-Z ends the data", "AB\x1a" "CD", 1, {{3, 1, ' ', 7}}},
@@ -166,8 +170,7 @@ TEST(AnsiReader, EachSequence)
         {"39 and 49 are the defaults", "\x1b[1;34;42m\x1b[39;49mX", 1, {{1, 1, 'X', 0x0F}}},
         {"90-97 bright foregrounds", "\x1b[94mX\x1b[0;97mY", 1, {{1, 1, 'X', 0x09}, {2, 1, 'Y', 0x0F}}},
         {"100-107 bright backgrounds", "\x1b[104mX", 1, {{1, 1, 'X', 0x97}}},
-        {"256 and 24-bit colours skipped", "\x1b[38;2;255;0;0mX\x1b[1;38;5;1;44mY\x1b[48;5;0mZ", 1,
-         {{1, 1, 'X', 7}, {2, 1, 'Y', 0x1F}, {3, 1, 'Z', 0x1F}}},
+        {"22 leaves 90-97 bright", "\x1b[1;92m\x1b[22mX\x1b[32mY", 1, {{1, 1, 'X', 0x0A}, {2, 1, 'Y', 0x02}}},
         // the cursor
         {"position H and f", "\x1b[3;5HX\x1b[2;7fY", 3, {{5, 3, 'X', 7}, {7, 2, 'Y', 7}}},
         {"position defaults", "ab\x1b[HX\x1b[;3HY\x1b[2HZ", 2, {{1, 1, 'X', 7}, {3, 1, 'Y', 7}, {1, 2, 'Z', 7}}},
@@ -247,15 +250,16 @@ TEST(AnsiReader, SauceWithCommentsGivesItsFields)
 // -------------------------------------------------------- round trips ---
 
 // What a picture is after a trip: trailing blanks on black and empty rows
-// at the end are not written and come back as plain blanks; control glyphs
-// come back as their look-alikes.
-Picture as_written(Picture p)
+// at the end are not written and come back as plain blanks (the rows too,
+// with a SAUCE record, which counts them); control glyphs come back as
+// their look-alikes.
+Picture as_written(Picture p, bool sauce = false)
 {
     for (PictureRow &row : p.rows) {
         int w = used_width(row);
         for (int x = 0; x < SCREEN_W; x++) row[x] = x < w ? Cell{ansi_glyph(row[x].ch), row[x].attr} : BLANK_CELL;
     }
-    while (p.height() && used_width(p.rows.back()) == 0) p.rows.pop_back();
+    while (!sauce && p.height() && used_width(p.rows.back()) == 0) p.rows.pop_back();
     return p;
 }
 
@@ -280,8 +284,8 @@ TEST(AnsiRoundTrip, RandomPicturesComeBack)
         p.ice = rng() % 2;
         Sauce s;
         Picture back = readansi(ansitext(p, i % 2 ? &s : nullptr).bytes);
-        Picture want = as_written(p);
-        ASSERT_EQ(back.rows, want.rows) << "picture " << i;
+        Picture want = as_written(p, i % 2);
+        ASSERT_TRUE(back.rows == want.rows) << "picture " << i;
         EXPECT_EQ(back.ice, p.ice && i % 2);
     }
 }

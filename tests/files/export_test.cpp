@@ -48,8 +48,8 @@ TEST_F(ExportDialog, SauceWhenAnyFieldIsGiven)
     EXPECT_EQ(s.author, "");
     EXPECT_EQ(s.group, "My BBS");
     EXPECT_EQ(s.date, sauce_today());
-    EXPECT_EQ(s.rows, 1);
-    EXPECT_TRUE(s.ice);  // Alt-N was on
+    EXPECT_EQ(s.rows, 24);  // the canvas's height: blank rows at the bottom are kept
+    EXPECT_TRUE(s.ice);     // Alt-N was on
 }
 
 // The whole canvas goes, whatever row the cursor is on; control glyphs are
