@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <iterator>
+#include <utility>
 #include <cstring>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -29,7 +31,7 @@ ReadEnd read_vorel(FileStream &f, Picture &out)
 ReadEnd read_ansi(FileStream &f, Picture &out)
 {
     ReadEnd end;
-    out = readansi(AnsiSource{{next_piece, &f}, f.data, f.stream, f.sauce}, &end);
+    out = readansi(AnsiSource{{next_piece, &f}, f.data, f.stream, f.sauce, f.wrap}, &end);
     return end;
 }
 
@@ -65,14 +67,86 @@ bool says_ansi(std::string_view, const Sauce *sauce)
 constexpr std::string_view VOR_EXT[] = {".vor"}, ANS_EXT[] = {".ans"}, TXT_EXT[] = {".txt"};
 
 const Format FORMATS[] = {
-    {"vor", VOR_EXT, nullptr, read_vorel, write_vorel, false, true, "column 80, blink (and so bright backgrounds), and Cells of byte 0"},
+    {"vor", VOR_EXT, nullptr, read_vorel, write_vorel, false, true, "column 80 and blink (and so bright backgrounds)"},
     {"ans", ANS_EXT, says_ansi, read_ansi, write_ansi, true, false, "the control glyphs, which are written as look-alikes"},
-    {"txt", TXT_EXT, nullptr, read_vorel, write_text, false, true, "colours, column 80, and Cells of byte 0"},
+    {"txt", TXT_EXT, nullptr, read_vorel, write_text, false, true, "colours and column 80"},
 };
 
 Status system_error(int err) { return {std::strerror(err)}; }
 
+// ----------------------------------------------------- unreadable kinds ---
+
+// Kinds of file that no format above reads, by their first bytes.
+struct Signature {
+    std::string_view kind, magic;
+};
+constexpr Signature SIGNATURES[] = {
+    {"XBin", "XBIN\x1a"},         {"PNG", "\x89PNG\r\n\x1a\n"}, {"GIF", "GIF8"},
+    {"JPEG", "\xff\xd8\xff"},     {"PDF", "%PDF-"},              {"ZIP", "PK\x03\x04"},
+    {"gzip", "\x1f\x8b"},         {"ELF", "\x7f" "ELF"},
+};
+
+// ... and by what their SAUCE record says they are (its data type).
+constexpr std::string_view SAUCE_KINDS[] = {"", "", "bitmap", "vector", "audio", "BIN", "XBin", "archive", "executable"};
+
+// Text art has few bytes below 32 besides the line ends, tabs and escapes
+// (a glyph now and then); a binary file, small numbers throughout. NULs
+// count for neither, as ANSI art uses them for blanks. Counted in the
+// first bytes before a Ctrl-Z (behind which a record stands).
+constexpr size_t BINARY_SAMPLE = 4096, BINARY_LEAST = 64;
+bool looks_binary(std::string_view head)
+{
+    head = head.substr(0, std::min(head.find('\x1a'), BINARY_SAMPLE));
+    if (head.size() < BINARY_LEAST) return false;
+    size_t controls = 0;
+    for (char ch : head) {
+        auto c = static_cast<uint8_t>(ch);
+        controls += c > 0 && c < 32 && c != 9 && c != 10 && c != 13 && c != 27;
+    }
+    return controls * 3 > head.size();
+}
+
+// The kind that the head or the record says, when no format reads it;
+// empty for a readable file.
+std::string_view unreadable_kind(std::string_view head, const Sauce *sauce)
+{
+    for (const Format &f : FORMATS)
+        if (f.sniff && f.sniff(head, sauce)) return {};
+    for (const Signature &s : SIGNATURES)
+        if (head.starts_with(s.magic)) return s.kind;
+    if (sauce && sauce->data_type < std::size(SAUCE_KINDS) && !SAUCE_KINDS[sauce->data_type].empty())
+        return SAUCE_KINDS[sauce->data_type];
+    return looks_binary(head) ? "binary" : "";
+}
+
 }  // namespace
+
+Status readable(const FileStream &f)
+{
+    std::string_view kind = unreadable_kind(f.piece, f.sauce ? &*f.sauce : nullptr);
+    if (kind.empty()) return {};
+    return {"not a drawing vsketch can read (" + std::string(kind) + ")"};
+}
+
+bool needs_ice(const Picture &pic)
+{
+    if (!pic.ice) return false;
+    for (const PictureRow &row : pic.rows)
+        for (Cell c : row)
+            if (c.attr & 0x80) return true;
+    return false;
+}
+
+std::optional<Sauce> sauce_for_write(const Picture &pic, const SauceTexts &texts, bool keep)
+{
+    Sauce s = pic.sauce.value_or(Sauce{});
+    for (auto [text, to] : {std::pair{&texts.title, &s.title}, {&texts.author, &s.author}, {&texts.group, &s.group}})
+        if (*text) *to = **text;
+    s.date = sauce_today();
+    bool says = (keep && pic.sauce) || !s.title.empty() || !s.author.empty() || !s.group.empty() || !s.comments.empty();
+    if (!says && !needs_ice(pic)) return std::nullopt;
+    return s;
+}
 
 std::span<const Format> formats() { return FORMATS; }
 
@@ -162,10 +236,13 @@ ReadEnd read_stream(FileStream &f, const Format &format, Picture &out)
     return f.stopped ? ReadEnd::Stopped : end;
 }
 
-Status read_picture(const char *name, Picture &out, const Format *format, const Format **chosen, ReadEnd *end)
+Status read_picture(const char *name, Picture &out, const Format *format, const Format **chosen, ReadEnd *end,
+                    Wrap wrap)
 {
     FileStream f;
+    f.wrap = wrap;
     Status s = open_stream(name, f);
+    if (s.ok()) s = readable(f);
     if (!s.ok()) return s;
     const Format &chose = format ? *format : format_for_load(name, f.piece, f.sauce ? &*f.sauce : nullptr);
     if (chosen) *chosen = &chose;

@@ -74,6 +74,7 @@ struct FileStream {
     uint64_t data = UINT64_MAX;  // a regular file's bytes before its record
     bool stream = false;    // not a regular file (a pipe, a device): no end to look at
     bool stopped = false;   // the program was told to stop while it was read
+    Wrap wrap = Wrap::Guess;  // how art is laid out (vshow and vconv --wrap)
 
     FileStream() = default;
     FileStream(const FileStream &) = delete;
@@ -90,18 +91,47 @@ Status open_stream(const char *name, FileStream &f, bool regular_only = false);
 // read error, or once the program is told to stop (f.stopped).
 bool next_piece(void *stream, std::string_view &piece);
 
+// Whether the open file can be read as a drawing: not when its first bytes
+// or its record say it is a kind no format here reads (XBin, PNG, BIN, any
+// binary), as any format would garble it. The reason names the kind: "not
+// a drawing vsketch can read (XBin)". A kind whose format has a reader (a
+// row of the table whose sniff knows it) is readable.
+Status readable(const FileStream &f);
+
 // The rest of the open file read as a picture in the format: how the
 // reading ended (Stopped when the program was told to stop meanwhile).
 ReadEnd read_stream(FileStream &f, const Format &format, Picture &out);
 
 // The named file as a picture, in the given format or the one it is read
-// as (format_for_load); *chosen, when given, is set to the format read,
-// and *end to how the reading ended.
+// as (format_for_load), when it is readable; *chosen, when given, is set to
+// the format read, and *end to how the reading ended.
 Status read_picture(const char *name, Picture &out, const Format *format = nullptr, const Format **chosen = nullptr,
-                    ReadEnd *end = nullptr);
+                    ReadEnd *end = nullptr, Wrap wrap = Wrap::Guess);
 
 // The picture written to the named file in the format, replacing it whole
 // or leaving it as it was (replace_file); *replaced, when given, counts the
 // Cells written as look-alikes.
 Status write_picture(const char *name, const Format &format, const Picture &pic, const Sauce *sauce = nullptr,
                      int *replaced = nullptr);
+
+// ------------------------------------------------------------- SAUCE ---
+
+// The texts a record is written with; each one not given is the
+// picture's own.
+struct SauceTexts {
+    std::optional<std::string> title, author, group;
+};
+
+// The SAUCE record to write behind a picture (Alt-E, vconv), or none: the
+// picture's own (pic.sauce, its flags, font name and comments as read) or
+// a new one, with the texts given, dated today; the writer sets its size,
+// rows and iCE flag. keep: whether the picture's record is written for
+// itself (vconv keeps a file's record whatever it says; Alt-E, where three
+// empty answers mean none, passes false). Without it there is none when
+// all three texts are empty and there are no comments, unless the picture
+// is iCE and has bright backgrounds: only a record tells them from blink.
+std::optional<Sauce> sauce_for_write(const Picture &pic, const SauceTexts &texts, bool keep);
+
+// Whether the picture has Cells that need its iCE flag to show as they
+// are: bright backgrounds.
+bool needs_ice(const Picture &pic);
