@@ -1,13 +1,15 @@
 // main.cpp - vconv: converts drawings between Vorel, ANSI and plain text.
 //
-//   vconv [--title T] [--author A] [--group G] IN OUT
+//   vconv [--title T] [--author A] [--group G] [--no-sauce] [--wrap dos|late] IN OUT
 //
 // The formats come from the names' extensions (.vor, .ans, .txt, any case);
-// any height up to the row limit is kept. The SAUCE options ask for a SAUCE record behind an
-// ANSI file. Exit status 0, or 1 with a line on standard error.
+// any height up to the row limit is kept. An input's SAUCE record goes
+// into an output that holds one; the SAUCE options change one text of it
+// (or of a new one). Exit status 0, or 1 with a line on standard error.
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <span>
@@ -33,9 +35,12 @@ namespace {
 
 struct Options {
     const char *in = nullptr, *out = nullptr;
-    Sauce sauce;
-    bool want_sauce = false;
+    SauceTexts texts;
+    bool no_sauce = false;
+    Wrap wrap = Wrap::Guess;
 };
+
+constexpr const char USAGE[] = "usage: vconv [--title T] [--author A] [--group G] [--no-sauce] [--wrap dos|late] IN OUT";
 
 // Interrupted, vconv says nothing and dies of the signal.
 [[noreturn]] void fail(const std::string &msg)
@@ -57,39 +62,63 @@ const Format &format_of(const char *name)
 }
 
 // A SAUCE text from the command line (UTF-8) in CP437, if it fits.
-void sauce_field(std::string &field, const char *what, size_t room, std::string_view arg)
+void sauce_field(std::optional<std::string> &field, const char *what, size_t room, std::string_view arg)
 {
     field = screen_name(arg);
-    if (field.size() > room) fail(std::string("the ") + what + " has room for " + std::to_string(room) + " characters");
+    if (field->size() > room) fail(std::string("the ") + what + " has room for " + std::to_string(room) + " characters");
+}
+
+// The options, each a row: its flag, whether a value follows it (as the
+// next argument or behind "="), and what it does with it.
+struct Option {
+    std::string_view flag;
+    bool has_value;
+    void (*take)(Options &o, std::string_view value);
+};
+const Option OPTIONS[] = {
+    {"--title", true, [](Options &o, std::string_view v) { sauce_field(o.texts.title, "title", SAUCE_TITLE, v); }},
+    {"--author", true, [](Options &o, std::string_view v) { sauce_field(o.texts.author, "author", SAUCE_AUTHOR, v); }},
+    {"--group", true, [](Options &o, std::string_view v) { sauce_field(o.texts.group, "group", SAUCE_GROUP, v); }},
+    {"--no-sauce", false, [](Options &o, std::string_view) { o.no_sauce = true; }},
+    {"--wrap", true,
+     [](Options &o, std::string_view v) {
+         std::optional<Wrap> w = wrap_named(v);
+         if (!w) fail("--wrap takes dos or late");
+         o.wrap = *w;
+     }},
+};
+
+// The option that argument i names, its value taken; false for none.
+bool take_option(Options &o, int argc, char **argv, int &i)
+{
+    std::string_view a = argv[i];
+    for (const Option &opt : OPTIONS) {
+        if (!a.starts_with(opt.flag)) continue;
+        std::string_view rest = a.substr(opt.flag.size());
+        if (rest.empty() && !opt.has_value) opt.take(o, {});
+        else if (rest.empty() && i + 1 < argc) opt.take(o, argv[++i]);
+        else if (opt.has_value && rest.starts_with("=")) opt.take(o, rest.substr(1));
+        else continue;
+        return true;
+    }
+    return false;
 }
 
 Options parse(int argc, char **argv)
 {
     Options o;
-    const char *usage = "usage: vconv [--title T] [--author A] [--group G] IN OUT";
     for (int i = 1; i < argc; i++) {
-        std::string_view a = argv[i];
-        struct Field { const char *flag; const char *what; std::string *to; size_t room; };
-        const Field fields[] = {{"--title", "title", &o.sauce.title, SAUCE_TITLE},
-                                {"--author", "author", &o.sauce.author, SAUCE_AUTHOR},
-                                {"--group", "group", &o.sauce.group, SAUCE_GROUP}};
-        bool matched = false;
-        for (const Field &f : fields) {
-            if (a == f.flag && i + 1 < argc) sauce_field(*f.to, f.what, f.room, argv[++i]);
-            else if (a.starts_with(std::string(f.flag) + "=")) sauce_field(*f.to, f.what, f.room, a.substr(a.find('=') + 1));
-            else continue;
-            matched = o.want_sauce = true;
-            break;
-        }
-        if (matched) continue;
-        if (a.starts_with("-") && a.size() > 1) fail(usage);
+        if (take_option(o, argc, argv, i)) continue;
+        if (argv[i][0] == '-' && argv[i][1]) fail(USAGE);
         if (!o.in) o.in = argv[i];
         else if (!o.out) o.out = argv[i];
-        else fail(usage);
+        else fail(USAGE);
     }
-    if (!o.out) fail(usage);
+    if (!o.out) fail(USAGE);
     return o;
 }
+
+bool texts_given(const SauceTexts &t) { return t.title || t.author || t.group; }
 
 bool same_file(const char *a, const char *b)
 {
@@ -107,18 +136,25 @@ int main(int argc, char **argv)
     std::signal(SIGXFSZ, SIG_IGN);
     Options o = parse(argc, argv);
     const Format &from = format_of(o.in), &to = format_of(o.out);
-    if (o.want_sauce && !to.has_sauce) fail("a SAUCE record goes into an .ans file only");
+    if (texts_given(o.texts) && !to.has_sauce) fail("a SAUCE record goes into an .ans file only");
+    if (texts_given(o.texts) && o.no_sauce) fail("--no-sauce leaves out the record that the texts are for");
     if (same_file(o.in, o.out)) fail(std::string(o.out) + " is the input file");
     // The input, which may be a pipe or a device, as far as the row limit.
+    FileStream file;
+    file.wrap = o.wrap;
+    if (Status s = open_stream(o.in, file); !s.ok()) fail(std::string("cannot read ") + o.in + ": " + s.why);
+    if (Status s = readable(file); !s.ok()) fail(std::string(o.in) + ": " + s.why);
     Picture pic;
-    ReadEnd end;
-    if (Status s = read_picture(o.in, pic, &from, nullptr, &end); !s.ok())
-        fail(std::string("cannot read ") + o.in + ": " + s.why);
+    ReadEnd end = read_stream(file, from, pic);
     die_if_stopped();
     if (end == ReadEnd::Cut) std::fprintf(stderr, "vconv: %s\n", cut_note(o.in).c_str());
-    o.sauce.date = sauce_today();
+    if (pic.approximated) std::fprintf(stderr, "vconv: %s\n", approximated_note(o.in).c_str());
+    std::optional<Sauce> sauce;
+    if (to.has_sauce && !o.no_sauce) sauce = sauce_for_write(pic, o.texts, true);
+    if (to.has_sauce && o.no_sauce && needs_ice(pic))
+        std::fprintf(stderr, "vconv: %s: without a SAUCE record its bright backgrounds show as blink\n", o.out);
     int replaced = 0;
-    Status s = write_picture(o.out, to, pic, o.want_sauce ? &o.sauce : nullptr, &replaced);
+    Status s = write_picture(o.out, to, pic, sauce ? &*sauce : nullptr, &replaced);
     if (replaced) std::fprintf(stderr, "vconv: %d cells with control glyphs were written as look-alikes\n", replaced);
     if (!s.ok()) fail(std::string("cannot write ") + o.out + ": " + s.why);
     return 0;

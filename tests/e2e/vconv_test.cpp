@@ -80,7 +80,8 @@ TEST(VconvE2E, MistakesGiveOneLineAndStatus1)
 {
     TempDir d;
     d.put("ex.vor", EXAMPLE);
-    const std::string usage = "vconv: usage: vconv [--title T] [--author A] [--group G] IN OUT\n=1\n";
+    const std::string usage =
+        "vconv: usage: vconv [--title T] [--author A] [--group G] [--no-sauce] [--wrap dos|late] IN OUT\n=1\n";
     EXPECT_EQ(vconv(d, ""), usage);
     EXPECT_EQ(vconv(d, "ex.vor"), usage);
     EXPECT_EQ(vconv(d, "ex.vor a.ans b.ans"), usage);
