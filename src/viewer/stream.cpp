@@ -37,6 +37,7 @@ size_t used;              // ... how many
 bool broken;              // a write failed: the rest is dropped
 int shown = -1;           // the colours the terminal is set to, as an attribute; -1 its own
 bool drawing;             // the drawing has begun: its colours are sent
+bool truecolor;           // COLORTERM says 24-bit colours: the exact VGA ones are sent
 std::string notes;        // term_note lines for standard error at exit
 
 struct Glyph {
@@ -68,6 +69,12 @@ void put(const char *s, size_t n)
 
 void control(Echo e)
 {
+    // A terminal that scrolls fills the new row with the background set:
+    // the colours go back to the terminal's own before a row is left.
+    if (e != Echo::Backspace && e != Echo::Bell && shown >= 0 && attr_bg(static_cast<uint8_t>(shown), con.ice)) {
+        put("\x1b[0m", 4);
+        shown = -1;
+    }
     switch (e) {
     case Echo::Glyph: break;
     case Echo::Return:
@@ -95,7 +102,7 @@ void echo(Echo e, const uint8_t *run, size_t n, uint8_t attr)
     // vshow's messages stay plain, in the terminal's own colours; the
     // drawing gets only what changes from one colour code to the next.
     if (drawing && attr != shown) {
-        used += sgr_change(out + used, shown, attr, SgrMode{.truecolor = false, .ice = con.ice});
+        used += sgr_change(out + used, shown, attr, SgrMode{.truecolor = truecolor, .ice = con.ice});
         shown = attr;
     }
     for (size_t i = 0; i < n; i++) {
@@ -189,6 +196,8 @@ void stream_open()
 {
     catch_stop_signals();  // before the cursor question, which puts them back
     for (int b = 0; b < 256; b++) glyphs[b].len = static_cast<uint8_t>(cp437_utf8(static_cast<uint8_t>(b), glyphs[b].bytes));
+    const char *ct = std::getenv("COLORTERM");
+    truecolor = ct && (std::strcmp(ct, "truecolor") == 0 || std::strcmp(ct, "24bit") == 0);
     console_init(START_ATTR);
     console_echo = echo;
     int row = 1, col = 1;

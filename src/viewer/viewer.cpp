@@ -1,7 +1,10 @@
 // viewer.cpp - vshow's program logic; the stream backend shows its output.
 #include "viewer/viewer.h"
 
+#include <cstdio>
+#include <optional>
 #include <string>
+#include <string_view>
 
 #include "formats/formats.h"
 #include "formats/vorel.h"
@@ -18,6 +21,16 @@ void (*vshow_drawing_begins)();
     if (term_stop_requested()) term_exit(1);
     cprintf("File does not Exist!");
     term_note(("vshow: " + std::string(name) + ": " + s.why).c_str());
+    term_exit(1);
+}
+
+// A file of a kind that no format reads: said on the console, and why on
+// standard error as for a file that cannot be opened.
+[[noreturn]] static void cannot_read(const char *name, const Status &s)
+{
+    std::string msg = std::string(name) + ": " + s.why;
+    cprintf("%s\r\n", msg.c_str());
+    term_note(("vshow: " + msg).c_str());
     term_exit(1);
 }
 
@@ -68,17 +81,56 @@ ReadEnd showvorel(PieceSource source)
     return vorel_decode(source, {.start_x = wherex(), .attr = con.attr, .rows = VorelRows::None, .echo = replay}).end;
 }
 
+static const char USAGE[] =
+    "usage: vshow [--wrap dos|late] FILE\n"
+    "       vshow --help | --version\n";
+static const char HELP[] =
+    "\n"
+    "Prints a Vorel drawing or ANSI art in colour from where the cursor stands.\n"
+    "  --wrap dos   a line end right behind a full row of art leaves an empty row\n"
+    "  --wrap late  it does not (art made for xterm and the like); without the\n"
+    "               option the file's own rows tell\n"
+    "With COLORTERM=truecolor or 24bit the exact VGA colours are sent.\n";
+
+VshowArgs vshow_args(int argc, char **argv)
+{
+    VshowArgs a;
+    auto answer = [&](int status, std::string text, bool err) {
+        if (a.answered < 0) a.answered = status, a.answer = std::move(text), a.to_stderr = err;
+    };
+    for (int i = 1; i < argc; i++) {
+        std::string_view arg = argv[i];
+        std::optional<Wrap> wrap;
+        if (arg == "--help") answer(0, std::string(USAGE) + HELP, false);
+        else if (arg == "--version") answer(0, "vshow (VorelSketch) 1.02\n", false);
+        else if (arg == "--wrap" && i + 1 < argc && (wrap = wrap_named(argv[i + 1]))) a.wrap = *wrap, i++;
+        else if (arg.starts_with("--wrap=") && (wrap = wrap_named(arg.substr(7)))) a.wrap = *wrap;
+        else if (arg.starts_with("-") && arg.size() > 1) answer(2, USAGE, true);
+        else if (!a.file) a.file = argv[i];
+    }
+    return a;
+}
+
 int vshow_main(int argc, char **argv)
 {
-    if (argc < 2) {
+    VshowArgs args = vshow_args(argc, argv);
+    if (args.answered >= 0) {
+        if (args.to_stderr) std::fputs(args.answer.c_str(), stderr);
+        else stdout_puts(args.answer.c_str());
+        term_exit(args.answered);
+    }
+    const char *name = args.file;
+    if (!name) {
         stdout_puts("Must specify a filename!\n");
         term_exit(1);
     }
     // A pipe or a device is read too ("vshow <(command)"), as far as the
     // row limit.
     FileStream file;
-    if (Status s = open_stream(argv[1], file); !s.ok()) cannot_open(argv[1], s);
-    const Format &format = format_for_load(argv[1], file.piece, file.sauce ? &*file.sauce : nullptr);
+    file.wrap = args.wrap;
+    if (Status s = open_stream(name, file); !s.ok()) cannot_open(name, s);
+    if (Status s = readable(file); !s.ok()) cannot_read(name, s);
+    const Format &format = format_for_load(name, file.piece, file.sauce ? &*file.sauce : nullptr);
     // A Vorel drawing is streamed as it is read; other art is laid out whole.
     Picture pic;
     ReadEnd end = format.flows ? ReadEnd::Whole : read_stream(file, format, pic);
@@ -87,6 +139,7 @@ int vshow_main(int argc, char **argv)
     if (vshow_drawing_begins) vshow_drawing_begins();
     if (format.flows) end = showvorel({next_piece, &file});
     else if (end != ReadEnd::Stopped) showpicture(pic);
-    if (end == ReadEnd::Cut) term_note(("vshow: " + cut_note(argv[1])).c_str());
+    if (end == ReadEnd::Cut) term_note(("vshow: " + cut_note(name)).c_str());
+    if (pic.approximated) term_note(("vshow: " + approximated_note(name)).c_str());
     term_exit(1);
 }

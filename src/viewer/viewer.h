@@ -1,10 +1,25 @@
 // viewer.h - vshow: prints a Vorel drawing in colour.
 #pragma once
 
+#include <string>
+
 #include "formats/vorel.h"
 
+// The command line: the file (the first argument that is no option) and
+// how art is laid out; or, for --help, --version and a mistake, what to
+// print, where, and the exit status (0, 0, 2).
+struct VshowArgs {
+    const char *file = nullptr;
+    Wrap wrap = Wrap::Guess;
+    int answered = -1;        // the exit status when the answer is all
+    std::string answer;       // ... what to print
+    bool to_stderr = false;   // ... on standard error (the usage after a mistake)
+};
+VshowArgs vshow_args(int argc, char **argv);
+
 // The program: the drawing named by the first argument, from where the
-// cursor stands. Ends through term_exit, with status 1 in every case.
+// cursor stands. Ends through term_exit, with status 1 in every case but
+// --help, --version (0) and a mistake in the options (2).
 int vshow_main(int argc, char **argv);
 
 // A Vorel file shown through the console from the cursor, in the current

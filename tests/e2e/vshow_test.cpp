@@ -66,7 +66,9 @@ TEST_F(VshowE2E, TheStreamIntoAPipeOrAFile)
 {
     TempDir d;
     std::string f = d.put("ex.vor", EXAMPLE);
-    const std::string stream = "\x1b[0;93;44mHi\x1b[91m!\r\n\x1b[37;40m      \r\n\x1b[0m";
+    // The blue background is reset before the line end, or a terminal that
+    // scrolls would paint the next row blue.
+    const std::string stream = "\x1b[0;93;44mHi\x1b[91m!\x1b[0m\r\n\x1b[0;37;40m      \r\n\x1b[0m";
     EXPECT_EQ(shell(VSHOW + " " + f + " | cat"), stream);
     shell(VSHOW + " " + f + " > " + d.path + "/ex.ans");
     EXPECT_EQ(read_file(d.path + "/ex.ans"), stream);
