@@ -59,7 +59,7 @@ fuzz-vorel fuzz-keys fuzz-ansi fuzz-load: fuzz-%:
 	@cmake --build build-fuzz --target fuzz_$* -j $(JOBS)
 	@mkdir -p build-fuzz/corpus/$*
 	@# Absolute paths: the scripted backend works in a scratch directory.
-	$(CURDIR)/build-fuzz/fuzz_$* -max_total_time=$(FUZZ_SECONDS) $(CURDIR)/build-fuzz/corpus/$* $(CURDIR)/fuzz/corpus/$*
+	$(CURDIR)/build-fuzz/fuzz_$* -max_total_time=$(FUZZ_SECONDS) $(if $(wildcard fuzz/$*.dict),-dict=$(CURDIR)/fuzz/$*.dict) $(CURDIR)/build-fuzz/corpus/$* $(CURDIR)/fuzz/corpus/$*
 
 clean:
 	rm -rf build build-asan build-fuzz

@@ -37,13 +37,23 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     // Read as a file, a piece at a time, it is the same picture.
     Picture file;
     ReadEnd file_end;
-    check(read_picture(as_file(data, size), file, format_named("ans"), nullptr, &file_end).ok());
+    // (Opened as the programs open it, but read whatever kind it says it is.)
+    FileStream f;
+    check(open_stream(as_file(data, size), f).ok());
+    file_end = read_stream(f, *format_named("ans"), file);
     check(file.rows == pic.rows && file.sauce.has_value() == pic.sauce.has_value() && file.ice == pic.ice &&
-          file_end == end);
+          file.approximated == pic.approximated && file_end == end);
+    // The layout forced either way never leaves the row limit.
+    for (Wrap w : {Wrap::Dos, Wrap::Late})
+        check(readansi(std::string_view(reinterpret_cast<const char *>(data), size), nullptr, w).height() <= MAX_PICTURE_ROWS);
     // A picture written and read again is what the writer wrote: the glyphs
     // that it replaces are already look-alikes after one round.
     AnsiText once = ansitext(pic, nullptr);
     AnsiText twice = ansitext(readansi(once.bytes), nullptr);
     check(twice.bytes == once.bytes && twice.replaced == 0);
+    // With its record (which keeps its height and its iCE) it reads back as it was.
+    Sauce s;
+    Picture back = readansi(ansitext(pic, &s).bytes);
+    check(back.height() == pic.height() && back.ice == pic.ice);
     return 0;
 }

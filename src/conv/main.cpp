@@ -135,7 +135,7 @@ int main(int argc, char **argv)
     // write error, and the temporary file removed.
     std::signal(SIGXFSZ, SIG_IGN);
     Options o = parse(argc, argv);
-    const Format &from = format_of(o.in), &to = format_of(o.out);
+    const Format &to = format_of(o.out);
     if (texts_given(o.texts) && !to.has_sauce) fail("a SAUCE record goes into an .ans file only");
     if (texts_given(o.texts) && o.no_sauce) fail("--no-sauce leaves out the record that the texts are for");
     if (same_file(o.in, o.out)) fail(std::string(o.out) + " is the input file");
@@ -143,7 +143,9 @@ int main(int argc, char **argv)
     FileStream file;
     file.wrap = o.wrap;
     if (Status s = open_stream(o.in, file); !s.ok()) fail(std::string("cannot read ") + o.in + ": " + s.why);
+    // Said before its name's extension, which may be the kind's own (.xb).
     if (Status s = readable(file); !s.ok()) fail(std::string(o.in) + ": " + s.why);
+    const Format &from = format_of(o.in);
     Picture pic;
     ReadEnd end = read_stream(file, from, pic);
     die_if_stopped();

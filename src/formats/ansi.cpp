@@ -2,6 +2,7 @@
 #include "formats/ansi.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <optional>
 #include <utility>
@@ -148,17 +149,35 @@ uint32_t xterm_rgb(int n)
     return rgb(level[n / 36], level[n / 6 % 6], level[n % 6]);
 }
 
-// The VGA colour (PC number) nearest to rgb, the eye's weights on the
-// differences: green counts most, blue least.
+// A colour in CIELAB, where distances are roughly what the eye sees: pure
+// green (00FF00) is nearer the VGA's light green than its dark one.
+struct Lab {
+    double l, a, b;
+};
+
+Lab lab(uint32_t c)
+{
+    auto linear = [](uint32_t v) {
+        double s = v / 255.0;
+        return s <= 0.04045 ? s / 12.92 : std::pow((s + 0.055) / 1.055, 2.4);
+    };
+    double r = linear(c >> 16 & 0xFF), g = linear(c >> 8 & 0xFF), b = linear(c & 0xFF);
+    double xyz[3] = {(0.4124 * r + 0.3576 * g + 0.1805 * b) / 0.95047, 0.2126 * r + 0.7152 * g + 0.0722 * b,
+                     (0.0193 * r + 0.1192 * g + 0.9505 * b) / 1.08883};
+    for (double &t : xyz) t = t > 0.008856 ? std::cbrt(t) : 7.787 * t + 16.0 / 116;
+    return {116 * xyz[1] - 16, 500 * (xyz[0] - xyz[1]), 200 * (xyz[1] - xyz[2])};
+}
+
+// The VGA colour (PC number) nearest to rgb.
 int nearest_vga(uint32_t c)
 {
+    Lab want = lab(c);
     int best = 0;
-    long best_d = -1;
+    double best_d = 0;
     for (int i = 0; i < 16; i++) {
-        auto diff = [&](int shift) { return static_cast<long>((c >> shift) & 0xFF) - ((vga_rgb[i] >> shift) & 0xFF); };
-        long dr = diff(16), dg = diff(8), db = diff(0);
-        long d = 3 * dr * dr + 4 * dg * dg + 2 * db * db;
-        if (best_d < 0 || d < best_d) best = i, best_d = d;
+        Lab v = lab(vga_rgb[i]);
+        double d = (v.l - want.l) * (v.l - want.l) + (v.a - want.a) * (v.a - want.a) + (v.b - want.b) * (v.b - want.b);
+        if (i == 0 || d < best_d) best = i, best_d = d;
     }
     return best;
 }

@@ -222,6 +222,91 @@ TEST(AnsiReader, EachSequence)
     }
 }
 
+// Colours beyond the 16 become the nearest VGA colour, said by the flag;
+// a bright background makes the picture iCE unless something blinks.
+TEST(AnsiReader, TodaysColoursAsTheNearestVgaOnes)
+{
+    struct Case {
+        const char *what;
+        std::string bytes;
+        std::vector<int> attrs;  // of the Cells from column 1 on
+        bool ice, approximated;
+    };
+    const Case cases[] = {
+        {"256: the first 16 are exact", "\x1b[38;5;1mA\x1b[38;5;12mB\x1b[48;5;4mC", {0x04, 0x09, 0x19}, false, false},
+        {"256: the cube and the greys", "\x1b[38;5;196mA\x1b[38;5;46mB\x1b[38;5;232mC\x1b[38;5;255mD\x1b[38;5;244mE",
+         {0x04, 0x0A, 0x00, 0x0F, 0x07}, false, true},
+        {"24-bit: a VGA colour is exact", "\x1b[38;2;170;85;0mA\x1b[48;2;0;0;170mB", {0x06, 0x16}, false, false},
+        {"24-bit: others the nearest", "\x1b[38;2;250;240;90mA\x1b[38;2;20;20;20mB", {0x0E, 0x00}, false, true},
+        {"colon forms", "\x1b[38:5:9mA\x1b[38:2::85:255:255mB\x1b[38:2:0:170:0mC", {0x0C, 0x0B, 0x02}, false, false},
+        {"bold brightens a colour by number", "\x1b[1;38;5;4mA", {0x09}, false, false},
+        {"parts after a colon are no codes of their own", "\x1b[4:1;32mA", {0x02}, false, false},
+        {"cut short, nothing changes", "\x1b[38;5mA\x1b[48;2;1;2mB", {0x07, 0x07}, false, false},
+        {"a colour number past 255 changes nothing", "\x1b[38;5;300mA", {0x07}, false, false},
+        {"bright background by 100-107: iCE", "\x1b[104mA\x1b[49mB", {0x97, 0x07}, true, false},
+        {"bright background by number: iCE", "\x1b[48;5;11mA", {0xE7}, true, false},
+        {"dark background by RGB stays dark", "\x1b[48;2;0;0;160mA", {0x17}, false, true},
+        {"bright backgrounds and blink: blink wins, said", "\x1b[104mA\x1b[49;5mB", {0x97, 0x87}, false, true},
+        {"reverse of a bright foreground", "\x1b[7;94mA", {0x90}, true, false},
+        {"39 and 49 keep bold and blink", "\x1b[1;5;31;42m\x1b[39;49mA", {0x8F}, false, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        Picture p = readansi(c.bytes);
+        ASSERT_EQ(p.height(), 1);
+        for (size_t x = 0; x < c.attrs.size(); x++) EXPECT_EQ(p.rows[0][x].attr, c.attrs[x]) << "column " << x + 1;
+        EXPECT_EQ(p.ice, c.ice);
+        EXPECT_EQ(p.approximated, c.approximated);
+    }
+}
+
+// The layout of a file without a record is guessed from its full rows;
+// --wrap says it; a record means DOS. Pieces of any size read alike.
+TEST(AnsiReader, WrapGuessedOrGiven)
+{
+    const std::string a80(80, 'a'), late = a80 + "\r\nb\r\n" + a80 + "\x1b[0m\r\nc";
+    Sauce s;
+    std::string with_record = late + "\x1a" + saucerecord(s, late.size());
+    struct Case {
+        const char *what;
+        std::string bytes;
+        Wrap wrap;
+        int height;
+    };
+    const Case cases[] = {
+        {"every full row followed by a line end: late", late, Wrap::Guess, 4},
+        {"forced DOS", late, Wrap::Dos, 6},
+        {"a record: DOS", with_record, Wrap::Guess, 6},
+        {"a record, forced late", with_record, Wrap::Late, 4},
+        {"one full row that wraps on: DOS for all", late + "\r\n" + a80 + "d", Wrap::Guess, 8},
+        {"full rows that wrap on, forced late", a80 + a80 + "x", Wrap::Late, 3},
+        {"a full row at the end decides nothing", "x\r\n" + a80, Wrap::Guess, 2},
+        {"a cursor move after a full row: DOS", a80 + "\x1b[Bx\r\n" + a80 + "\r\ny", Wrap::Guess, 6},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(readansi(c.bytes, nullptr, c.wrap).height(), c.height);
+    }
+    Picture p = readansi(late);
+    EXPECT_EQ(p.rows[1][0].ch, 'b');
+    EXPECT_EQ(p.rows[3][0].ch, 'c');
+    // Read a byte at a time, it is the same picture.
+    std::vector<std::string> bytes;
+    for (char ch : late + "\r\n" + a80 + "d") bytes.emplace_back(1, ch);
+    struct Pieces {
+        std::vector<std::string> *all;
+        size_t next = 0;
+    } pieces{&bytes};
+    auto next = [](void *ctx, std::string_view &piece) {
+        auto *ps = static_cast<Pieces *>(ctx);
+        if (ps->next == ps->all->size()) return false;
+        piece = (*ps->all)[ps->next++];
+        return true;
+    };
+    Picture one = readansi(AnsiSource{{next, &pieces}, UINT64_MAX, false, std::nullopt, Wrap::Guess});
+    EXPECT_TRUE(one.rows == readansi(late + "\r\n" + a80 + "d").rows);
+}
+
 TEST(AnsiReader, SauceWithCommentsGivesItsFields)
 {
     Picture p = readansi(sauce_with_comments("\x1b[5;44mX", 3, 0x0D));
