@@ -7,6 +7,7 @@
 #include <random>
 
 #include "formats/ansi.h"
+#include "formats/formats.h"
 #include "filetest.h"
 #include "screen/palette.h"
 
@@ -118,6 +119,62 @@ TEST_F(Ansilove, OneCellChangedRendersOtherwise)
     std::string before = render(ansitext(p, nullptr).bytes, false, "a");
     p.at(5, 2).attr = 0x1F;
     EXPECT_NE(render(ansitext(p, nullptr).bytes, false, "b"), before);
+}
+
+// The PNG that ansilove makes of the bytes, honouring their SAUCE record.
+std::string render_sauce(const std::string &bytes, const std::string &name)
+{
+    put_file(name + ".ans", bytes);
+    std::string cmd = "ansilove -q -S -o " + name + ".png " + name + ".ans";
+    EXPECT_EQ(std::system(cmd.c_str()), 0) << cmd;
+    return get_file(name + ".png");
+}
+
+// The bytes with the record that a new picture gets, iCE or not.
+std::string with_new_record(const std::string &data, bool ice)
+{
+    Sauce s;
+    s.ice = ice;
+    return data + "\x1a" + saucerecord(s, data.size());
+}
+
+// Art in today's codes, read and exported as vconv does (a record where
+// the picture needs one), renders as the same art in DOS's codes: each
+// modern sequence and each layout of the wrap guess.
+TEST_F(Ansilove, TodaysArtExportsAsItsDosEquivalent)
+{
+    const std::string a80(80, '\xdb'), b80(80, '\xb1');
+    struct Case {
+        const char *what;
+        std::string modern, classic;
+        bool ice;  // the classic one needs a record that says iCE
+    };
+    const Case cases[] = {
+        {"22 ends bold", "\x1b[1;31mA\x1b[22mB", "\x1b[1;31mA\x1b[0;31mB", false},
+        {"39 and 49", "\x1b[33;44mA\x1b[39mB\x1b[49mC", "\x1b[33;44mA\x1b[37mB\x1b[40mC", false},
+        {"90-97", "\x1b[91mA\x1b[96mB\x1b[30mC", "\x1b[1;31mA\x1b[36mB\x1b[0;30mC", false},
+        {"100-107: bright backgrounds", "\x1b[101mA\x1b[106;30mB\x1b[49mC", "\x1b[5;41mA\x1b[46;30mB\x1b[0;30mC", true},
+        {"38;5 and 48;5", "\x1b[38;5;9;48;5;4mA\x1b[38;5;46mB\x1b[38;5;240mC", "\x1b[1;31;44mA\x1b[32mB\x1b[30mC", false},
+        {"38;2 and 48;2", "\x1b[38;2;255;255;85;48;2;170;0;0mA\x1b[48;2;0;0;0mB", "\x1b[1;33;41mA\x1b[40mB", false},
+        {"colon forms", "\x1b[38:5:11mA\x1b[48:2::0:170:170mB\x1b[38:2:170:0:170mC",
+         "\x1b[1;33mA\x1b[46mB\x1b[0;35;46mC", false},
+        {"a bright background by RGB", "\x1b[48;2;255;255;255;30mA", "\x1b[5;47;30mA", true},
+        {"late wrap: no empty row after a full one", a80 + "\r\n" + b80 + "\x1b[0m\r\nx\r\n", a80 + b80 + "x", false},
+        {"DOS wrap where a full row goes on", a80 + "\r\n" + b80 + "x\r\ny", a80 + "\r\n" + b80 + "x\r\ny", false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        Picture p = readansi(c.modern);
+        std::optional<Sauce> s = sauce_for_write(p, {}, true);
+        EXPECT_EQ(s.has_value(), c.ice);
+        std::string ours = render_sauce(ansitext(p, s ? &*s : nullptr).bytes, "ours");
+        std::string classic = c.classic + "\x1b[0m";
+        std::string want = render_sauce(c.ice ? with_new_record(classic, true) : classic, "classic");
+        ASSERT_GT(ours.size(), 8u);
+        EXPECT_TRUE(ours == want) << "renders otherwise than its DOS equivalent";
+        // Bright backgrounds would blink without the record's iCE flag.
+        if (c.ice) EXPECT_FALSE(ours == render_sauce(with_new_record(classic, false), "blink"));
+    }
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "filetest.h"
 #include "formats/ansi.h"
 #include "formats/formats.h"
+#include "formats/sauce.h"
 
 namespace {
 
@@ -94,6 +95,112 @@ TEST_F(FormatFiles, FailuresSayWhy)
     put_file("empty.vor", "");
     EXPECT_TRUE(read_picture("empty.vor", p).ok());
     EXPECT_EQ(p.height(), 0);
+}
+
+// Files that say they are of a kind no format reads are refused, naming
+// the kind; text art, NULs and all, is not.
+TEST_F(FormatFiles, KindsThatNoFormatReadsAreRefused)
+{
+    auto with_type = [](std::string data, uint8_t data_type, uint8_t file_type) {
+        return data + "\x1a" + ansi_record(data_type, file_type);
+    };
+    std::string bin;  // glyph and attribute pairs, grey on black
+    for (int i = 0; i < 200; i++) bin += std::string{static_cast<char>('A' + i % 26), '\x07'};
+    const std::pair<std::string, const char *> cases[] = {
+        {"XBIN\x1a\x50\x00\x19\x00\x10\x00", "XBin"},
+        {"\x89PNG\r\n\x1a\n\0\0\0\rIHDR", "PNG"},
+        {"GIF89a", "GIF"},
+        {"\x7f" "ELF\x02\x01", "ELF"},
+        {with_type("data", 5, 80), "BIN"},
+        {with_type("data", 6, 0), "XBin"},
+        {with_type("data", 2, 0), "bitmap"},
+        {bin, "binary"},
+        {with_type("\x1b[31mart", 1, 1), nullptr},    // ANSI by its record
+        {with_type("plain", 1, 0), nullptr},          // ASCII
+        {std::string(300, '\0') + "art", nullptr},    // NULs are ANSI art's blanks
+        {"{B2{FFmenu\x01\x02\x03\r\n", nullptr},     // a few glyphs below 32
+        {"", nullptr},
+    };
+    for (const auto &[bytes, kind] : cases) {
+        SCOPED_TRACE(kind ? kind : bytes.substr(0, 12));
+        put_file("f.ans", bytes);
+        FileStream f;
+        ASSERT_TRUE(open_stream("f.ans", f).ok());
+        EXPECT_EQ(readable(f).why, kind ? "not a drawing vsketch can read (" + std::string(kind) + ")" : "");
+        Picture p;
+        EXPECT_EQ(read_picture("f.ans", p).why, readable(f).why);
+    }
+}
+
+// What Alt-E and vconv write behind a picture.
+TEST(SauceForWrite, ThePicturesOwnWithTheTextsGiven)
+{
+    Sauce read;
+    read.title = "Old title";
+    read.author = "Artist";
+    read.flags = 0x13;
+    read.font = "IBM VGA50";
+    read.comments = {"first", "second"};
+    Picture with_record, ice_bright, ice_plain;
+    with_record.sauce = read;
+    ice_bright.ice = ice_plain.ice = true;
+    ice_bright.at(1, 1) = Cell{'x', 0x97};
+    ice_plain.at(1, 1) = Cell{'x', 0x17};
+    std::optional<Sauce> s = sauce_for_write(with_record, {.title = "New"}, true);
+    ASSERT_TRUE(s);
+    EXPECT_EQ(s->title, "New");
+    EXPECT_EQ(s->author, "Artist");
+    EXPECT_EQ(s->flags, 0x13);
+    EXPECT_EQ(s->font, "IBM VGA50");
+    EXPECT_EQ(s->comments, read.comments);
+    EXPECT_EQ(s->date, sauce_today());
+    struct Case {
+        const char *what;
+        const Picture &pic;
+        SauceTexts texts;
+        bool keep, written;
+    };
+    const Case cases[] = {
+        {"a record kept as it is", with_record, {}, true, true},
+        {"all texts emptied: its comments still say something", with_record, {"", "", ""}, false, true},
+        {"none read, none given", Picture{}, {}, true, false},
+        {"a text given", Picture{}, {.group = "G"}, true, true},
+        {"empty texts", Picture{}, {"", "", ""}, false, false},
+        {"iCE with bright backgrounds: the record says so", ice_bright, {"", "", ""}, false, true},
+        {"iCE without them needs none", ice_plain, {}, false, false},
+    };
+    for (const Case &c : cases) EXPECT_EQ(sauce_for_write(c.pic, c.texts, c.keep).has_value(), c.written) << c.what;
+}
+
+// A record read, written behind the art again and read back: every field
+// as it was but the date, the size and the rows, which are the new file's.
+TEST(SauceForWrite, ThroughTheWriterFieldByField)
+{
+    Sauce s;
+    s.title = "Title";
+    s.author = "Author";
+    s.group = "Group";
+    s.date = "19960315";
+    s.flags = 0x12;  // 8-pixel letters, no legacy aspect; not iCE
+    s.font = "IBM EGA";
+    s.comments = {"line one", std::string(64, 'c')};
+    Picture p;
+    p.at(1, 1) = Cell{'x', 0x97};
+    p.rows.resize(5, Picture::blankrow());
+    p.ice = true;
+    Picture back = readansi(ansitext(p, &s).bytes);
+    ASSERT_TRUE(back.sauce);
+    const Sauce &b = *back.sauce;
+    EXPECT_EQ(b.title, s.title);
+    EXPECT_EQ(b.author, s.author);
+    EXPECT_EQ(b.group, s.group);
+    EXPECT_EQ(b.date, s.date);
+    EXPECT_EQ(b.flags, 0x13);  // the picture's iCE
+    EXPECT_EQ(b.font, s.font);
+    EXPECT_EQ(b.comments, s.comments);
+    EXPECT_EQ(b.rows, 5);
+    EXPECT_EQ(back.height(), 5);  // the blank rows come back
+    EXPECT_TRUE(back.ice);
 }
 
 }  // namespace
