@@ -68,6 +68,94 @@ TEST(VconvE2E, SauceWhenAsked)
     EXPECT_EQ(vconv(d, "--author x ex.vor t.vor"), "vconv: a SAUCE record goes into an .ans file only\n=1\n");
 }
 
+// A record as an art tool writes it: the texts, an old date, 8-pixel
+// letters (flags 0x13 with iCE), a font name, two comment lines.
+std::string record(const std::string &data, int rows)
+{
+    std::string comments = "COMNT" + std::string("first comment") + std::string(51, ' ') + std::string(64, 'c');
+    std::string r = "SAUCE00" + std::string("Tall piece") + std::string(25, ' ') + "Artist" + std::string(14, ' ') +
+                    "Group" + std::string(15, ' ') + "19960101";
+    uint32_t size = static_cast<uint32_t>(data.size());
+    r += std::string{static_cast<char>(size & 0xFF), static_cast<char>(size >> 8 & 0xFF), 0, 0, 1, 1, 80, 0,
+                     static_cast<char>(rows & 0xFF), static_cast<char>(rows >> 8), 0, 0, 0, 0, 2, 0x13};
+    r += "IBM VGA50" + std::string(13, '\0');
+    return data + "\x1a" + comments + r;
+}
+
+// The field of the record at the end of a file (offset and length in it).
+std::string field(const std::string &file, size_t at, size_t n) { return file.substr(file.size() - 128 + at, n); }
+
+// The input's record goes into the output, each field as it was but the
+// date and the size; the options change one text each; the height, blank
+// last row included, comes through.
+TEST(VconvE2E, TheInputsSauceIsKept)
+{
+    TempDir d;
+    std::string art;
+    for (int i = 1; i <= 186; i++) art += "\x1b[" + std::to_string(31 + i % 7) + "mrow " + std::to_string(i) + "\r\n";
+    d.put("tall.ans", record(art, 187));
+    EXPECT_EQ(vconv(d, "tall.ans kept.ans"), "=0\n");
+    std::string in = read_file(d.path + "/tall.ans"), out = read_file(d.path + "/kept.ans");
+    for (auto [at, n] : {std::pair{7, 35}, {42, 20}, {62, 20}, {94, 6}, {100, 4}, {104, 24}})  // all but date and size
+        EXPECT_EQ(field(out, at, n), field(in, at, n)) << "field at " << at;
+    EXPECT_EQ(field(out, 98, 2), std::string("\xbb\x00", 2));  // 187 rows
+    EXPECT_NE(out.find("COMNTfirst comment"), std::string::npos);
+    EXPECT_EQ(vconv(d, "--author Someone kept.ans author.ans"), "=0\n");
+    std::string author = read_file(d.path + "/author.ans");
+    EXPECT_EQ(field(author, 42, 20), "Someone" + std::string(13, ' '));
+    EXPECT_EQ(field(author, 7, 35), field(in, 7, 35));
+    EXPECT_EQ(field(author, 105, 1), "\x13");  // the flags stay
+    // Vorel holds no record but the rows; plain text too.
+    EXPECT_EQ(vconv(d, "tall.ans tall.vor"), "=0\n");
+    EXPECT_EQ(vconv(d, "tall.vor tall.txt"), "=0\n");
+    std::string txt = read_file(d.path + "/tall.txt");
+    EXPECT_EQ(std::count(txt.begin(), txt.end(), '\n'), 187);
+    EXPECT_EQ(vconv(d, "--no-sauce tall.ans none.ans"), "=0\n");
+    EXPECT_EQ(read_file(d.path + "/none.ans").find("SAUCE00"), std::string::npos);
+    EXPECT_EQ(vconv(d, "--no-sauce --title T tall.ans x.ans"), "vconv: --no-sauce leaves out the record that the texts are for\n=1\n");
+}
+
+// Art in today's colours: said once, and its bright backgrounds kept by a
+// record with empty texts; --no-sauce says what they become.
+TEST(VconvE2E, TodaysColoursAndBrightBackgrounds)
+{
+    TempDir d;
+    d.put("modern.ans", "\x1b[38;5;208;48;5;17mA\x1b[103mB\x1b[0m\r\n");
+    EXPECT_EQ(vconv(d, "modern.ans out.ans"), "vconv: modern.ans: colours approximated to the 16 VGA colours\n=0\n");
+    std::string out = read_file(d.path + "/out.ans");
+    EXPECT_EQ(field(out, 0, 7), "SAUCE00");
+    EXPECT_EQ(field(out, 7, 75), std::string(75, ' '));  // no texts
+    EXPECT_EQ(field(out, 105, 1), "\x0d");              // iCE
+    EXPECT_EQ(vconv(d, "--no-sauce modern.ans plain.ans"),
+              "vconv: modern.ans: colours approximated to the 16 VGA colours\n"
+              "vconv: plain.ans: without a SAUCE record its bright backgrounds show as blink\n=0\n");
+}
+
+// Without a record the layout is guessed from the full rows; --wrap says it.
+TEST(VconvE2E, TheWrapGuessedOrGiven)
+{
+    TempDir d;
+    d.put("late.ans", std::string(80, 'a') + "\r\nb\r\n");
+    EXPECT_EQ(vconv(d, "late.ans late.txt"), "=0\n");
+    EXPECT_EQ(read_file(d.path + "/late.txt"), std::string(79, 'a') + "\r\nb\r\n");
+    EXPECT_EQ(vconv(d, "--wrap dos late.ans dos.txt"), "=0\n");
+    EXPECT_EQ(read_file(d.path + "/dos.txt"), std::string(79, 'a') + "\r\n       \r\nb\r\n");
+    EXPECT_EQ(vconv(d, "--wrap=late late.ans again.txt"), "=0\n");
+    EXPECT_EQ(read_file(d.path + "/again.txt"), read_file(d.path + "/late.txt"));
+    EXPECT_EQ(vconv(d, "--wrap diagonal late.ans x.txt"), "vconv: --wrap takes dos or late\n=1\n");
+}
+
+// Files of a kind nothing here reads are refused, naming the kind.
+TEST(VconvE2E, UnreadableKindsAreRefused)
+{
+    TempDir d;
+    d.put("menu.xb", "XBIN\x1a\x50\x00\x19\x00\x10\x00");
+    d.put("pic.ans", "\x89PNG\r\n\x1a\n\0\0\0\rIHDR");
+    EXPECT_EQ(vconv(d, "menu.xb out.ans"), "vconv: menu.xb: not a drawing vsketch can read (XBin)\n=1\n");
+    EXPECT_EQ(vconv(d, "pic.ans out.vor"), "vconv: pic.ans: not a drawing vsketch can read (PNG)\n=1\n");
+    EXPECT_EQ(shell("ls -A " + d.path), "menu.xb\npic.ans\n");
+}
+
 TEST(VconvE2E, LookAlikesAreCounted)
 {
     TempDir d;

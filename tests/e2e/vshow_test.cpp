@@ -147,6 +147,35 @@ TEST_F(VshowE2E, TwentyFourLinesFromTheTop)
     EXPECT_EQ(t.cursor_x(), 1);
 }
 
+// --help and --version answer on standard output with status 0, before
+// the terminal is asked anything; a mistake gets the usage on standard
+// error and status 2.
+TEST_F(VshowE2E, HelpVersionAndMistakes)
+{
+    std::string help = shell(VSHOW + " --help 2>/dev/null; echo \"=$?\"");
+    EXPECT_TRUE(help.starts_with("usage: vshow [--wrap dos|late] FILE\n")) << help;
+    EXPECT_TRUE(help.ends_with("\n=0\n")) << help;
+    EXPECT_EQ(shell(VSHOW + " --version 2>/dev/null; echo \"=$?\""), "vshow (VorelSketch) 1.02\n=0\n");
+    const std::string usage = "usage: vshow [--wrap dos|late] FILE\n       vshow --help | --version\n";
+    for (const char *args : {"--bogus", "-x file.vor", "--wrap diagonal file.vor"}) {
+        SCOPED_TRACE(args);
+        EXPECT_EQ(shell(VSHOW + " " + args + " 2>&1 >/dev/null; echo \"=$?\""), usage + "=2\n");
+        EXPECT_EQ(shell(VSHOW + " " + args + " 2>/dev/null"), "");
+    }
+    TmuxSession t(VSHOW + " --version");
+    EXPECT_TRUE(t.wait_for("vshow (VorelSketch) 1.02"));
+    EXPECT_EQ(t.wait_exit(), 0);
+}
+
+// A file of another kind is refused by name, status 1.
+TEST_F(VshowE2E, UnreadableKindsAreRefused)
+{
+    TempDir d;
+    std::string f = d.put("menu.xb", "XBIN\x1a\x50\x00\x19\x00\x10\x00");
+    EXPECT_EQ(shell(VSHOW + " " + f + " 2>/dev/null; echo \"=$?\""), f + ": not a drawing vsketch can read (XBin)\r\n=1\n");
+    EXPECT_EQ(shell(VSHOW + " " + f + " 2>&1 >/dev/null"), "vshow: " + f + ": not a drawing vsketch can read (XBin)\n");
+}
+
 // ------------------------------------------------------------ ANSI art ---
 
 // Bit 7 is a bright background only when the record says iCE; vshow never
@@ -175,6 +204,50 @@ TEST_F(VshowE2E, AnsiArtOnTheTerminal)
     EXPECT_EQ(shown_at(pane, 80, 2).attr(), 0x1E);
     EXPECT_EQ(shown_at(pane, 1, 3).glyph(), "n");
     EXPECT_EQ(shown_at(pane, 1, 4).glyph(), "<");
+}
+
+// Rows in a background colour: reset before every line end, also where a
+// full row wraps, so that a scrolling terminal paints no stripes.
+TEST_F(VshowE2E, NoLineEndWhileABackgroundIsSet)
+{
+    TempDir d;
+    std::string f = d.put("bg.ans", "\x1b[44m" + std::string(80, '#') + "\x1b[41mshort\r\n\x1b[42mx");
+    EXPECT_EQ(shell(VSHOW + " " + f + " | cat"),
+              "\x1b[0;37;44m" + std::string(80, '#') + "\x1b[0m\r\n\x1b[0;37;41mshort\x1b[0m\r\n\x1b[0;37;42mx\x1b[0m\r\n");
+    // On the terminal, 30 such rows scroll it: the rows below the art stay
+    // in the shell's colours.
+    std::string many;
+    for (int i = 0; i < 30; i++) many += "\x1b[4" + std::to_string(1 + i % 6) + "mrow\r\n";
+    std::string g = d.put("many.ans", many);
+    TmuxSession t(VSHOW + " " + g + "; printf '<end>'");
+    ASSERT_TRUE(t.wait_for("<end>"));
+    auto pane = t.cells();
+    for (int y = 1; y < 25; y++) EXPECT_EQ(shown_at(pane, 10, y).attr(), 0x07) << "row " << y;
+}
+
+// Today's colours: taken as the nearest VGA ones and said once; with
+// COLORTERM=truecolor the VGA colours go out exactly.
+TEST_F(VshowE2E, TodaysColoursAndTrueColour)
+{
+    TempDir d;
+    std::string f = d.put("m.ans", "\x1b[38;5;208mA\x1b[94mB");
+    EXPECT_EQ(shell("COLORTERM= " + VSHOW + " " + f + " 2>&1 | cat"),
+              "\x1b[0;33;40mA\x1b[94mB\r\n\x1b[0mvshow: " + f + ": colours approximated to the 16 VGA colours\n");
+    EXPECT_EQ(shell("COLORTERM=truecolor " + VSHOW + " " + f + " 2>/dev/null | cat"),
+              "\x1b[0;38;2;170;85;0;48;2;0;0;0mA\x1b[38;2;85;85;255mB\r\n\x1b[0m");
+    EXPECT_EQ(shell("COLORTERM=24bit " + VSHOW + " " + f + " 2>/dev/null | cat"),
+              shell("COLORTERM=truecolor " + VSHOW + " " + f + " 2>/dev/null | cat"));
+}
+
+// Art without a record whose full rows end in line ends is laid out as a
+// late-wrapping terminal shows it; --wrap dos says otherwise.
+TEST_F(VshowE2E, TheWrapGuessedOrGiven)
+{
+    TempDir d;
+    std::string f = d.put("late.ans", std::string(80, 'a') + "\r\nb\r\n");
+    EXPECT_EQ(shell("COLORTERM= " + VSHOW + " " + f + " | cat"), "\x1b[0;37;40m" + std::string(80, 'a') + "\r\nb\r\n\x1b[0m");
+    EXPECT_EQ(shell("COLORTERM= " + VSHOW + " --wrap dos " + f + " | cat"),
+              "\x1b[0;37;40m" + std::string(80, 'a') + "\r\n\r\nb\r\n\x1b[0m");
 }
 
 // ------------------------------------------------------- pipes and signals ---
