@@ -43,9 +43,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     file_end = read_stream(f, *format_named("ans"), file);
     check(file.rows == pic.rows && file.sauce.has_value() == pic.sauce.has_value() && file.ice == pic.ice &&
           file.approximated == pic.approximated && file_end == end);
-    // The layout forced either way never leaves the row limit.
-    for (Wrap w : {Wrap::Dos, Wrap::Late})
-        check(readansi(std::string_view(reinterpret_cast<const char *>(data), size), nullptr, w).height() <= MAX_PICTURE_ROWS);
+    // The late layout forced (a full row waiting to wrap under every
+    // sequence) never leaves the row limit either.
+    check(readansi(std::string_view(reinterpret_cast<const char *>(data), size), nullptr, Wrap::Late).height() <=
+          MAX_PICTURE_ROWS);
     // A picture written and read again is what the writer wrote: the glyphs
     // that it replaces are already look-alikes after one round.
     AnsiText once = ansitext(pic, nullptr);

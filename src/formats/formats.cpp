@@ -4,9 +4,9 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <iterator>
 #include <utility>
-#include <cstring>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -76,14 +76,15 @@ Status system_error(int err) { return {std::strerror(err)}; }
 
 // ----------------------------------------------------- unreadable kinds ---
 
-// Kinds of file that no format above reads, by their first bytes.
+// Kinds of file that no format above reads, by their first bytes: only
+// signatures long and odd enough that no drawing starts so (a JPEG's three
+// bytes could be glyphs; its binary bytes tell it anyway).
 struct Signature {
     std::string_view kind, magic;
 };
 constexpr Signature SIGNATURES[] = {
-    {"XBin", "XBIN\x1a"},         {"PNG", "\x89PNG\r\n\x1a\n"}, {"GIF", "GIF8"},
-    {"JPEG", "\xff\xd8\xff"},     {"PDF", "%PDF-"},              {"ZIP", "PK\x03\x04"},
-    {"gzip", "\x1f\x8b"},         {"ELF", "\x7f" "ELF"},
+    {"XBin", "XBIN\x1a"}, {"PNG", "\x89PNG\r\n\x1a\n"}, {"GIF", "GIF87a"},       {"GIF", "GIF89a"},
+    {"PDF", "%PDF-"},     {"ZIP", "PK\x03\x04"},         {"ELF", "\x7f" "ELF"},
 };
 
 // ... and by what their SAUCE record says they are (its data type).
