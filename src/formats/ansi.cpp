@@ -328,7 +328,10 @@ size_t Reader::feed(std::string_view s)
     while (i < s.size() && !done) {
         uint8_t c = static_cast<uint8_t>(s[i]);
         if (in == In::Csi) {
-            i += csi(c);
+            // A sequence's bytes in one loop: after the glyphs they are most
+            // of what art is made of.
+            do i += csi(static_cast<uint8_t>(s[i]));
+            while (in == In::Csi && i < s.size());
         } else if (in == In::Escape) {
             // A lone ESC is dropped; what follows it is read as it stands.
             in = In::Text;
