@@ -15,6 +15,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <fcntl.h>
 #include <map>
 #include <poll.h>
 #include <sched.h>
@@ -72,6 +73,7 @@ bool convert(const Batch &b, const char *in, std::string &said)
 
 [[noreturn]] void work(const Batch &b, std::atomic<int> &next, int to_parent)
 {
+    flush_each_file(false);  // run_batch syncs them all at the end
     for (int i; (i = next.fetch_add(1)) < static_cast<int>(b.files.size()) && !stop_signal();) {
         Result r{i, false, {}};
         std::string said;
@@ -221,6 +223,11 @@ int run_batch(const Batch &b)
             std::fprintf(stderr, "%s: the conversion ended without a result\n", b.files[original[i]]);
         }
     munmap(next, sizeof(std::atomic<int>));
+    // The results reach the disk before the summary says they were made.
+    if (int dir = open(b.dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); dir >= 0) {
+        if (syncfs(dir) != 0) std::fprintf(stderr, "vconv: %s: %s\n", b.dir.c_str(), std::strerror(errno));
+        close(dir);
+    }
     size_t converted = p.total - p.failed;
     std::fprintf(stderr, "vconv: %zu converted, %zu failed\n", converted, p.failed);
     return p.failed ? 1 : 0;

@@ -49,12 +49,12 @@ constexpr const char USAGE[] =
     "       vconv --to FMT -o DIR [-j N] [--title T] [--author A] [--group G] FILE...\n";
 
 constexpr const char HELP[] =
-    "Converts drawings between Vorel (.vor), ANSI art (.ans) and plain text (.txt),\n"
-    "each kind told by the file's extension.\n"
+    "Converts drawings from one kind of file to another, each kind told by the\n"
+    "file's extension (any case): %s.\n"
     "\n"
     "  --title T, --author A, --group G\n"
     "                 add a SAUCE record with these to ANSI art (35, 20, 20 characters)\n"
-    "  --to FMT       the kind every FILE becomes (vor, ans, txt)\n"
+    "  --to FMT       the kind every FILE becomes (%s)\n"
     "  -o DIR, --output DIR\n"
     "                 where they go, each under its own name with FMT's extension\n"
     "  -j N, --jobs N convert N files at once (default: one a core)\n"
@@ -62,6 +62,17 @@ constexpr const char HELP[] =
     "  --version      the version\n"
     "\n"
     "Exit status: 0, 1 when a file could not be converted, 2 for a wrong call.\n";
+
+// The formats of the table, by name or by extension: "vor, ans or txt".
+std::string known_formats(bool by_name)
+{
+    std::string known;
+    std::span<const Format> all = formats();
+    for (size_t i = 0; i < all.size(); i++)
+        known += (i == 0 ? "" : i + 1 < all.size() ? ", " : " or ") +
+                 std::string(by_name ? all[i].name : all[i].extensions[0]);
+    return known;
+}
 
 // A call that makes no sense: the usage, status 2.
 [[noreturn]] void wrong_call(const std::string &why = "")
@@ -83,11 +94,7 @@ constexpr const char HELP[] =
 const Format &format_of(const char *name)
 {
     if (const Format *f = format_for_name(name)) return *f;
-    std::string known;
-    std::span<const Format> all = formats();
-    for (size_t i = 0; i < all.size(); i++)
-        known += (i == 0 ? "" : i + 1 < all.size() ? ", " : " or ") + std::string(all[i].extensions[0]);
-    fail(std::string(name) + ": unknown kind of file (" + known + ")");
+    fail(std::string(name) + ": unknown kind of file (" + known_formats(false) + ")");
 }
 
 // A SAUCE text from the command line (UTF-8) in CP437, if it fits.
@@ -124,7 +131,7 @@ void batch_option(Options &o, int argc, char **argv, int &i, bool &matched)
         o.batch.jobs = static_cast<int>(n);
     } else if (std::string_view(argv[i]) == "--help") {
         std::fputs(USAGE, stdout);
-        std::fputs(HELP, stdout);
+        std::printf(HELP, known_formats(false).c_str(), known_formats(true).c_str());
         std::exit(0);
     } else if (std::string_view(argv[i]) == "--version") {
         // The version that vsketch shows, from the same release.
