@@ -198,10 +198,11 @@ int run_batch(const Batch &b)
     draw_bar(p);
     std::vector<bool> reported(todo.files.size());
     Result r;
-    for (;;) {
+    while (!stop_signal()) {
         pollfd pf{pipe_fds[0], POLLIN, 0};
-        if (poll(&pf, 1, 200) == 0) {
-            draw_bar(p);  // the time left moves on between files too
+        int ready = poll(&pf, 1, 200);
+        if (ready <= 0) {
+            if (ready == 0) draw_bar(p);  // the time left moves on between files too
             continue;
         }
         ssize_t n = read(pipe_fds[0], &r, sizeof r);

@@ -261,4 +261,19 @@ TEST(VconvE2E, AnInterruptWhileReadingLeavesNothing)
     }
 }
 
+// Interrupted, the batch ends its workers (one held by a FIFO that no one
+// writes) and dies of the signal, leaving what was done and no temporary
+// file.
+TEST(VconvE2E, AnInterruptEndsTheBatchAndItsWorkers)
+{
+    TempDir d;
+    d.put("a.vor", EXAMPLE);
+    EXPECT_EQ(shell("cd " + d.path + " && mkfifo slow.vor && " + VCONV +
+                    " --to ans -o out -j 2 a.vor slow.vor 2> err & p=$!; sleep 0.5; kill -INT $p; wait $p; echo \"=$?\""),
+              "=130\n");
+    EXPECT_EQ(read_file(d.path + "/err"), "");
+    EXPECT_EQ(shell("ls -A " + d.path + "/out"), "a.ans\n");
+    EXPECT_EQ(shell("pgrep -f '[v]conv --to ans -o out -j 2 a.vor slow.vor' || echo none"), "none\n");
+}
+
 }  // namespace
