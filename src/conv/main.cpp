@@ -117,7 +117,8 @@ const char *value_of(int argc, char **argv, int &i, std::string_view flag, std::
     return nullptr;
 }
 
-void batch_option(Options &o, int argc, char **argv, int &i, bool &matched)
+// The options besides the SAUCE texts; matched says whether argv[i] was one.
+void other_option(Options &o, int argc, char **argv, int &i, bool &matched)
 {
     matched = true;
     if (const char *v = value_of(argc, argv, i, "--to")) {
@@ -159,7 +160,7 @@ Options parse(int argc, char **argv)
             matched = o.want_sauce = true;
             break;
         }
-        if (!matched) batch_option(o, argc, argv, i, matched);
+        if (!matched) other_option(o, argc, argv, i, matched);
         if (matched) continue;
         if (a.starts_with("-") && a.size() > 1) wrong_call("no option " + std::string(a));
         o.files.push_back(argv[i]);
