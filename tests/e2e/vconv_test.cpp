@@ -134,14 +134,17 @@ TEST(VconvE2E, BatchConvertsTheRestPastAFailingFile)
     mkdir((d.path + "/sub").c_str(), 0755);
     d.put("sub/four.ans", EXAMPLE_ANS);
     d.put("odd.doc", "?");
-    std::string said = vconv(d, "--to ans -o out -j 2 one.vor missing.vor two.VOR odd.doc sub/four.ans three.txt");
+    d.put("old.menu.vor", EXAMPLE);
+    std::string said =
+        vconv(d, "--to ans -o out -j 2 one.vor missing.vor two.VOR odd.doc sub/four.ans three.txt old.menu.vor");
     EXPECT_NE(said.find("missing.vor: No such file or directory\n"), std::string::npos) << said;
     EXPECT_NE(said.find("odd.doc: unknown kind of file\n"), std::string::npos) << said;
-    EXPECT_TRUE(said.ends_with("vconv: 4 converted, 2 failed\n=1\n")) << said;
+    EXPECT_TRUE(said.ends_with("vconv: 5 converted, 2 failed\n=1\n")) << said;
     EXPECT_EQ(read_file(d.path + "/out/one.ans"), EXAMPLE_ANS);
     EXPECT_EQ(read_file(d.path + "/out/four.ans"), EXAMPLE_ANS);
+    EXPECT_EQ(read_file(d.path + "/out/old.menu.ans"), EXAMPLE_ANS);  // only the last extension goes
     for (const char *made : {"two.ans", "three.ans"}) EXPECT_FALSE(read_file(d.path + "/out/" + made).empty()) << made;
-    EXPECT_EQ(shell("ls " + d.path + "/out | wc -l"), "4\n");
+    EXPECT_EQ(shell("ls -A " + d.path + "/out | wc -l"), "5\n");
 
     // All good: status 0; one worker gives the same files.
     EXPECT_EQ(vconv(d, "--to=vor -o again -j 1 one.vor sub/four.ans"), "vconv: 2 converted, 0 failed\n=0\n");
