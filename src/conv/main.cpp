@@ -1,20 +1,27 @@
-// main.cpp - vconv: converts drawings between Vorel, ANSI and plain text.
+// main.cpp - vconv: converts drawings from one kind of file to another.
 //
-//   vconv [--title T] [--author A] [--group G] [--no-sauce] [--wrap dos|late] IN OUT
+//   vconv [OPTIONS] IN OUT
+//   vconv --to FMT -o DIR [-j N] [OPTIONS] FILE...
 //
-// The formats come from the names' extensions (.vor, .ans, .txt, any case);
-// any height up to the row limit is kept. An input's SAUCE record goes
-// into an output that holds one; the SAUCE options change one text of it
-// (or of a new one). Exit status 0, or 1 with a line on standard error.
+// The input is read as what it says it is, else as its extension names,
+// else as the codes in its text suggest; the output is written as its
+// extension names. --from and --to name a format outright. Any height up
+// to the row limit is kept, and the input's SAUCE record goes into an
+// output that holds one. Exit status 0, 1 with a line on standard error,
+// or 2 for a call that makes no sense (with the usage).
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <span>
+#include <vector>
 #include <sys/stat.h>
 
+#include "conv/batch.h"
+#include "conv/convert.h"
 #include "formats/formats.h"
 #include "formats/hostfs.h"
 #include "screen/backend.h"
@@ -29,18 +36,42 @@ void term_bell() {}
 void term_note(const char *msg) { std::fprintf(stderr, "%s\n", msg); }
 [[noreturn]] void term_exit(int status) { std::exit(status); }
 
-// ------------------------------------------------------------ the work ---
+// ------------------------------------------------------------ the call ---
 
 namespace {
 
 struct Options {
-    const char *in = nullptr, *out = nullptr;
-    SauceTexts texts;
-    bool no_sauce = false;
-    Wrap wrap = Wrap::Guess;
+    std::vector<const char *> files;  // IN OUT, or a batch's inputs
+    Conversion c;                     // what each file asks
+    std::string dir;                  // -o: a batch into this directory
+    int jobs = 0;                     // -j: its workers; 0 one a core
 };
 
-constexpr const char USAGE[] = "usage: vconv [--title T] [--author A] [--group G] [--no-sauce] [--wrap dos|late] IN OUT";
+constexpr const char USAGE[] =
+    "usage: vconv [--from NAME] [--to NAME] [--title T] [--author A] [--group G]\n"
+    "             [--no-sauce] [--wrap dos|late] IN OUT\n"
+    "       vconv --to NAME -o DIR [-j N] [OPTIONS] FILE...\n";
+
+constexpr const char HELP[] =
+    "Converts drawings from one kind of file to another. A file is read as what\n"
+    "it says it is, else as its extension names (any case), else as the codes\n"
+    "in its text suggest; the output is written as its extension names.\n"
+    "Extensions: %s. Formats: %s.\n"
+    "\n"
+    "  --from NAME      read every input as the format NAME\n"
+    "  --to NAME        write the format NAME; with -o, the format of a batch\n"
+    "  --title T, --author A, --group G\n"
+    "                   that text of the SAUCE record (35, 20, 20 characters)\n"
+    "  --no-sauce       write no SAUCE record\n"
+    "  --wrap dos|late  how a line end behind a full row of ANSI art is read\n"
+    "  -o DIR, --output DIR\n"
+    "                   convert every FILE into DIR, under its own name with\n"
+    "                   the extension of --to\n"
+    "  -j N, --jobs N   convert N files at once (default: one a core)\n"
+    "  --help           this text\n"
+    "  --version        the version\n"
+    "\n"
+    "Exit status: 0, 1 when a file could not be converted, 2 for a wrong call.\n";
 
 // Interrupted, vconv says nothing and dies of the signal.
 [[noreturn]] void fail(const std::string &msg)
@@ -50,15 +81,45 @@ constexpr const char USAGE[] = "usage: vconv [--title T] [--author A] [--group G
     std::exit(1);
 }
 
-// The format a name's extension gives; the program ends for another one.
+// A call that makes no sense: the usage, status 2.
+[[noreturn]] void wrong_call(const std::string &why = "")
+{
+    if (!why.empty()) std::fprintf(stderr, "vconv: %s\n", why.c_str());
+    std::fputs(USAGE, stderr);
+    std::exit(2);
+}
+
+// "a, b or c".
+std::string listed(const std::vector<std::string_view> &items)
+{
+    std::string s;
+    for (size_t i = 0; i < items.size(); i++) s += (i == 0 ? "" : i + 1 < items.size() ? ", " : " or ") + std::string(items[i]);
+    return s;
+}
+
+// The names of the formats, or their extensions (of those that have one).
+std::string format_names(bool extensions)
+{
+    std::vector<std::string_view> items;
+    for (const Format &f : formats())
+        if (!extensions) items.push_back(f.name);
+        else if (!f.extensions.empty()) items.push_back(f.extensions[0]);
+    return listed(items);
+}
+
+// The format an output's extension gives; the program ends for another one.
 const Format &format_of(const char *name)
 {
     if (const Format *f = format_for_name(name)) return *f;
-    std::string known;
-    std::span<const Format> all = formats();
-    for (size_t i = 0; i < all.size(); i++)
-        known += (i == 0 ? "" : i + 1 < all.size() ? ", " : " or ") + std::string(all[i].extensions[0]);
-    fail(std::string(name) + ": unknown kind of file (" + known + ")");
+    fail(std::string(name) + ": unknown kind of file (" + format_names(true) + "; --to names a format: " +
+         format_names(false) + ")");
+}
+
+// The format --from or --to names.
+const Format *format_option(std::string_view name)
+{
+    if (const Format *f = format_named(name)) return f;
+    wrong_call("unknown format '" + std::string(name) + "' (the formats are " + format_names(false) + ")");
 }
 
 // A SAUCE text from the command line (UTF-8) in CP437, if it fits.
@@ -68,23 +129,52 @@ void sauce_field(std::optional<std::string> &field, const char *what, size_t roo
     if (field->size() > room) fail(std::string("the ") + what + " has room for " + std::to_string(room) + " characters");
 }
 
-// The options, each a row: its flag, whether a value follows it (as the
-// next argument or behind "="), and what it does with it.
+void print_help()
+{
+    std::fputs(USAGE, stdout);
+    std::printf(HELP, format_names(true).c_str(), format_names(false).c_str());
+    std::exit(0);
+}
+
+// ------------------------------------------------------------ options ---
+// Each a row: its flags, whether a value follows it (as the next argument
+// or behind "="), and what it does with it.
+
 struct Option {
-    std::string_view flag;
+    std::string_view flag, letter;  // "--jobs", "-j" (or none)
     bool has_value;
     void (*take)(Options &o, std::string_view value);
 };
+
 const Option OPTIONS[] = {
-    {"--title", true, [](Options &o, std::string_view v) { sauce_field(o.texts.title, "title", SAUCE_TITLE, v); }},
-    {"--author", true, [](Options &o, std::string_view v) { sauce_field(o.texts.author, "author", SAUCE_AUTHOR, v); }},
-    {"--group", true, [](Options &o, std::string_view v) { sauce_field(o.texts.group, "group", SAUCE_GROUP, v); }},
-    {"--no-sauce", false, [](Options &o, std::string_view) { o.no_sauce = true; }},
-    {"--wrap", true,
+    {"--from", "", true, [](Options &o, std::string_view v) { o.c.from = format_option(v); }},
+    {"--to", "", true, [](Options &o, std::string_view v) { o.c.to = format_option(v); }},
+    {"--title", "", true, [](Options &o, std::string_view v) { sauce_field(o.c.texts.title, "title", SAUCE_TITLE, v); }},
+    {"--author", "", true,
+     [](Options &o, std::string_view v) { sauce_field(o.c.texts.author, "author", SAUCE_AUTHOR, v); }},
+    {"--group", "", true, [](Options &o, std::string_view v) { sauce_field(o.c.texts.group, "group", SAUCE_GROUP, v); }},
+    {"--no-sauce", "", false, [](Options &o, std::string_view) { o.c.no_sauce = true; }},
+    {"--wrap", "", true,
      [](Options &o, std::string_view v) {
          std::optional<Wrap> w = wrap_named(v);
-         if (!w) fail("--wrap takes dos or late");
-         o.wrap = *w;
+         if (!w) wrong_call("--wrap takes dos or late");
+         o.c.wrap = *w;
+     }},
+    {"--output", "-o", true, [](Options &o, std::string_view v) { o.dir = v; }},
+    {"--jobs", "-j", true,
+     [](Options &o, std::string_view v) {
+         std::string s(v);
+         char *end;
+         long n = std::strtol(s.c_str(), &end, 10);
+         if (*end || s.empty() || n < 1 || n > 1024) wrong_call("-j wants a number of workers (1-1024), not " + s);
+         o.jobs = static_cast<int>(n);
+     }},
+    {"--help", "", false, [](Options &, std::string_view) { print_help(); }},
+    {"--version", "", false,
+     [](Options &, std::string_view) {
+         // The version that vsketch shows, from the same release.
+         std::puts("vconv (VorelSketch) 1.02");
+         std::exit(0);
      }},
 };
 
@@ -93,11 +183,12 @@ bool take_option(Options &o, int argc, char **argv, int &i)
 {
     std::string_view a = argv[i];
     for (const Option &opt : OPTIONS) {
-        if (!a.starts_with(opt.flag)) continue;
-        std::string_view rest = a.substr(opt.flag.size());
-        if (rest.empty() && !opt.has_value) opt.take(o, {});
-        else if (rest.empty() && i + 1 < argc) opt.take(o, argv[++i]);
-        else if (opt.has_value && rest.starts_with("=")) opt.take(o, rest.substr(1));
+        bool whole = a == opt.flag || (!opt.letter.empty() && a == opt.letter);
+        if (whole && !opt.has_value) opt.take(o, {});
+        else if (whole && i + 1 < argc) opt.take(o, argv[++i]);
+        else if (whole) wrong_call(std::string(a) + " needs a value");
+        else if (opt.has_value && a.starts_with(opt.flag) && a.substr(opt.flag.size()).starts_with("="))
+            opt.take(o, a.substr(opt.flag.size() + 1));
         else continue;
         return true;
     }
@@ -109,21 +200,35 @@ Options parse(int argc, char **argv)
     Options o;
     for (int i = 1; i < argc; i++) {
         if (take_option(o, argc, argv, i)) continue;
-        if (argv[i][0] == '-' && argv[i][1]) fail(USAGE);
-        if (!o.in) o.in = argv[i];
-        else if (!o.out) o.out = argv[i];
-        else fail(USAGE);
+        if (argv[i][0] == '-' && argv[i][1]) wrong_call("no option " + std::string(argv[i]));
+        o.files.push_back(argv[i]);
     }
-    if (!o.out) fail(USAGE);
+    bool texts = o.c.texts.title || o.c.texts.author || o.c.texts.group;
+    if (texts && o.c.no_sauce) fail("--no-sauce leaves out the record that the texts are for");
+    if (!o.dir.empty() && (!o.c.to || o.files.empty())) wrong_call("a batch needs --to, -o and at least one file");
+    if (o.dir.empty() && o.jobs) wrong_call("-j goes with a batch");
+    if (o.dir.empty() && o.files.size() != 2) wrong_call();
+    if (texts && !(o.c.to ? *o.c.to : format_of(o.files.back())).has_sauce)
+        fail("a SAUCE record goes into an .ans file only");
     return o;
 }
 
-bool texts_given(const SauceTexts &t) { return t.title || t.author || t.group; }
-
-bool same_file(const char *a, const char *b)
+// Many files into a directory, made first when it is missing.
+int batch(const Options &o)
 {
-    struct stat sa, sb;
-    return stat(a, &sa) == 0 && stat(b, &sb) == 0 && sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+    if (mkdir(o.dir.c_str(), 0777) != 0 && errno != EEXIST) fail(o.dir + ": " + std::strerror(errno));
+    struct stat st;
+    if (stat(o.dir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) fail(o.dir + ": not a directory");
+    return run_batch(Batch{o.c, o.dir, o.files, o.jobs});
+}
+
+// Each line said, behind the program's name.
+void say(const std::string &said)
+{
+    for (size_t at = 0, end; at < said.size(); at = end + 1) {
+        end = said.find('\n', at);
+        std::fprintf(stderr, "vconv: %s\n", said.substr(at, end - at).c_str());
+    }
 }
 
 }  // namespace
@@ -135,29 +240,11 @@ int main(int argc, char **argv)
     // write error, and the temporary file removed.
     std::signal(SIGXFSZ, SIG_IGN);
     Options o = parse(argc, argv);
-    const Format &to = format_of(o.out);
-    if (texts_given(o.texts) && !to.has_sauce) fail("a SAUCE record goes into an .ans file only");
-    if (texts_given(o.texts) && o.no_sauce) fail("--no-sauce leaves out the record that the texts are for");
-    if (same_file(o.in, o.out)) fail(std::string(o.out) + " is the input file");
-    // The input, which may be a pipe or a device, as far as the row limit.
-    FileStream file;
-    file.wrap = o.wrap;
-    if (Status s = open_stream(o.in, file); !s.ok()) fail(std::string("cannot read ") + o.in + ": " + s.why);
-    // Said before its name's extension, which may be the kind's own (.xb).
-    if (Status s = readable(file); !s.ok()) fail(std::string(o.in) + ": " + s.why);
-    const Format &from = format_of(o.in);
-    Picture pic;
-    ReadEnd end = read_stream(file, from, pic);
+    if (!o.dir.empty()) return batch(o);
+    if (!o.c.to) o.c.to = &format_of(o.files[1]);
+    std::string said;
+    bool ok = convert_file(o.c, o.files[0], o.files[1], said);
     die_if_stopped();
-    if (end == ReadEnd::Cut) std::fprintf(stderr, "vconv: %s\n", cut_note(o.in).c_str());
-    if (pic.approximated) std::fprintf(stderr, "vconv: %s\n", approximated_note(o.in).c_str());
-    std::optional<Sauce> sauce;
-    if (to.has_sauce && !o.no_sauce) sauce = sauce_for_write(pic, o.texts, true);
-    if (to.has_sauce && o.no_sauce && needs_ice(pic))
-        std::fprintf(stderr, "vconv: %s: without a SAUCE record its bright backgrounds show as blink\n", o.out);
-    int replaced = 0;
-    Status s = write_picture(o.out, to, pic, sauce ? &*sauce : nullptr, &replaced);
-    if (replaced) std::fprintf(stderr, "vconv: %d cells with control glyphs were written as look-alikes\n", replaced);
-    if (!s.ok()) fail(std::string("cannot write ") + o.out + ": " + s.why);
-    return 0;
+    say(said);
+    return ok ? 0 : 1;
 }

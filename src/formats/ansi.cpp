@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <optional>
 #include <utility>
+#include <sys/mman.h>
 
 #include "screen/palette.h"
 
@@ -225,8 +226,19 @@ struct Reader {
 
     // Room for the rows that a file of this many bytes likely has: art is
     // mostly full rows of 80 glyphs or more bytes each, and rows reserved
-    // up front spare the copies of a growing picture.
-    void reserve(uint64_t bytes) { pic.rows.reserve(std::min<uint64_t>(bytes / SCREEN_W, MAX_PICTURE_ROWS)); }
+    // up front spare the copies of a growing picture. The room's pages are
+    // mapped in one call: a fault a page as the rows were added was a tenth
+    // of vshow's time on large art.
+    void reserve(uint64_t bytes)
+    {
+        pic.rows.reserve(std::min<uint64_t>(bytes / SCREEN_W, MAX_PICTURE_ROWS));
+#ifdef MADV_POPULATE_WRITE
+        constexpr uintptr_t PAGE = 4095;
+        uintptr_t from = (reinterpret_cast<uintptr_t>(pic.rows.data()) + PAGE) & ~PAGE;
+        uintptr_t to = reinterpret_cast<uintptr_t>(pic.rows.data() + pic.rows.capacity()) & ~PAGE;
+        if (to > from) madvise(reinterpret_cast<void *>(from), to - from, MADV_POPULATE_WRITE);  // a hint: failure costs nothing
+#endif
+    }
 
     // Something to draw below the last row: reading ends here.
     size_t cut()
@@ -459,7 +471,10 @@ size_t Reader::feed(std::string_view s)
     while (i < s.size() && !done && vote == Vote::None) {
         uint8_t c = static_cast<uint8_t>(s[i]);
         if (in == In::Csi) {
-            i += csi(c);
+            // A sequence's bytes in one loop: after the glyphs they are most
+            // of what art is made of.
+            do i += csi(static_cast<uint8_t>(s[i]));
+            while (in == In::Csi && i < s.size());
         } else if (in == In::Escape) {
             // A lone ESC is dropped; what follows it is read as it stands.
             in = In::Text;

@@ -211,10 +211,14 @@ static bool write_all(int fd, std::string_view data)
     return true;
 }
 
+static bool flushing = true;  // see flush_each_file
+
+void flush_each_file(bool on) { flushing = on; }
+
 // Writes, flushes and closes fd; false if any of it failed.
 static bool finish_file(int fd, std::string_view data)
 {
-    bool ok = write_all(fd, data) && fsync(fd) == 0;
+    bool ok = write_all(fd, data) && (!flushing || fsync(fd) == 0);
     return close(fd) == 0 && ok;
 }
 

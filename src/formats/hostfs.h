@@ -85,6 +85,12 @@ ssize_t read_piece(int fd, void *buf, size_t n);
 // EFBIG, ENAMETOOLONG ...).
 int replace_file(const char *name, std::string_view data);
 
+// Whether replace_file flushes each file to the disk before its rename (the
+// default). A program that writes many files turns it off and syncs their
+// file system once at the end: a flush each cost vconv's batch more time
+// than its conversions.
+void flush_each_file(bool on);
+
 // Writes data to a file that does not exist yet (never over another one);
 // 0 when that cannot be done, with the reason in errno.
 int create_file(const char *name, std::string_view data);

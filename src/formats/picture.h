@@ -71,17 +71,21 @@ struct Picture {
     // blank as needed.
     Cell &at(int x, int y)
     {
-        if (height() < y) rows.resize(y, blankrow());
+        // One row at a time as a copy of a constant row: resize's fill of
+        // 160-byte rows was a tenth of reading a large file.
+        while (height() < y) rows.push_back(BLANK_ROW);
         return rows[y - 1][x - 1];
     }
 
-    static PictureRow blankrow()
+    static constexpr PictureRow blankrow()
     {
         PictureRow r;
         r.fill(BLANK_CELL);
         return r;
     }
+    static const PictureRow BLANK_ROW;
 };
+inline constexpr PictureRow Picture::BLANK_ROW = Picture::blankrow();
 
 static_assert(sizeof(PictureRow) == SCREEN_W * sizeof(Cell), "a picture's rows lie as a ScreenImage's");
 

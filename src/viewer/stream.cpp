@@ -46,6 +46,29 @@ struct Glyph {
 };
 std::array<Glyph, 256> glyphs;  // filled by stream_open
 
+// The change from one attribute to the next as sgr_change writes it, kept
+// for the pairs met: art switches among a few colours, and composing each
+// change anew was a twelfth of vshow's time on it.
+struct SgrMemo {
+    int from = -2;  // none kept
+    int to = 0;
+    SgrMode mode;
+    int len = 0;
+    char bytes[SGR_MAX];
+};
+std::array<SgrMemo, 1024> sgr_memo;
+
+int sgr_memoized(char *out, int from, uint8_t to, SgrMode mode)
+{
+    SgrMemo &m = sgr_memo[static_cast<unsigned>((from + 1) * 97 + to) % sgr_memo.size()];
+    if (m.from != from || m.to != to || m.mode.ice != mode.ice || m.mode.truecolor != mode.truecolor) {
+        m.len = sgr_change(m.bytes, from, to, mode);
+        m.from = from, m.to = to, m.mode = mode;
+    }
+    std::memcpy(out, m.bytes, static_cast<size_t>(m.len));
+    return m.len;
+}
+
 void flush()
 {
     size_t done = 0;
@@ -102,7 +125,7 @@ void echo(Echo e, const uint8_t *run, size_t n, uint8_t attr)
     // vshow's messages stay plain, in the terminal's own colours; the
     // drawing gets only what changes from one colour code to the next.
     if (drawing && attr != shown) {
-        used += sgr_change(out + used, shown, attr, SgrMode{.truecolor = truecolor, .ice = con.ice});
+        used += sgr_memoized(out + used, shown, attr, SgrMode{.truecolor = truecolor, .ice = con.ice});
         shown = attr;
     }
     for (size_t i = 0; i < n; i++) {

@@ -142,7 +142,6 @@ TEST(VconvE2E, TheWrapGuessedOrGiven)
     EXPECT_EQ(read_file(d.path + "/dos.txt"), std::string(79, 'a') + "\r\n       \r\nb\r\n");
     EXPECT_EQ(vconv(d, "--wrap=late late.ans again.txt"), "=0\n");
     EXPECT_EQ(read_file(d.path + "/again.txt"), read_file(d.path + "/late.txt"));
-    EXPECT_EQ(vconv(d, "--wrap diagonal late.ans x.txt"), "vconv: --wrap takes dos or late\n=1\n");
 }
 
 // Files of a kind nothing here reads are refused, naming the kind.
@@ -168,19 +167,105 @@ TEST(VconvE2E, MistakesGiveOneLineAndStatus1)
 {
     TempDir d;
     d.put("ex.vor", EXAMPLE);
-    const std::string usage =
-        "vconv: usage: vconv [--title T] [--author A] [--group G] [--no-sauce] [--wrap dos|late] IN OUT\n=1\n";
-    EXPECT_EQ(vconv(d, ""), usage);
-    EXPECT_EQ(vconv(d, "ex.vor"), usage);
-    EXPECT_EQ(vconv(d, "ex.vor a.ans b.ans"), usage);
-    EXPECT_EQ(vconv(d, "--colour ex.vor a.ans"), usage);
-    EXPECT_EQ(vconv(d, "ex.vor a.doc"), "vconv: a.doc: unknown kind of file (.vor, .ans or .txt)\n=1\n");
+    EXPECT_EQ(vconv(d, "ex.vor a.doc"), "vconv: a.doc: unknown kind of file (.vor, .ans or .txt; --to names a format: vor, ans or txt)\n=1\n");
     EXPECT_EQ(vconv(d, "none.vor a.ans"), "vconv: cannot read none.vor: No such file or directory\n=1\n");
     mkdir((d.path + "/dir.vor").c_str(), 0755);
     EXPECT_EQ(vconv(d, "dir.vor a.ans"), "vconv: cannot read dir.vor: Is a directory\n=1\n");
     EXPECT_EQ(vconv(d, "ex.vor nodir/a.ans"), "vconv: cannot write nodir/a.ans: No such file or directory\n=1\n");
     EXPECT_EQ(vconv(d, "ex.vor dir.vor"), "vconv: cannot write dir.vor: Is a directory\n=1\n");
     EXPECT_FALSE(std::ifstream(d.path + "/a.ans").good());
+}
+
+// --help and --version answer on standard output with status 0; a call that
+// makes no sense gets the usage on standard error and status 2.
+TEST(VconvE2E, HelpVersionAndWrongCalls)
+{
+    TempDir d;
+    d.put("ex.vor", EXAMPLE);
+    std::string help = shell("cd " + d.path + " && " + VCONV + " --help 2>/dev/null; echo \"=$?\"");
+    EXPECT_TRUE(help.starts_with("usage: vconv")) << help;
+    for (const char *option : {"--title", "--author", "--group", "--to", "-o", "-j", "--help", "--version"})
+        EXPECT_NE(help.find(option), std::string::npos) << option;
+    EXPECT_TRUE(help.ends_with("=0\n"));
+    EXPECT_EQ(shell(VCONV + " --version 2>/dev/null; echo \"=$?\""), "vconv (VorelSketch) 1.02\n=0\n");
+    const std::string usage =
+        "usage: vconv [--from NAME] [--to NAME] [--title T] [--author A] [--group G]\n"
+        "             [--no-sauce] [--wrap dos|late] IN OUT\n"
+        "       vconv --to NAME -o DIR [-j N] [OPTIONS] FILE...\n=2\n";
+    struct Case { const char *args, *why; } cases[] = {
+        {"", ""},
+        {"ex.vor", ""},
+        {"ex.vor a.ans b.ans", ""},
+        {"--colour ex.vor a.ans", "vconv: no option --colour\n"},
+        {"ex.vor --title", "vconv: --title needs a value\n"},
+        {"--to gif -o out ex.vor", "vconv: unknown format 'gif' (the formats are vor, ans or txt)\n"},
+        {"--wrap diagonal ex.vor a.txt", "vconv: --wrap takes dos or late\n"},
+        {"--to ans ex.vor", ""},  // one file without -o is no batch
+        {"--to ans -o out", "vconv: a batch needs --to, -o and at least one file\n"},
+        {"--to ans -o out -j 0 ex.vor", "vconv: -j wants a number of workers (1-1024), not 0\n"},
+        {"-j 2 ex.vor a.ans", "vconv: -j goes with a batch\n"},
+    };
+    for (const Case &c : cases) {
+        EXPECT_EQ(vconv(d, c.args), c.why + usage) << c.args;
+        EXPECT_EQ(shell("cd " + d.path + " && " + VCONV + " " + c.args + " 2>/dev/null"), "") << c.args;
+    }
+    EXPECT_FALSE(std::ifstream(d.path + "/a.ans").good());
+}
+
+// A pack into a directory: names kept with the new extension, a file that
+// fails named with its reason while the rest go on, a summary, status 1.
+TEST(VconvE2E, BatchConvertsTheRestPastAFailingFile)
+{
+    TempDir d;
+    d.put("one.vor", EXAMPLE);
+    d.put("two.VOR", "{B3{F1plain\r\n");
+    d.put("three.txt", "text\r\n");
+    mkdir((d.path + "/sub").c_str(), 0755);
+    d.put("sub/four.ans", EXAMPLE_ANS);
+    d.put("odd.doc", std::string("\x89PNG\r\n\x1a\n", 8) + std::string(64, '\0'));
+    d.put("old.menu.vor", EXAMPLE);
+    std::string said =
+        vconv(d, "--to ans -o out -j 2 one.vor missing.vor two.VOR odd.doc sub/four.ans three.txt old.menu.vor");
+    EXPECT_NE(said.find("vconv: cannot read missing.vor: No such file or directory\n"), std::string::npos) << said;
+    EXPECT_NE(said.find("vconv: odd.doc: not a drawing vsketch can read (PNG)\n"), std::string::npos) << said;
+    EXPECT_TRUE(said.ends_with("vconv: 5 converted, 2 failed\n=1\n")) << said;
+    EXPECT_EQ(read_file(d.path + "/out/one.ans"), EXAMPLE_ANS);
+    EXPECT_EQ(read_file(d.path + "/out/four.ans"), EXAMPLE_ANS);
+    EXPECT_EQ(read_file(d.path + "/out/old.menu.ans"), EXAMPLE_ANS);  // only the last extension goes
+    for (const char *made : {"two.ans", "three.ans"}) EXPECT_FALSE(read_file(d.path + "/out/" + made).empty()) << made;
+    EXPECT_EQ(shell("ls -A " + d.path + "/out | wc -l"), "5\n");
+
+    // All good: status 0; one worker gives the same files.
+    EXPECT_EQ(vconv(d, "--to=vor -o again -j 1 one.vor sub/four.ans"), "vconv: 2 converted, 0 failed\n=0\n");
+    EXPECT_EQ(read_file(d.path + "/again/one.vor"), read_file(d.path + "/one.vor"));
+    // Two inputs that would write one name: the second fails, not overwrites.
+    EXPECT_EQ(vconv(d, "--to vor -o again one.vor sub/one.ans"),
+              "sub/one.ans: one.vor has the same output name, again/one.vor\n"
+              "vconv: 1 converted, 1 failed\n=1\n");
+    // The output directory must be one.
+    EXPECT_EQ(vconv(d, "--to vor -o one.vor three.txt"), "vconv: one.vor: not a directory\n=1\n");
+}
+
+// On a terminal one line is redrawn with the files done and left and the
+// time left, and is gone when the summary comes. A FIFO among the files
+// holds one worker until the test writes to it.
+using VconvBatchE2E = TmuxTest;
+
+TEST_F(VconvBatchE2E, ShowsProgressOnATerminal)
+{
+    TempDir d;
+    std::string names;
+    for (const char *name : {"a.vor", "b.vor", "c.vor"}) names += " " + d.put(name, EXAMPLE);
+    std::string fifo = d.path + "/wait.vor";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    TmuxSession t(VCONV + " --to ans -o " + d.path + "/out -j 2" + names + " " + fifo);
+    EXPECT_TRUE(t.wait_for("3/4 done, 1 left"));
+    EXPECT_EQ(t.cursor_y(), 1);  // one line, redrawn in place
+    shell("printf 'late\\r\\n' > " + fifo);
+    EXPECT_EQ(t.wait_exit(), 0);
+    EXPECT_TRUE(t.wait_for("vconv: 4 converted, 0 failed"));
+    EXPECT_EQ(t.screen().find("done"), std::string::npos) << t.screen();
+    EXPECT_NE(read_file(d.path + "/out/wait.ans").find("late"), std::string::npos);
 }
 
 // The input is never written over: not by its own name, not through a link.
@@ -266,6 +351,21 @@ TEST(VconvE2E, AnInterruptWhileReadingLeavesNothing)
         EXPECT_EQ(read_file(d.path + "/err"), "");
         EXPECT_EQ(shell("ls -A " + d.path), "err\n");
     }
+}
+
+// Interrupted, the batch ends its workers (one held by a FIFO that no one
+// writes) and dies of the signal, leaving what was done and no temporary
+// file.
+TEST(VconvE2E, AnInterruptEndsTheBatchAndItsWorkers)
+{
+    TempDir d;
+    d.put("a.vor", EXAMPLE);
+    EXPECT_EQ(shell("cd " + d.path + " && mkfifo slow.vor && " + VCONV +
+                    " --to ans -o out -j 2 a.vor slow.vor 2> err & p=$!; sleep 0.5; kill -INT $p; wait $p; echo \"=$?\""),
+              "=130\n");
+    EXPECT_EQ(read_file(d.path + "/err"), "");
+    EXPECT_EQ(shell("ls -A " + d.path + "/out"), "a.ans\n");
+    EXPECT_EQ(shell("pgrep -f '[v]conv --to ans -o out -j 2 a.vor slow.vor' || echo none"), "none\n");
 }
 
 }  // namespace

@@ -1,0 +1,22 @@
+// convert.h - one file converted, as vconv does it for one pair of names
+// and its batch for each file of a pack.
+#pragma once
+
+#include <string>
+
+#include "formats/formats.h"
+
+// What a call asks of every file it converts.
+struct Conversion {
+    const Format *from = nullptr;  // --from; else what each file is read as
+    const Format *to = nullptr;    // --to; else what the output's name says
+    SauceTexts texts;              // --title, --author, --group
+    bool no_sauce = false;         // --no-sauce: no record at all
+    Wrap wrap = Wrap::Guess;       // --wrap
+};
+
+// Reads in and writes out as c asks. Every line to say (what went wrong,
+// and notes such as a cut or approximated colours) is added to said, each
+// ended, for the caller to put behind "vconv: "; false when out was not
+// written.
+bool convert_file(const Conversion &c, const char *in, const char *out, std::string &said);
