@@ -50,8 +50,7 @@ void editstep()
     render_view();
     setcursorshape(0);
     showposition();
-    textcolor(E.fg_color);
-    textbackground(E.bg_color);
+    textattr(drawing_attr());
     showcursor();
     modecursor();
     // Commands that write longer texts turn wrapping on; editing relies on
