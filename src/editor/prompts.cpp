@@ -50,12 +50,12 @@ void inputupper(char *buf, int maxlen) { inputline(buf, maxlen, false); }
 
 void inputtext(char *buf, int maxlen) { inputline(buf, maxlen, true); }
 
-int askyesno()
+int askyesno(bool esc_says_no)
 {
     cprintf("[y/N] ");
     int c;
     do c = upcase(promptkey());
-    while (c != 'Y' && c != 'S' && c != 'N' && c != keych::Enter);
+    while (c != 'Y' && c != 'S' && c != 'N' && c != keych::Enter && !(esc_says_no && c == keych::Esc));
     for (int i = 0; i < 6; i++) rubout();
     bool yes = c == 'Y' || c == 'S';
     cprintf(yes ? "[Yes] " : "[No] ");
