@@ -22,9 +22,10 @@ static int promptkey()
     }
 }
 
-static void inputline(char *buf, int maxlen, bool keepcase)
+// Reads into buf from its first count characters on, which are already
+// shown.
+static void inputline(char *buf, int maxlen, bool keepcase, int count = 0)
 {
-    int count = 0;
     for (;;) {
         int c = promptkey();
         if (c >= ' ') {
@@ -49,6 +50,14 @@ static void inputline(char *buf, int maxlen, bool keepcase)
 void inputupper(char *buf, int maxlen) { inputline(buf, maxlen, false); }
 
 void inputtext(char *buf, int maxlen) { inputline(buf, maxlen, true); }
+
+void inputoffered(char *buf, int maxlen)
+{
+    int count = static_cast<int>(strnlen(buf, static_cast<size_t>(maxlen)));
+    buf[count] = 0;
+    stdout_puts(buf);
+    inputline(buf, maxlen, true, count);
+}
 
 int askyesno(bool esc_says_no)
 {
