@@ -2,8 +2,8 @@
 // without a crash, a hang or a sanitizer report, never into more rows than
 // the limit, read as a file (in pieces, its SAUCE record from its end) just
 // as in one piece, and what comes out is a picture that the writer turns
-// into a file that reads back the same. The count of what a Vorel or text
-// save would lose takes any of it too.
+// into a file that reads back the same. The sniff for kinds no reader takes
+// and the count of what a Vorel or text save would lose take any of it too.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -15,6 +15,7 @@
 #include "formats/ansi.h"
 #include "formats/formats.h"
 #include "formats/losses.h"
+#include "formats/unreadable.h"
 
 static void check(bool ok)
 {
@@ -47,6 +48,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     AnsiText once = ansitext(pic, nullptr);
     AnsiText twice = ansitext(readansi(once.bytes), nullptr);
     check(twice.bytes == once.bytes && twice.replaced == 0);
+    std::string_view bytes(reinterpret_cast<const char *>(data), size);
+    check(unreadable_kind(bytes, pic.sauce ? &*pic.sauce : nullptr).size() < 32);
     for (const char *name : {"vor", "txt"})
         for (const Loss &l : losses(*format_named(name), pic)) check(l.cells > 0 && l.cells <= pic.height() * SCREEN_W);
     return 0;

@@ -138,7 +138,9 @@ static void savedialog()
     // drawing under a name read as ANSI art would not load back as drawn.
     const Format *named = format_for_name(E.current_file);
     bool ansi = named && !named->flows;
-    std::string name = askfilename(ansi ? with_extension(E.current_file, format_named("vor")->extensions[0]) : E.current_file, ansi);
+    std::string offered = ansi ? with_extension(E.current_file, format_named("vor")->extensions[0]) : E.current_file;
+    if (E.file_cut && offered == E.current_file) offered.clear();  // it holds more than the picture
+    std::string name = askfilename(offered, ansi);
     if (name.empty()) return;
     const Format &format = *format_named(ask_format() == 'V' ? "vor" : "txt");
     auto first = E.pic.rows.begin() + (E.view_top - 1);

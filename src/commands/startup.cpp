@@ -101,8 +101,7 @@ int vsketch_main(int argc, char **argv)
     console_keyboard_lost = editor_abort;
     titlebox();
     if (argc > 1) {
-        loadfile(argv[1]);
-        E.current_file = argv[1];
+        if (loadfile(argv[1])) E.current_file = argv[1];
     }
     editloop();
 }

@@ -46,6 +46,7 @@ struct EditorState {
     int current_set = 0;          // index 0-14 of the character set on F1-F10
     bool ice = false;             // attribute bit 7 shows as a bright background, not blink
     std::string current_file;     // last loaded or named on the command line
+    bool file_cut = false;        // ... but not read whole: no save offers to write over it
     History history;              // undo and redo (undo.h)
     // The whole screen as the outermost open dialog found it, or none; the
     // ending puts it back so that the last screen shown is the drawing.

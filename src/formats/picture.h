@@ -49,6 +49,7 @@ struct Picture {
     std::vector<PictureRow> rows;  // top row first; any number, none when empty
     bool ice = false;              // attribute bit 7 means a bright background, not blink
     std::optional<Sauce> sauce;    // the file's SAUCE record as read, if it had one
+    bool approximated = false;     // a reader mapped colours the PC lacks to the nearest of its 16
 
     int height() const { return static_cast<int>(rows.size()); }
 
