@@ -18,7 +18,7 @@ enum Kind : int { Column80, Control, Bright, Blink, Colours, BlankEnds, Codes, K
 
 constexpr std::array<std::string_view, KINDS> WHAT = {
     "Cells in column 80, which the format has no room for",
-    "control glyphs, which the file would act on (line end, tab, end of file...)",
+    "control glyphs, which the file would act on",
     "bright backgrounds",
     "blinking Cells",
     "coloured Cells (plain text keeps no colours)",

@@ -11,8 +11,8 @@
 
 namespace {
 
-// A one-row picture: cells from column 1 in their attributes, the rest
-// blank; a row of its own below when below is set.
+// A picture of two rows: the texts on the first from their columns, in
+// their attributes, the rest blank.
 struct Put {
     int x;
     std::string text;
