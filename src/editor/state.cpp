@@ -96,7 +96,9 @@ void showcolor()
 {
     int x = wherex(), y = wherey();
     cursorto(ICE_COLUMN, 1);
-    textattr(ICE_ATTR);
+    // Off, blanks in the colours of the free column before the mark, which
+    // the last clearing of the row left there: the row stays as it was.
+    textattr(E.ice ? ICE_ATTR : cell_at(ICE_COLUMN - 1, 1).attr);
     cprintf(E.ice ? "iCE" : "   ");
     cursorto(12, 1);
     textattr(drawing_attr());
