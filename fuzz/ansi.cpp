@@ -2,7 +2,8 @@
 // without a crash, a hang or a sanitizer report, never into more rows than
 // the limit, read as a file (in pieces, its SAUCE record from its end) just
 // as in one piece, and what comes out is a picture that the writer turns
-// into a file that reads back the same.
+// into a file that reads back the same. The sniff for kinds no reader takes
+// and the count of what a Vorel or text save would lose take any of it too.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -12,6 +13,8 @@
 #include <unistd.h>
 
 #include "formats/ansi.h"
+#include "formats/formats.h"
+#include "formats/losses.h"
 #include "formats/formats.h"
 
 static void check(bool ok)
@@ -56,5 +59,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     Sauce s;
     Picture back = readansi(ansitext(pic, &s).bytes);
     check(back.height() == pic.height() && back.ice == pic.ice);
+    std::string_view bytes(reinterpret_cast<const char *>(data), size);
+    check(unreadable_kind(bytes, pic.sauce ? &*pic.sauce : nullptr).size() < 32);
+    for (const char *name : {"vor", "txt"})
+        for (const Loss &l : losses(*format_named(name), pic)) check(l.cells > 0 && l.cells <= pic.height() * SCREEN_W);
     return 0;
 }

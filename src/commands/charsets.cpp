@@ -2,6 +2,7 @@
 // status line and the full-screen set chooser.
 #include "commands/charsets.h"
 
+#include "editor/drawing.h"
 #include "editor/editor.h"
 #include "screen/console.h"
 
@@ -43,8 +44,7 @@ void showset(int n)
             s[0], s[1], s[2], s[3], s[4], s[5], s[6], s[7], s[8], s[9]);
     con.wscroll = wrap;
     cursorto(x, y);
-    textcolor(E.fg_color);
-    textbackground(E.bg_color);
+    textattr(drawing_attr());
 }
 
 // --------------------------------------------------------- the chooser ---

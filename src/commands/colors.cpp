@@ -15,7 +15,7 @@ namespace {
 
 // -------------------------------------------------------------- palette ---
 
-constexpr int FG_COUNT = 16, BG_COUNT = 8;
+constexpr int FG_COUNT = 16;
 
 constexpr uint8_t attribute(int fg, int bg) { return static_cast<uint8_t>(bg << 4 | fg); }
 
@@ -57,6 +57,15 @@ void askcolour(int row, const char *question, int maxlen, int count, int *colour
 
 // ---------------------------------------------------------- commands ---
 
+int background_count() { return E.ice ? 16 : 8; }
+
+void toggleice()
+{
+    E.ice = !E.ice;  // the Cells stay; only how bit 7 shows changes
+    E.bg_color %= background_count();
+    showcolor();
+}
+
 void colordialog()
 {
     CoveredScreen covered;
@@ -64,10 +73,10 @@ void colordialog()
     textbackground(color::Black);
     clearwindow();
     samplerow(5, FG_COUNT, fgsample);
-    samplerow(7, BG_COUNT, bgsample);
+    samplerow(7, background_count(), bgsample);
     textattr(attribute(color::Cyan, color::Black));
     askcolour(10, "Foreground: ", 2, FG_COUNT, &E.fg_color);
-    askcolour(12, "Background: ", 1, BG_COUNT, &E.bg_color);
+    askcolour(12, "Background: ", E.ice ? 2 : 1, background_count(), &E.bg_color);
 
     clearwindow();
     covered.restore();
@@ -78,10 +87,8 @@ void colordialog()
 void colorunder()
 {
     uint8_t attr = cell(E.cursor_x, E.cursor_y).attr;
-    E.bg_color = attr >> 4 & 7;  // blink is not a colour: bit 7 is dropped
+    E.bg_color = attr >> 4 & (background_count() - 1);  // without iCE bit 7 is blink, no colour: dropped
     E.fg_color = attr & 15;
-    textbackground(E.bg_color);
-    textcolor(E.fg_color);
     showcolor();
 }
 
@@ -89,7 +96,7 @@ void globalcolor()
 {
     uint8_t to = attribute(E.fg_color, E.bg_color);
     uint8_t under = cell(E.cursor_x, E.cursor_y).attr;
-    uint8_t from = attribute(under & 15, under >> 4 & 7);
+    uint8_t from = attribute(under & 15, under >> 4 & (background_count() - 1));
     for (int y = E.view_top; y <= view_bottom(); y++)
         for (int x = 1; x <= SCREEN_W; x++)
             if (cell(x, y).attr == from) put_cell(x, y, Cell{cell(x, y).ch, to});

@@ -18,8 +18,7 @@
 // Makes the drawing colours current.
 static void drawingcolors()
 {
-    textcolor(E.fg_color);
-    textbackground(E.bg_color);
+    textattr(drawing_attr());
 }
 
 // The drawing foreground on black: what the edits that close up a row or
@@ -75,8 +74,8 @@ static void cyclecolor(int code)
     switch (code) {
     case scan::CtrlUp: E.fg_color = (E.fg_color + 1) % 16; break;
     case scan::CtrlDown: E.fg_color = (E.fg_color + 15) % 16; break;
-    case scan::CtrlRight: E.bg_color = (E.bg_color + 1) % 8; break;
-    case scan::CtrlLeft: E.bg_color = (E.bg_color + 7) % 8; break;
+    case scan::CtrlRight: E.bg_color = (E.bg_color + 1) % background_count(); break;
+    case scan::CtrlLeft: E.bg_color = (E.bg_color + background_count() - 1) % background_count(); break;
     }
     showcolor();
 }
@@ -216,7 +215,7 @@ static void runcommand(const KeyEvent &k)
     case scan::AltR: redo(); break;
     case scan::MouseLeft: clickcursor(k); break;
     case scan::AltE: exportdrawing(); break;
-    case scan::AltN: E.ice = !E.ice; break;  // the Cells stay; only how bit 7 shows changes
+    case scan::AltN: toggleice(); break;
     }
 }
 

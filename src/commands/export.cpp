@@ -11,30 +11,49 @@
 
 using namespace dialogcolour;
 
-// One SAUCE field: its name on row 24, the answer typed on row 25.
-static std::string ask_field(const char *what, size_t room)
+// One SAUCE field: its name on row 24, the answer on row 25, offered as
+// it stands.
+static void ask_field(const char *what, size_t room, std::string &text)
 {
     clearbottom();
     dialogcolours(Magenta);
     cprintf("%s:\r\n:", what);
     dialogcolours(LightMagenta);
     char typed[SAUCE_TITLE + 1] = "";
-    inputtext(typed, static_cast<int>(room));
-    return typed;
+    text.copy(typed, room);
+    inputoffered(typed, static_cast<int>(room));
+    text = typed;
 }
 
-// The record's texts; false when all three are left empty.
-static bool ask_sauce(Sauce &s)
+// Whether bit 7 of a Cell shows as a bright background: only a SAUCE record
+// can say so, without it every reader shows those Cells blinking.
+static bool bright_backgrounds(const Picture &pic)
 {
+    for (const PictureRow &row : pic.rows)
+        for (Cell c : row)
+            if (c.attr & 0x80) return pic.ice;
+    return false;
+}
+
+// The record: the loaded file's (its flags, font and comments kept) with the
+// texts asked for, offered as they stand, and today's date. False when none
+// is to be written: no record came with the file, the iCE colours need
+// none, and all three texts were left empty.
+static bool ask_sauce(Sauce &s, const Picture &pic)
+{
+    bool kept = E.pic.sauce.has_value(), needed = kept || bright_backgrounds(pic);
+    if (kept) s = *E.pic.sauce;
     cursorto(1, 23);
     dialogcolours(White);
     cleartoeol();
-    cprintf("SAUCE record: leave all three empty for none");
-    s.title = ask_field("Title", SAUCE_TITLE);
-    s.author = ask_field("Author", SAUCE_AUTHOR);
-    s.group = ask_field("Group", SAUCE_GROUP);
+    cprintf(kept ? "SAUCE record of the file: Enter keeps a text, Ctrl-X clears it"
+            : needed ? "SAUCE record, written for the iCE colours: the texts may stay empty"
+                     : "SAUCE record: leave all three empty for none");
+    ask_field("Title", SAUCE_TITLE, s.title);
+    ask_field("Author", SAUCE_AUTHOR, s.author);
+    ask_field("Group", SAUCE_GROUP, s.group);
     s.date = sauce_today();
-    return !(s.title.empty() && s.author.empty() && s.group.empty());
+    return needed || !(s.title.empty() && s.author.empty() && s.group.empty());
 }
 
 static void tell_replaced(int n)
@@ -49,11 +68,11 @@ static void exportdialog()
 {
     std::string name = askfilename(with_extension(E.current_file, format_named("ans")->extensions[0]), true);
     if (name.empty()) return;
-    Sauce s;
-    bool sauce = ask_sauce(s);
     Picture pic;
     pic.rows.assign(E.pic.rows.begin() + E.view_top - 1, E.pic.rows.begin() + view_bottom());
     pic.ice = E.ice;
+    Sauce s;
+    bool sauce = ask_sauce(s, pic);
     AnsiText t = ansitext(pic, sauce ? &s : nullptr);
     if (!replace_file(name.c_str(), t.bytes)) report_failure();
     else if (t.replaced) tell_replaced(t.replaced);

@@ -14,9 +14,15 @@ void showhelp()
 {
     CoveredScreen covered;
     setcursorshape(0);
-    writerect(HELP_LEFT, HELP_TOP, HELP_LEFT + HELP_W - 1, HELP_TOP + HELP_H - 1, help_image.data());
-
-    waitkey();  // any key closes the box, an extended one consumed whole
+    const help_detail::HelpImage *page = &help_image;
+    // Any key but a page's turn closes the box, an extended one consumed whole.
+    for (;;) {
+        writerect(HELP_LEFT, HELP_TOP, HELP_LEFT + HELP_W - 1, HELP_TOP + HELP_H - 1, page->data());
+        int key = wholekey().code;
+        if (page == &help_image && key == ext(scan::PgDn)) page = &help_image_2;
+        else if (page == &help_image_2 && key == ext(scan::PgUp)) page = &help_image;
+        else break;
+    }
 
     covered.restore();
     showcursor();

@@ -8,7 +8,9 @@
 #include <cstdint>
 #include <string_view>
 
-// The box: 61x16 Cells, shown at columns 10-70, rows 4-19.
+// The box: 61x16 Cells, shown at columns 10-70, rows 4-19. PgDn turns to a
+// second page of the same size with the keys added since the first was
+// drawn; PgUp turns back.
 constexpr int HELP_W = 61, HELP_H = 16;
 
 // ----------------------------------------------------------- the box ---
@@ -23,7 +25,9 @@ struct HelpRow {
     std::string_view text, colours;
 };
 
-inline constexpr HelpRow HELP_ROWS[HELP_H - 2] = {
+using HelpPage = HelpRow[HELP_H - 2];
+
+inline constexpr HelpPage HELP_ROWS = {
     {"                VorelSketch!                               ",
      "8888888888888888FFFFFFFFFFFF8888888888888888888888888888888"},
     {"                         v1.02\xE1                            ",
@@ -32,9 +36,9 @@ inline constexpr HelpRow HELP_ROWS[HELP_H - 2] = {
      "899919888FFFFFFFFFFFFFFFFFFFF8889999199888FFFFFFFFFFFFFFFF8"},
     {" ALT-S : Save                   CTRL-DWN: Previous Foregnd ",
      "899919888FFFFFFFFFFFFFFFFFFFF8889999199988FFFFFFFFFFFFFFFF8"},
-    {" ALT-L : Load File              CTRL-LFT: Next Background  ",
+    {" ALT-L : Load File              CTRL-RGT: Next Background  ",
      "899919888FFFFFFFFFFFFFFFFFFFF8889999199988FFFFFFFFFFFFFFFF8"},
-    {" ALT-Y : Delete Line            CTRL-RGT: Previous Backgnd ",
+    {" ALT-Y : Delete Line            CTRL-LFT: Previous Backgnd ",
      "899919888FFFFFFFFFFFFFFFFFFFF8889999199988FFFFFFFFFFFFFFFF8"},
     {" ALT-I : Insert Line            F1-F10  : Characters       ",
      "899919888FFFFFFFFFFFFFFFFFFFF8889919998888FFFFFFFFFFFFFFFF8"},
@@ -54,15 +58,48 @@ inline constexpr HelpRow HELP_ROWS[HELP_H - 2] = {
      "8888888888888888FFFFFFFFFFFFFFFFFFFFFFFFF888888888888888888"},
 };
 
+inline constexpr HelpPage HELP_ROWS_2 = {
+    {"                VorelSketch!  More Keys                    ",
+     "8888888888888888FFFFFFFFFFFF88FFFFFFFFF88888888888888888888"},
+    {"                                                           ",
+     "88888888888888888888888888888888888888888888888888888888888"},
+    {" ALT-E     : Export in the Name's Format (.ans by Default) ",
+     "8999198888888FFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFF8"},
+    {" ALT-L     : Load, Opens Every Readable Format             ",
+     "8999198888888FFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFF8888888888888"},
+    {" ALT-N     : iCE Colors: Bright Backgrounds On/Off         ",
+     "8999198888888FFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFF888888888"},
+    {" ALT-BKSP  : Undo                 ALT-R   : Redo           ",
+     "8999199998888FFFF888888888888888889991988888FFFF88888888888"},
+    {" ALT-H     : New Height (24-10,000 Rows)                   ",
+     "8999198888888FFFFFFFFFFFFFFFFFFFFFFFFFFF8888888888888888888"},
+    {" PGUP/PGDN : A Screen Up/Down at the View's Edge           ",
+     "8999919999888FFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFF88888888888"},
+    {" CTRL-HOME : First Row        CTRL-END: Last Row           ",
+     "8999919999888FFFFFFFFF888888889999199988FFFFFFFF88888888888"},
+    {" MOUSE     : Click Places Cursor, Wheel Scrolls            ",
+     "8999998888888FFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFF888888888888"},
+    {"                                                           ",
+     "88888888888888888888888888888888888888888888888888888888888"},
+    {" PGUP      : Back to the First Page                        ",
+     "8999988888888FFFFFFFFFFFFFFFFFFFFFF888888888888888888888888"},
+    {"                                                           ",
+     "88888888888888888888888888888888888888888888888888888888888"},
+    {"                Press Any Key to Continue                  ",
+     "8888888888888888FFFFFFFFFFFFFFFFFFFFFFFFF888888888888888888"},
+};
+
 constexpr uint8_t FRAME = 0x08;
 constexpr uint8_t TOP_LEFT = 0xDA, TOP_RIGHT = 0xBF, BOTTOM_LEFT = 0xC0, BOTTOM_RIGHT = 0xD9;
 constexpr uint8_t BAR = 0xC4, SIDE = 0xB3;
 
 constexpr uint8_t hexdigit(char c) { return static_cast<uint8_t>(c <= '9' ? c - '0' : c - 'A' + 10); }
 
-constexpr std::array<uint8_t, HELP_W * HELP_H * 2> build_help()
+using HelpImage = std::array<uint8_t, HELP_W * HELP_H * 2>;
+
+constexpr HelpImage build_help(const HelpPage &rows)
 {
-    std::array<uint8_t, HELP_W * HELP_H * 2> image{};
+    HelpImage image{};
     auto put = [&image](int row, int col, uint8_t ch, uint8_t attr) {
         image[(row * HELP_W + col) * 2] = ch;
         image[(row * HELP_W + col) * 2 + 1] = attr;
@@ -75,7 +112,7 @@ constexpr std::array<uint8_t, HELP_W * HELP_H * 2> build_help()
             if (top || bottom) {
                 put(row, col, BAR, FRAME);
             } else {
-                const HelpRow &r = HELP_ROWS[row - 1];
+                const HelpRow &r = rows[row - 1];
                 put(row, col, static_cast<uint8_t>(r.text[col - 1]), hexdigit(r.colours[col - 1]));
             }
         }
@@ -84,19 +121,21 @@ constexpr std::array<uint8_t, HELP_W * HELP_H * 2> build_help()
 }
 
 // A row of the wrong width would shift the rest of the box; refuse to build.
-constexpr bool rows_fit()
+constexpr bool rows_fit(const HelpPage &rows)
 {
-    for (const HelpRow &r : HELP_ROWS)
+    for (const HelpRow &r : rows)
         if (r.text.size() != HELP_W - 2 || r.colours.size() != HELP_W - 2) return false;
     return true;
 }
-static_assert(rows_fit(), "every help row is 59 characters and 59 colours wide");
+static_assert(rows_fit(HELP_ROWS) && rows_fit(HELP_ROWS_2), "every help row is 59 characters and 59 colours wide");
 
 }  // namespace help_detail
 
-inline constexpr std::array<uint8_t, HELP_W * HELP_H * 2> help_image = help_detail::build_help();
+inline constexpr help_detail::HelpImage help_image = help_detail::build_help(help_detail::HELP_ROWS);
+inline constexpr help_detail::HelpImage help_image_2 = help_detail::build_help(help_detail::HELP_ROWS_2);
 
 // ----------------------------------------------------------- command ---
 
-// Alt-Z: the box over the drawing until any key, then the screen as before.
+// Alt-Z: the box over the drawing until any key but the one that turns its
+// page (PgDn on the first, PgUp on the second), then the screen as before.
 void showhelp();

@@ -96,38 +96,65 @@ static void ansicanvas(const Picture &pic, ReadEnd end)
              " more left out (the file stays as it is)");
 }
 
+// A file that says it is a kind no reader takes is refused, the drawing
+// staying as it is; true when it was.
+static bool refused(const std::string &name, const FileStream &file)
+{
+    Status s = readable(file);
+    if (s.ok()) return false;
+    loadnote(fitted_name(name, 40) + ": " + s.why);
+    return true;
+}
+
+// What a load that read the file says afterwards: that the reader mapped
+// colours the PC does not have to the nearest of its 16.
+static void loadnotes(const std::string &name, const Picture &pic)
+{
+    if (pic.approximated) loadnote(approximated_note(fitted_name(name, 40)));
+}
+
 // Loads the named file onto the canvas, as ANSI art or as a Vorel drawing;
-// false when it cannot be read (nothing changed then). Only a regular file
-// is read: a FIFO or a device could block the editor or never end. A stop
-// asked for while the file is read ends the editor with the drawing as it
-// was before, and the file name it had.
-static bool loadnamed(const std::string &name)
+// NotRead when it cannot be read, Refused when it says it is another kind
+// of file (the user has been told), nothing changed either way. Only a
+// regular file is read: a FIFO or a device could block the editor or never
+// end. A stop asked for while the file is read ends the editor with the
+// drawing as it was before, and the file name it had.
+enum class Loaded : uint8_t { Yes, NotRead, Refused };
+static Loaded loadnamed(const std::string &name)
 {
     FileStream file;
     Picture pic;
-    if (!open_stream(name.c_str(), file, true).ok()) return false;
+    if (!open_stream(name.c_str(), file, true).ok()) return Loaded::NotRead;
+    if (refused(name, file)) return Loaded::Refused;
     const Format &format = format_for_load(name, file.piece, file.sauce ? &*file.sauce : nullptr);
     if (!format.flows) {
         ReadEnd end = read_stream(file, format, pic);
         if (end == ReadEnd::Stopped) editor_abort();
         E.current_file = name;
+        E.file_cut = end == ReadEnd::Cut || pic.height() > VIEW_ROWS;
         ansicanvas(pic, end);
-        return true;
+        E.pic.sauce = file.sauce;
+        loadnotes(name, pic);
+        return Loaded::Yes;
     }
     ReadEnd end = readcanvas(file);
     E.current_file = name;
+    E.file_cut = end == ReadEnd::Cut;
+    E.pic.sauce = file.sauce;
     if (end == ReadEnd::Cut)
         loadnote("Only the first " + std::to_string(MAX_PICTURE_ROWS) + " rows were read (the file stays as it is)");
-    return true;
+    return Loaded::Yes;
 }
 
-void loadfile(const char *name)
+bool loadfile(const char *name)
 {
-    if (loadnamed(name)) return;
+    Loaded loaded = loadnamed(name);
+    if (loaded != Loaded::NotRead) return loaded == Loaded::Yes;
     // The row must not wrap: what stayed on row 25 would be in the drawing.
     std::string text = other_than_regular(name) ? "Error Opening File " + fitted_name(name, 39) + ": not a regular file!"
                                                 : "Error Opening File " + fitted_name(name, 59) + "!";
     loadnote(text);
+    return true;
 }
 
 // ------------------------------------------------------------- the grid ---
@@ -239,9 +266,10 @@ static int loadchosen(const std::string &name)
 {
     if (name.find('*') != std::string::npos) {
         std::string chosen = pickfile(name.c_str());
-        return !chosen.empty() && loadnamed(chosen);
+        return !chosen.empty() && loadnamed(chosen) == Loaded::Yes;
     }
-    if (loadnamed(name)) return 1;
+    Loaded loaded = loadnamed(name);
+    if (loaded != Loaded::NotRead) return loaded == Loaded::Yes;
     loadnote(other_than_regular(name.c_str()) ? "Not a regular file!" : "File not found!");
     return 0;
 }

@@ -4,7 +4,9 @@
 #include <string>
 
 // Start-up: loads the named file onto the canvas, or says that it cannot.
-void loadfile(const char *name);
+// False when the file was refused as another kind of file: its name is then
+// not the drawing's.
+bool loadfile(const char *name);
 
 // Alt-L: asks for a name; one with "*" opens the picker.
 void loaddrawing();

@@ -2,6 +2,7 @@
 #include "commands/save.h"
 
 #include <string>
+#include <vector>
 #include <sys/stat.h>
 
 #include "editor/editor.h"
@@ -9,6 +10,7 @@
 #include "commands/dialog.h"
 #include "formats/formats.h"
 #include "formats/hostfs.h"
+#include "formats/losses.h"
 
 using namespace dialogcolour;
 
@@ -100,6 +102,33 @@ void report_failure()
     waitkey();
 }
 
+// When the format cannot hold all of the picture: what it would lose and in
+// how many Cells, each kind on a row above the question, and whether to save
+// all the same (Esc and Enter say no). True when nothing is lost.
+static bool accept_losses(const Format &format, const Picture &pic)
+{
+    std::vector<Loss> lost = losses(format, pic);
+    if (lost.empty()) return true;
+    int top = 23 - static_cast<int>(lost.size());
+    for (int y = top; y <= SCREEN_H; y++) {
+        cursorto(1, y);
+        cleartoeol();
+    }
+    cursorto(1, top);
+    dialogcolours(Magenta);
+    cprintf("Saving as %s loses:", format.name == "vor" ? "Vorel" : "plain text");
+    for (const Loss &l : lost) {
+        cursorto(3, ++top);
+        dialogcolours(White);
+        cprintf("%d ", l.cells);
+        dialogcolours(Magenta);
+        cprintf("%.*s", static_cast<int>(l.what.size()), l.what.data());
+    }
+    cursorto(1, 24);
+    cprintf("Save anyway? ");
+    return askyesno(true);
+}
+
 // The dialog itself; every way out leaves the restoring to the caller.
 static void savedialog()
 {
@@ -109,12 +138,16 @@ static void savedialog()
     // drawing under a name read as ANSI art would not load back as drawn.
     const Format *named = format_for_name(E.current_file);
     bool ansi = named && !named->flows;
-    std::string name = askfilename(ansi ? with_extension(E.current_file, format_named("vor")->extensions[0]) : E.current_file, ansi);
+    std::string offered = ansi ? with_extension(E.current_file, format_named("vor")->extensions[0]) : E.current_file;
+    if (E.file_cut && offered == E.current_file) offered.clear();  // it holds more than the picture
+    std::string name = askfilename(offered, ansi);
     if (name.empty()) return;
     const Format &format = *format_named(ask_format() == 'V' ? "vor" : "txt");
     auto first = E.pic.rows.begin() + (E.view_top - 1);
     Picture saved;
     saved.rows.assign(first, first + rows);
+    saved.ice = E.ice;
+    if (!accept_losses(format, saved)) return;
     if (!write_picture(name.c_str(), format, saved).ok()) report_failure();
 }
 

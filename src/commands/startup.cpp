@@ -50,8 +50,7 @@ void editstep()
     render_view();
     setcursorshape(0);
     showposition();
-    textcolor(E.fg_color);
-    textbackground(E.bg_color);
+    textattr(drawing_attr());
     showcursor();
     modecursor();
     // Commands that write longer texts turn wrapping on; editing relies on
@@ -102,8 +101,7 @@ int vsketch_main(int argc, char **argv)
     console_keyboard_lost = editor_abort;
     titlebox();
     if (argc > 1) {
-        loadfile(argv[1]);
-        E.current_file = argv[1];
+        if (loadfile(argv[1])) E.current_file = argv[1];
     }
     editloop();
 }

@@ -41,11 +41,12 @@ struct EditorState {
     int cursor_x = 1;             // the cursor's column, 1-80
     int cursor_y = 1;             // ... and its picture row
     int fg_color = color::White;  // drawing foreground, 0-15
-    int bg_color = color::Black;  // drawing background, 0-7
+    int bg_color = color::Black;  // drawing background, 0-7; 0-15 with iCE on
     int overwrite_flag = 1;       // 1 overwrite, 0 insert
     int current_set = 0;          // index 0-14 of the character set on F1-F10
     bool ice = false;             // attribute bit 7 shows as a bright background, not blink
     std::string current_file;     // last loaded or named on the command line
+    bool file_cut = false;        // ... but not read whole: no save offers to write over it
     History history;              // undo and redo (undo.h)
     // The whole screen as the outermost open dialog found it, or none; the
     // ending puts it back so that the last screen shown is the drawing.
@@ -67,8 +68,9 @@ void showcursor();
 // The cursor shape of the typing mode: block for overwrite, underline for
 // insert.
 void modecursor();
-// Redraws the colour sample on the status line; the drawing colours are
-// current afterwards and the cursor stays.
+// Redraws the colour sample on the status line, and "iCE" in columns 27-29
+// while bright backgrounds are on (blanks while off); the drawing colours
+// are current afterwards and the cursor stays.
 void showcolor();
 
 // --------------------------------------------------------------- ending ---

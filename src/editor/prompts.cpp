@@ -22,9 +22,10 @@ static int promptkey()
     }
 }
 
-static void inputline(char *buf, int maxlen, bool keepcase)
+// Reads into buf from its first count characters on, which are already
+// shown.
+static void inputline(char *buf, int maxlen, bool keepcase, int count = 0)
 {
-    int count = 0;
     for (;;) {
         int c = promptkey();
         if (c >= ' ') {
@@ -50,12 +51,20 @@ void inputupper(char *buf, int maxlen) { inputline(buf, maxlen, false); }
 
 void inputtext(char *buf, int maxlen) { inputline(buf, maxlen, true); }
 
-int askyesno()
+void inputoffered(char *buf, int maxlen)
+{
+    int count = static_cast<int>(strnlen(buf, static_cast<size_t>(maxlen)));
+    buf[count] = 0;
+    stdout_puts(buf);
+    inputline(buf, maxlen, true, count);
+}
+
+int askyesno(bool esc_says_no)
 {
     cprintf("[y/N] ");
     int c;
     do c = upcase(promptkey());
-    while (c != 'Y' && c != 'S' && c != 'N' && c != keych::Enter);
+    while (c != 'Y' && c != 'S' && c != 'N' && c != keych::Enter && !(esc_says_no && c == keych::Esc));
     for (int i = 0; i < 6; i++) rubout();
     bool yes = c == 'Y' || c == 'S';
     cprintf(yes ? "[Yes] " : "[No] ");

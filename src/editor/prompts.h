@@ -15,8 +15,11 @@
 // inputtext keeps it; both end with a carriage return.
 void inputupper(char *buf, int maxlen);
 void inputtext(char *buf, int maxlen);
-// 1 for yes ("y", "s"), 0 for no ("n", Enter).
-int askyesno();
+// inputtext with an answer offered: buf holds it, shown as if typed, so that
+// Enter keeps it, Backspace edits it and Ctrl-X clears it.
+void inputoffered(char *buf, int maxlen);
+// 1 for yes ("y", "s"), 0 for no ("n", Enter, and Esc when esc_says_no).
+int askyesno(bool esc_says_no = false);
 // Waits for one of the upper-case letters of set, in either case; echoes
 // and returns it upper-cased.
 int pickletter(const char *set);

@@ -1,6 +1,7 @@
 // state.cpp - the editor core: its state, the whole-key reader, the covered
 // screen of an open dialog, the ending, and the status line's colour field.
 #include "editor/editor.h"
+#include "editor/drawing.h"
 #include "formats/rescue.h"
 #include "screen/backend.h"
 #include "screen/console.h"
@@ -87,12 +88,20 @@ ListClick listclick(int hit, int &last)
 
 void modecursor() { setcursorshape(E.overwrite_flag ? 1 : 2); }
 
+// The iCE mark stands between the mode field and the set line.
+constexpr int ICE_COLUMN = 27;
+constexpr uint8_t ICE_ATTR = color::LightCyan;
+
 void showcolor()
 {
     int x = wherex(), y = wherey();
+    cursorto(ICE_COLUMN, 1);
+    // Off, blanks in the colours of the free column before the mark, which
+    // the last clearing of the row left there: the row stays as it was.
+    textattr(E.ice ? ICE_ATTR : cell_at(ICE_COLUMN - 1, 1).attr);
+    cprintf(E.ice ? "iCE" : "   ");
     cursorto(12, 1);
-    textcolor(E.fg_color);
-    textbackground(E.bg_color);
+    textattr(drawing_attr());
     cprintf("Color");
     cursorto(x, y);
 }

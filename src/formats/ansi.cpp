@@ -474,7 +474,7 @@ size_t Reader::feed(std::string_view s)
             // A sequence's bytes in one loop: after the glyphs they are most
             // of what art is made of.
             do i += csi(static_cast<uint8_t>(s[i]));
-            while (in == In::Csi && i < s.size());
+            while (in == In::Csi && i < s.size() && vote == Vote::None);
         } else if (in == In::Escape) {
             // A lone ESC is dropped; what follows it is read as it stands.
             in = In::Text;

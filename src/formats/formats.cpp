@@ -12,6 +12,7 @@
 
 #include "formats/ansi.h"
 #include "formats/hostfs.h"
+#include "formats/unreadable.h"
 #include "formats/vorel.h"
 
 namespace {
@@ -74,53 +75,16 @@ const Format FORMATS[] = {
 
 Status system_error(int err) { return {std::strerror(err)}; }
 
+}  // namespace
+
 // ----------------------------------------------------- unreadable kinds ---
 
-// Kinds of file that no format above reads, by their first bytes: only
-// signatures long and odd enough that no drawing starts so (a JPEG's three
-// bytes could be glyphs; its binary bytes tell it anyway).
-struct Signature {
-    std::string_view kind, magic;
-};
-constexpr Signature SIGNATURES[] = {
-    {"XBin", "XBIN\x1a"}, {"PNG", "\x89PNG\r\n\x1a\n"}, {"GIF", "GIF87a"},       {"GIF", "GIF89a"},
-    {"PDF", "%PDF-"},     {"ZIP", "PK\x03\x04"},         {"ELF", "\x7f" "ELF"},
-};
-
-// ... and by what their SAUCE record says they are (its data type).
-constexpr std::string_view SAUCE_KINDS[] = {"", "", "bitmap", "vector", "audio", "BIN", "XBin", "archive", "executable"};
-
-// Text art has few bytes below 32 besides the line ends, tabs and escapes
-// (a glyph now and then); a binary file, small numbers throughout. NULs
-// count for neither, as ANSI art uses them for blanks. Counted in the
-// first bytes before a Ctrl-Z (behind which a record stands).
-constexpr size_t BINARY_SAMPLE = 4096, BINARY_LEAST = 64;
-bool looks_binary(std::string_view head)
-{
-    head = head.substr(0, std::min(head.find('\x1a'), BINARY_SAMPLE));
-    if (head.size() < BINARY_LEAST) return false;
-    size_t controls = 0;
-    for (char ch : head) {
-        auto c = static_cast<uint8_t>(ch);
-        controls += c > 0 && c < 32 && c != 9 && c != 10 && c != 13 && c != 27;
-    }
-    return controls * 3 > head.size();
-}
-
-// The kind that the head or the record says, when no format reads it;
-// empty for a readable file.
 std::string_view unreadable_kind(std::string_view head, const Sauce *sauce)
 {
     for (const Format &f : FORMATS)
         if (f.sniff && f.sniff(head, sauce)) return {};
-    for (const Signature &s : SIGNATURES)
-        if (head.starts_with(s.magic)) return s.kind;
-    if (sauce && sauce->data_type < std::size(SAUCE_KINDS) && !SAUCE_KINDS[sauce->data_type].empty())
-        return SAUCE_KINDS[sauce->data_type];
-    return looks_binary(head) ? "binary" : "";
+    return foreign_kind(head, sauce);
 }
-
-}  // namespace
 
 Status readable(const FileStream &f)
 {

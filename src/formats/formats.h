@@ -97,6 +97,8 @@ bool next_piece(void *stream, std::string_view &piece);
 // a drawing vsketch can read (XBin)". A kind whose format has a reader (a
 // row of the table whose sniff knows it) is readable.
 Status readable(const FileStream &f);
+// The kind that names the refusal ("XBin"), empty for a readable file.
+std::string_view unreadable_kind(std::string_view head, const Sauce *sauce);
 
 // The rest of the open file read as a picture in the format: how the
 // reading ended (Stopped when the program was told to stop meanwhile).

@@ -400,3 +400,22 @@ TEST_F(EditorE2E, AFifoOrADeviceIsRefusedAndTheEditorGoesOn)
     EXPECT_EQ(e.t.wait_exit(), 0);
     EXPECT_TRUE(e.modes_as_before());
 }
+
+// With iCE on the terminal shows the bright background drawn with, and the
+// status line says so; off again, the pen falls to the dark half and the
+// mark goes.
+TEST_F(EditorE2E, IceColoursDrawnOnTheTerminal)
+{
+    Editor e;
+    e.start();
+    e.t.keys("M-n C-Right C-Right C-Right C-Right C-Right C-Right C-Right C-Right C-Right");
+    e.t.type("X");
+    ASSERT_TRUE(e.t.wait_for("iCE"));
+    e.expect(1, 2, "X", 0x9F);  // white on light blue, SGR 104
+    e.expect(12, 1, "Color", 0x9F);
+    e.expect(27, 1, "iCE", 0x0B);
+    e.t.keys("M-n");
+    ASSERT_TRUE(wait_until([&] { return shown_at(e.t.cells(), 27, 1).glyph() == " "; }));
+    e.expect(12, 1, "Color", 0x1F);
+    e.expect(26, 1, "    ");
+}

@@ -171,5 +171,11 @@ TEST_F(FilesE2E, AnsiArtLoadedSwitchedAndExported)
     ASSERT_TRUE(t.wait_for("Exit VorelSketch?"));
     t.type("y");
     EXPECT_EQ(t.wait_exit(), 0);
-    EXPECT_EQ(read_file(w.path + "/art.ans"), art);
+    // The art as it was, and a record with empty texts behind it: only the
+    // record can say that bit 7 is a bright background (TFlags bit 0).
+    std::string file = read_file(w.path + "/art.ans");
+    ASSERT_EQ(file.size(), art.size() + 1 + 128);
+    EXPECT_EQ(file.substr(0, art.size() + 8), art + "\x1a" "SAUCE00");
+    EXPECT_EQ(file.substr(art.size() + 8, 35), std::string(35, ' ')) << "the title";
+    EXPECT_EQ(file[art.size() + 1 + 105] & 1, 1) << "the iCE flag";
 }

@@ -173,7 +173,9 @@ TEST_F(Ansilove, TodaysArtExportsAsItsDosEquivalent)
         ASSERT_GT(ours.size(), 8u);
         EXPECT_TRUE(ours == want) << "renders otherwise than its DOS equivalent";
         // Bright backgrounds would blink without the record's iCE flag.
-        if (c.ice) EXPECT_FALSE(ours == render_sauce(with_new_record(classic, false), "blink"));
+        if (c.ice) {
+            EXPECT_FALSE(ours == render_sauce(with_new_record(classic, false), "blink"));
+        }
     }
 }
 

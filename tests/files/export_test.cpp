@@ -205,3 +205,86 @@ TEST(PainterIce, Bit7AsBlinkOrBrightBackground)
 }
 
 }  // namespace
+
+// ------------------------------------------------- a loaded file's SAUCE ---
+
+namespace {
+
+// ANSI art with a record of every field: texts, date, flags, font and two
+// comment lines, put together byte by byte as another program writes them.
+std::string art_with_record()
+{
+    Picture p;
+    p.at(1, 1) = Cell{'A', 0x1F};
+    Sauce s;
+    s.title = "Old title";
+    s.author = "Me";
+    s.group = "Grp";
+    s.date = "19960101";
+    std::string art = ansitext(p, nullptr).bytes + '\x1a';
+    std::string rec = saucerecord(s, art.size() - 1);
+    rec[104] = 2;                            // comment lines
+    rec[105] = 0x13;                         // iCE, 9-pixel letters, aspect
+    rec.replace(106, 9, "IBM VGA50");        // the font
+    std::string comments = "COMNT" + std::string("first line").append(54, ' ') + std::string("second").append(58, ' ');
+    return art + comments + rec;
+}
+
+}  // namespace
+
+// The record's texts are offered (Enter keeps them, Backspace edits, Ctrl-X
+// clears); the picture keeps the whole record from the load on, so that the
+// export has its flags, font and comments to write back.
+TEST_F(ExportDialog, ALoadedRecordIsOfferedAndKept)
+{
+    struct Case {
+        const char *what, *answers;
+        const char *title, *author, *group;
+    } cases[] = {
+        {"Enter keeps all three", "<Enter><Enter><Enter>", "Old title", "Me", "Grp"},
+        {"edited and cleared", "<C-x>New<Enter><BS><BS>You<Enter><BS>x<Enter>", "New", "You", "Grx"},
+        {"all three cleared: the record stays", "<C-x><Enter><C-x><Enter><C-x><Enter>", "", "", ""},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        clear_scratch();
+        put_file("art.ans", art_with_record());
+        edit(std::string("<A-e>yy") + c.answers, {"art.ans"});
+        ASSERT_TRUE(E.pic.sauce.has_value());
+        EXPECT_EQ(E.pic.sauce->comments, (std::vector<std::string>{"first line", "second"}));
+        EXPECT_EQ(E.pic.sauce->font, "IBM VGA50");
+        EXPECT_EQ(E.pic.sauce->flags, 0x13);
+        std::optional<Sauce> s = readsauce(get_file("art.ans"));
+        ASSERT_TRUE(s.has_value());
+        EXPECT_EQ(s->title, c.title);
+        EXPECT_EQ(s->author, c.author);
+        EXPECT_EQ(s->group, c.group);
+        EXPECT_EQ(s->date, sauce_today());
+        EXPECT_EQ(s->comments, E.pic.sauce->comments);
+        EXPECT_EQ(s->font, "IBM VGA50");
+        EXPECT_EQ(s->flags, 0x13);
+        EXPECT_EQ(s->rows, E.pic.height());
+    }
+}
+
+TEST_F(ExportDialog, TheOfferedTextsOnTheScreen)
+{
+    put_file("art.ans", art_with_record());
+    edit_frozen("<A-e>yy", {"art.ans"});
+    expect_texts({{1, 23, "SAUCE record of the file: Enter keeps a text, Ctrl-X clears it", 0x0F},
+                  {1, 24, "Title:", 0x05}, {2, 25, "Old title", 0x0D}});
+    edit_frozen("<A-e>yy<Enter>", {"art.ans"});
+    expect_texts({{1, 24, "Author:", 0x05}, {2, 25, "Me", 0x0D}});
+}
+
+// Bright backgrounds need the record that says iCE, even with no texts.
+TEST_F(ExportDialog, IceColoursGetARecordWithEmptyTexts)
+{
+    edit("<A-n><C-Left>X<A-e>bright.ans<Enter>" + NO_SAUCE);
+    std::optional<Sauce> s = readsauce(get_file("bright.ans"));
+    ASSERT_TRUE(s.has_value());
+    EXPECT_TRUE(s->ice);
+    EXPECT_EQ(s->title, "");
+    edit("<A-n>X<A-e>dark.ans<Enter>" + NO_SAUCE);  // iCE on, nothing bright
+    EXPECT_FALSE(readsauce(get_file("dark.ans")).has_value());
+}

@@ -110,10 +110,10 @@ TEST_F(FormatFiles, KindsThatNoFormatReadsAreRefused)
         {"XBIN\x1a\x50\x00\x19\x00\x10\x00", "XBin"},
         {"\x89PNG\r\n\x1a\n\0\0\0\rIHDR", "PNG"},
         {"GIF89a", "GIF"},
-        {"\x7f" "ELF\x02\x01", "ELF"},
+        {"\x7f" "ELF\x02\x01", "program"},
         {with_type("data", 5, 80), "BIN"},
         {with_type("data", 6, 0), "XBin"},
-        {with_type("data", 2, 0), "bitmap"},
+        {with_type("data", 2, 0), "GIF"},
         {bin, "binary"},
         {with_type("\x1b[31mart", 1, 1), nullptr},    // ANSI by its record
         {with_type("plain", 1, 0), nullptr},          // ASCII
@@ -146,7 +146,7 @@ TEST(SauceForWrite, ThePicturesOwnWithTheTextsGiven)
     ice_bright.ice = ice_plain.ice = true;
     ice_bright.at(1, 1) = Cell{'x', 0x97};
     ice_plain.at(1, 1) = Cell{'x', 0x17};
-    std::optional<Sauce> s = sauce_for_write(with_record, {.title = "New"}, true);
+    std::optional<Sauce> s = sauce_for_write(with_record, {.title = "New", .author = {}, .group = {}}, true);
     ASSERT_TRUE(s);
     EXPECT_EQ(s->title, "New");
     EXPECT_EQ(s->author, "Artist");
@@ -164,10 +164,10 @@ TEST(SauceForWrite, ThePicturesOwnWithTheTextsGiven)
         {"a record kept as it is", with_record, {}, true, true},
         {"all texts emptied: its comments still say something", with_record, {"", "", ""}, false, true},
         {"none read, none given", Picture{}, {}, true, false},
-        {"a text given", Picture{}, {.group = "G"}, true, true},
+        {"a text given", Picture{}, {.title = {}, .author = {}, .group = "G"}, true, true},
         {"empty texts", Picture{}, {"", "", ""}, false, false},
         {"iCE with bright backgrounds: the record says so", ice_bright, {"", "", ""}, false, true},
-        {"iCE without them needs none", ice_plain, {}, false, false},
+        {"iCE without them needs none", ice_plain, SauceTexts(), false, false},
     };
     for (const Case &c : cases) EXPECT_EQ(sauce_for_write(c.pic, c.texts, c.keep).has_value(), c.written) << c.what;
 }

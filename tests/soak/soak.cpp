@@ -93,7 +93,8 @@ void invariants()
     check(con.ice == E.ice, "the screen's bright backgrounds are not the editor's");
     check(!dialog_open(), "a dialog still covers the drawing");
     check(E.history.done <= HISTORY_STEPS && E.history.done <= E.history.steps.size(), "the history is out of bounds");
-    check(E.fg_color >= 0 && E.fg_color < 16 && E.bg_color >= 0 && E.bg_color < 8, "drawing colours out of range");
+    check(E.fg_color >= 0 && E.fg_color < 16 && E.bg_color >= 0 && E.bg_color < (E.ice ? 16 : 8),
+          "drawing colours out of range");
     check(E.current_set >= 0 && E.current_set < 15 && (E.overwrite_flag == 0 || E.overwrite_flag == 1),
           "set or mode out of range");
     check(con.attr == (E.fg_color | E.bg_color << 4), "the drawing colours are not current");
@@ -105,6 +106,7 @@ void invariants()
     check(row_bytes(1, 12, 16) == "Color" && attr_at(12, 1) == (E.fg_color | E.bg_color << 4),
           "the colour sample is wrong");
     check(row_bytes(1, 20, 25) == (E.overwrite_flag ? "      " : "Insert"), "the mode field is wrong");
+    check(row_bytes(1, 27, 29) == (E.ice ? "iCE" : "   "), "the iCE mark is wrong");
     std::string set = "Set " + std::to_string(E.current_set + 1) + " : ";
     check(row_bytes(1, 30, 29 + static_cast<int>(set.size())) == set, "the set line is wrong");
 }

@@ -26,9 +26,9 @@ const BoxRow BOX[HELP_H] = {
      "1-2 08, 3-5 09, 6 01, 7 09, 8-10 08, 11-30 0F, 31-33 08, 34-37 09, 38 01, 39-40 09, 41-43 08, 44-59 0F, 60-61 08"},
     {"│ ALT-S : Save                   CTRL-DWN: Previous Foregnd │",
      "1-2 08, 3-5 09, 6 01, 7 09, 8-10 08, 11-30 0F, 31-33 08, 34-37 09, 38 01, 39-41 09, 42-43 08, 44-59 0F, 60-61 08"},
-    {"│ ALT-L : Load File              CTRL-LFT: Next Background  │",
+    {"│ ALT-L : Load File              CTRL-RGT: Next Background  │",
      "1-2 08, 3-5 09, 6 01, 7 09, 8-10 08, 11-30 0F, 31-33 08, 34-37 09, 38 01, 39-41 09, 42-43 08, 44-59 0F, 60-61 08"},
-    {"│ ALT-Y : Delete Line            CTRL-RGT: Previous Backgnd │",
+    {"│ ALT-Y : Delete Line            CTRL-LFT: Previous Backgnd │",
      "1-2 08, 3-5 09, 6 01, 7 09, 8-10 08, 11-30 0F, 31-33 08, 34-37 09, 38 01, 39-41 09, 42-43 08, 44-59 0F, 60-61 08"},
     {"│ ALT-I : Insert Line            F1-F10  : Characters       │",
      "1-2 08, 3-5 09, 6 01, 7 09, 8-10 08, 11-30 0F, 31-33 08, 34-35 09, 36 01, 37-39 09, 40-43 08, 44-59 0F, 60-61 08"},
@@ -106,5 +106,62 @@ TEST_F(HelpTest, AnyKeyGivesTheScreenBackAndDoesNothingElse)
             expect_cursor(4, 4);
             EXPECT_EQ(con.shape, *mode ? CursorShape::Underline : CursorShape::Block);
         }
+    }
+}
+
+namespace {
+
+// The box as the screen shows it: rows 4-19, columns 10-70, Cell for Cell.
+bool box_shows(const help_detail::HelpImage &image)
+{
+    for (int row = 0; row < HELP_H; row++)
+        for (int col = 0; col < HELP_W; col++) {
+            Cell want{image[(row * HELP_W + col) * 2], image[(row * HELP_W + col) * 2 + 1]};
+            if (!(cell_at(10 + col, 4 + row) == want)) return false;
+        }
+    return true;
+}
+
+std::string page_2_row(int row)
+{
+    std::string bytes;
+    for (int col = 0; col < HELP_W; col++) bytes += static_cast<char>(help_image_2[(row * HELP_W + col) * 2]);
+    return cp437_to_utf8(bytes);
+}
+
+}  // namespace
+
+// PgDn turns to the keys added since, PgUp back; the first page is the same
+// whichever way it is reached, and any other key closes the box from either.
+TEST_F(HelpTest, PgDnShowsTheSecondPageAndPgUpTheFirst)
+{
+    edit_frozen("<A-Z>");
+    EXPECT_TRUE(box_shows(help_image));
+    std::vector<Cell> first = screen_snapshot();
+    edit_frozen("<A-Z><PgDn>");
+    EXPECT_TRUE(box_shows(help_image_2));
+    edit_frozen("<A-Z><PgDn><PgDn><PgUp>");  // PgDn on the last page closes
+    EXPECT_FALSE(box_shows(help_image_2));
+    edit_frozen("<A-Z><PgDn><PgUp>");
+    EXPECT_TRUE(screen_snapshot() == first);
+    edit_frozen("<Right><Left>");  // the position field as any key leaves it
+    std::vector<Cell> closed = screen_snapshot();
+    for (const char *keys : {"<A-Z><PgUp>", "<A-Z><PgDn>x", "<A-Z><PgDn><Esc>", "<A-Z><PgDn><PgUp><Enter>"}) {
+        SCOPED_TRACE(keys);
+        edit_frozen(std::string("<Right><Left>") + keys);
+        EXPECT_TRUE(screen_snapshot() == closed);
+    }
+}
+
+TEST(HelpImage, TheSecondPageNamesTheNewerKeys)
+{
+    EXPECT_EQ(page_2_row(1), "│                VorelSketch!  More Keys                    │");
+    for (const char *line : {"ALT-E     : Export in the Name's Format (.ans by Default)", "ALT-L     : Load, Opens Every Readable Format",
+                             "ALT-N     : iCE Colors: Bright Backgrounds On/Off", "ALT-BKSP  : Undo                 ALT-R   : Redo",
+                             "ALT-H     : New Height (24-10,000 Rows)", "PGUP/PGDN : A Screen Up/Down at the View's Edge",
+                             "CTRL-HOME : First Row        CTRL-END: Last Row", "MOUSE     : Click Places Cursor, Wheel Scrolls"}) {
+        bool found = false;
+        for (int row = 1; row < HELP_H - 1; row++) found = found || page_2_row(row).find(line) != std::string::npos;
+        EXPECT_TRUE(found) << line;
     }
 }
