@@ -420,7 +420,7 @@ KeyEvent term_key()
                 if (d.reply == Reply::KittyFlags) use_kitty_keys();
                 // Keys typed blind, while the notice shows, are dropped.
                 if (d.result != Decode::Key || tty.too_small) continue;
-                if (d.key == KEY_EXTENDED + scan::MouseLeft) return {d.key, d.arg[0], d.arg[1]};
+                if (d.arg[0]) return {d.key, d.arg[0], d.arg[1]};  // a click or a notch: where
                 return {d.key};
             }
             if (!late) wait = left;
