@@ -1,6 +1,9 @@
 // export.cpp - Alt-E, the drawing as ANSI art.
 #include "commands/export.h"
 
+#include <algorithm>
+
+#include "editor/drawing.h"
 #include "editor/editor.h"
 #include "editor/prompts.h"
 #include "formats/ansi.h"
@@ -45,14 +48,27 @@ static void tell_replaced(int n)
     waitkey();
 }
 
+// Every row down to the last that shows anything; down to the height the
+// picture's own SAUCE record gave, when more, as blank last rows are then
+// part of the art.
+static int exportrows()
+{
+    int rows = E.pic.height();
+    while (rows > 1 && !row_used(rows)) rows--;
+    int said = E.pic.sauce ? std::min(E.pic.sauce->rows, E.pic.height()) : 0;
+    return std::max(rows, said);
+}
+
 static void exportdialog()
 {
     std::string name = askfilename(with_extension(E.current_file, format_named("ans")->extensions[0]), true);
-    if (name.empty()) return;
+    int rows = exportrows();
+    if (name.empty() || !keeps_rows(name, rows)) return;
     Sauce s;
     bool sauce = ask_sauce(s);
+    s.rows = rows;
     Picture pic;
-    pic.rows.assign(E.pic.rows.begin() + E.view_top - 1, E.pic.rows.begin() + view_bottom());
+    pic.rows.assign(E.pic.rows.begin(), E.pic.rows.begin() + rows);
     pic.ice = E.ice;
     AnsiText t = ansitext(pic, sauce ? &s : nullptr);
     if (!replace_file(name.c_str(), t.bytes)) report_failure();

@@ -1,13 +1,15 @@
 // editor.h - the editor core: its state, whole keys, covered screens, the
 // ending and the status line's helpers; everything the commands build on.
 //
-// The drawing is a Picture (formats/picture.h) held in the editor's state;
-// the screen is a view of it. Row 1 of the screen is the status line, rows
-// 2-25 show 24 rows of the picture from the view's top row on (drawing.h
-// renders them there). Commands change the picture; dialogs draw on the
-// screen only and put it back.
+// The drawing is a Picture (formats/picture.h) of 1 to 10,000 rows held in
+// the editor's state; the screen is a view of it. Row 1 of the screen is the
+// status line, rows 2-25 show 24 rows of the picture from the view's top row
+// on (drawing.h renders them there). The cursor may stand on any row of the
+// picture; the view follows it. Commands change the picture; dialogs draw on
+// the screen only and put it back.
 #pragma once
 
+#include <algorithm>
 #include <string>
 
 #include "editor/undo.h"
@@ -27,6 +29,9 @@ constexpr int Black = 0, Blue = 1, Green = 2, Cyan = 3, Red = 4, Magenta = 5, Br
 
 constexpr int VIEW_ROWS = SCREEN_H - 1;   // picture rows the screen shows
 constexpr int VIEW_SCREEN_TOP = 2;        // the screen row of the view's top row
+// A new drawing's height, and the least that Alt-H gives; pictures read
+// from shorter files are made as tall.
+constexpr int PICTURE_MIN_ROWS = 24;
 
 // A picture of rows blank Cells of the attribute.
 Picture blank_picture(int rows, uint8_t attr);
@@ -54,8 +59,12 @@ struct EditorState {
 
 extern EditorState E;
 
-// The picture rows the cursor may stand on: those of the view.
+// The picture row on the view's bottom screen row.
 inline int view_bottom() { return E.view_top + VIEW_ROWS - 1; }
+// The highest view top the picture allows.
+inline int last_view_top() { return std::max(1, E.pic.height() - VIEW_ROWS + 1); }
+// Scrolls the view as little as it takes to show the cursor's row.
+void follow_cursor();
 // The screen row of a picture row.
 inline int screen_row(int y) { return y - E.view_top + VIEW_SCREEN_TOP; }
 // The console's cursor on the editor's cursor, in the window of the whole

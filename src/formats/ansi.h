@@ -27,7 +27,8 @@ struct AnsiText {
 uint8_t ansi_glyph(uint8_t ch);
 
 // The file for a picture, with a SAUCE record behind it when sauce is given
-// (its width, rows and flag are taken from the picture).
+// (its width, rows and flag are taken from the picture). Blank last rows are
+// left out, but not above the record's rows.
 AnsiText ansitext(const Picture &pic, const Sauce *sauce);
 
 // ------------------------------------------------------------- reading ---
