@@ -83,7 +83,7 @@ bool markcorner()
 void showrow(int y)
 {
     if (y < E.view_top) E.view_top = y;
-    if (y > view_bottom()) E.view_top = y - VIEW_ROWS + 1;
+    if (y > view_bottom()) E.view_top = y - view_rows() + 1;
     E.view_top = std::clamp(E.view_top, 1, last_view_top());
 }
 
@@ -124,8 +124,8 @@ bool slide(Rect &r, int key)
         return true;
     case ext(scan::Home): r.left = 1, r.right = 1 + w; return true;
     case ext(scan::End): r.right = SCREEN_W, r.left = SCREEN_W - w; return true;
-    case ext(scan::PgUp): placerows(r, r.top == E.view_top ? E.view_top - VIEW_ROWS : E.view_top, false); return true;
-    case ext(scan::PgDn): placerows(r, (r.bottom == view_bottom() ? view_bottom() + VIEW_ROWS : view_bottom()) - h, true); return true;
+    case ext(scan::PgUp): placerows(r, r.top == E.view_top ? E.view_top - view_rows() : E.view_top, false); return true;
+    case ext(scan::PgDn): placerows(r, (r.bottom == view_bottom() ? view_bottom() + view_rows() : view_bottom()) - h, true); return true;
     case ext(scan::CtrlHome): placerows(r, 1, false); return true;
     case ext(scan::CtrlEnd): placerows(r, E.pic.height() - h, true); return true;
     }

@@ -139,7 +139,7 @@ static int confirm(const char *question)
     CoveredScreen cover;
     textcolor(color::LightRed);
     textbackground(color::Black);
-    cursorto(1, 24);
+    cursorto(1, bottom_row() - 1);
     deleteline();
     deleteline();
     cprintf("%s", question);

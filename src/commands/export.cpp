@@ -29,7 +29,7 @@ static std::string ask_field(const char *what, size_t room)
 // The record's texts; false when all three are left empty.
 static bool ask_sauce(Sauce &s)
 {
-    cursorto(1, 23);
+    cursorto(1, bottom_row() - 2);
     dialogcolours(White);
     cleartoeol();
     cprintf("SAUCE record: leave all three empty for none");

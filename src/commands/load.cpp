@@ -51,7 +51,7 @@ static void newstatus()
 static void loadnote(const std::string &text)
 {
     CoveredScreen cover;  // the note is no part of the drawing
-    cursorto(1, 24);
+    cursorto(1, bottom_row() - 1);
     dialogcolours(LightRed);
     cleartoeol();
     cprintf("%s", text.c_str());

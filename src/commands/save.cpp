@@ -33,7 +33,7 @@ static int ask_rows(int rows)
 static int ask_offered_name(const std::string &offered)
 {
     dialogcolours(Magenta);
-    cursorto(1, 24);
+    cursorto(1, bottom_row() - 1);
     cleartoeol();
     cprintf("Save file as:");
     dialogcolours(White);
@@ -47,10 +47,10 @@ static int ask_offered_name(const std::string &offered)
 static std::string ask_new_name(char (&typed)[NAME_MAX_TYPED + 1])
 {
     dialogcolours(White);
-    cursorto(1, 23);
+    cursorto(1, bottom_row() - 2);
     cleartoeol();
     cprintf("Current File: %s", fitted_name(E.current_file, 65).c_str());
-    cursorto(1, 24);
+    cursorto(1, bottom_row() - 1);
     cleartoeol();
     dialogcolours(Magenta);
     cprintf("Filename:\r\n:");
@@ -72,7 +72,7 @@ static int ask_overwrite(const char *typed)
 
 static int ask_format()
 {
-    cursorto(1, 24);
+    cursorto(1, bottom_row() - 1);
     deleteline();
     dialogcolours(LightMagenta);
     cprintf("Which Format: (V)orel, Asci(I) : ");

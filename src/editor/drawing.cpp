@@ -90,10 +90,10 @@ Picture blank_picture(int rows, uint8_t attr)
 
 void render(const Picture &pic)
 {
-    for (int i = 0; i < VIEW_ROWS; i++) {
+    for (int i = 0; i <= SCREEN_H - VIEW_SCREEN_TOP; i++) {
         int y = E.view_top + i;
         Cell *to = &cell_at(1, VIEW_SCREEN_TOP + i);
-        if (y >= 1 && y <= pic.height())
+        if (y >= 1 && y <= pic.height() && i < view_rows())
             std::memcpy(to, pic.rows[y - 1].data(), sizeof(PictureRow));
         else
             std::fill(to, to + SCREEN_W, BLANK_CELL);
@@ -106,7 +106,7 @@ void render_view() { render(E.pic); }
 void follow_cursor()
 {
     if (E.cursor_y < E.view_top) E.view_top = E.cursor_y;
-    if (E.cursor_y > view_bottom()) E.view_top = E.cursor_y - VIEW_ROWS + 1;
+    if (E.cursor_y > view_bottom()) E.view_top = E.cursor_y - view_rows() + 1;
     E.view_top = std::clamp(E.view_top, 1, last_view_top());
 }
 
@@ -114,7 +114,7 @@ void follow_cursor()
 static void page(bool down)
 {
     int &y = E.cursor_y;
-    if (y == (down ? view_bottom() : E.view_top)) E.view_top = std::clamp(E.view_top + (down ? VIEW_ROWS : -VIEW_ROWS), 1, last_view_top());
+    if (y == (down ? view_bottom() : E.view_top)) E.view_top = std::clamp(E.view_top + (down ? view_rows() : -view_rows()), 1, last_view_top());
     y = down ? view_bottom() : E.view_top;
 }
 

@@ -46,7 +46,7 @@ void replace_picture(Picture pic, int top);
 uint8_t drawing_attr();
 
 // Shows the picture's rows E.view_top on in the view's screen rows (rows the
-// picture lacks blank), with its bright-background switch. Nothing else on
+// picture lacks blank, and a screen row the terminal does not show), with its bright-background switch. Nothing else on
 // the screen changes; the painter sends only the Cells that differ.
 void render_view();
 // The same for another picture shown in the view's place: a command's work

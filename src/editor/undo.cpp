@@ -138,7 +138,9 @@ void record_change(bool typed)
     for (int y = std::min(was, now) + 1; y <= rows; y++) history_mark(y, 1, SCREEN_W);
     std::vector<RowSpan> found = find_changes();
     bool moved = !hs.turns.empty() || was != now;
-    if (!found.empty() || moved || E.view_top != hs.place.view_top) {
+    // The view alone scrolling (the cursor walking through a tall picture)
+    // changes nothing to take back.
+    if (!found.empty() || moved) {
         push(found, typed && !moved);
         hs.steps.back().after.height = now;
         sync(hs.steps.back().spans);

@@ -44,12 +44,16 @@ struct Console {
     CursorShape shape;   // as last set with setcursorshape
     bool ice;            // attribute bit 7 shows as a bright background, not blink
     int wscroll;         // 1: output past the window's right edge goes to the next row
+    // The rows the terminal shows: SCREEN_H, or one fewer on a terminal of
+    // 24 rows, which then never shows the last row of the Cells.
+    int rows;
 };
 
 extern Console con;
 
 // Resets the console to its start state: whole-screen window, blank Cells,
-// cursor at (1,1), `con.wscroll` 1, the given attribute (bit 7 cleared).
+// cursor at (1,1), `con.wscroll` 1, the given attribute (bit 7 cleared), all
+// SCREEN_H rows shown.
 void console_init(uint8_t attr = 7);
 
 inline Cell &cell_at(int x, int y) { return con.cells[(y - 1) * SCREEN_W + (x - 1)]; }
@@ -168,6 +172,9 @@ constexpr int MouseLeft = 240;
 // A notch of the mouse wheel up or down, with the Cell under the pointer;
 // no PC key sends these codes either.
 constexpr int WheelUp = 241, WheelDown = 242;
+// Not a key: the terminal changed between 24 and 25 rows (con.rows), and
+// the program lays its screen out anew, as after any key.
+constexpr int Resize = 243;
 }  // namespace scan
 
 namespace keych {
