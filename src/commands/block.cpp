@@ -48,22 +48,18 @@ void status(std::string_view text, int bracket_colour)
 
 // ----------------------------------------------------------- marking ---
 
-// Moves the cursor for a movement key or to a click on the view, keeping it
-// on the view.
+constexpr int WHEEL_ROWS = 3;  // rows a notch of the wheel scrolls
+
+// Moves the cursor as the editor does for a movement key, a click on the
+// view or the wheel; the view follows it over the picture.
 void markstep(const KeyEvent &key)
 {
-    int &x = E.cursor_x, &y = E.cursor_y;
-    switch (key.code) {
-    case ext(scan::Up): if (y > E.view_top) y--; break;
-    case ext(scan::Down): if (y < view_bottom()) y++; break;
-    case ext(scan::Left): if (x > 1) x--; break;
-    case ext(scan::Right): if (x < SCREEN_W) x++; break;
-    case ext(scan::PgUp): y = E.view_top; break;
-    case ext(scan::PgDn): y = view_bottom(); break;
-    case ext(scan::Home): x = 1; break;
-    case ext(scan::End): x = SCREEN_W; break;
-    case ext(scan::MouseLeft): clickcursor(key); break;
-    }
+    int top = E.view_top;
+    if (key.code == ext(scan::MouseLeft)) clickcursor(key);
+    else if (key.code == ext(scan::WheelUp)) scroll_view(-WHEEL_ROWS);
+    else if (key.code == ext(scan::WheelDown)) scroll_view(WHEEL_ROWS);
+    else if (key.code > KEY_EXTENDED) move_cursor(key.code - KEY_EXTENDED);
+    if (E.view_top != top) render_view();
     showcursor();
 }
 
@@ -83,19 +79,40 @@ bool markcorner()
 
 // ------------------------------------------------------------ moving ---
 
-// Slides r for a movement key. Arrows stop at the view's edges without a
-// redraw; the jumps to an edge always redraw. False for any other key.
+// Scrolls the view as little as it takes to show picture row y.
+void showrow(int y)
+{
+    if (y < E.view_top) E.view_top = y;
+    if (y > view_bottom()) E.view_top = y - view_rows() + 1;
+    E.view_top = std::clamp(E.view_top, 1, last_view_top());
+}
+
+// Puts r's top on row top, or as near as the picture allows, and shows the
+// row at its moving edge.
+void placerows(Rect &r, int top, bool down)
+{
+    int h = r.bottom - r.top;
+    r.top = std::clamp(top, 1, E.pic.height() - h);
+    r.bottom = r.top + h;
+    showrow(down ? r.bottom : r.top);
+}
+
+// Slides r for a movement key over the picture, the view following it.
+// Arrows stop at the picture's edges without a redraw; PgUp and PgDn take
+// it to the view's edge, and from there a screen further; Ctrl-Home and
+// Ctrl-End to the picture's first and last rows; these always redraw.
+// False for any other key.
 bool slide(Rect &r, int key)
 {
     int w = r.right - r.left, h = r.bottom - r.top;
     switch (key) {
     case ext(scan::Up):
-        if (r.top == E.view_top) return false;
-        r.top--, r.bottom--;
+        if (r.top == 1) return false;
+        placerows(r, r.top - 1, false);
         return true;
     case ext(scan::Down):
-        if (r.bottom == view_bottom()) return false;
-        r.top++, r.bottom++;
+        if (r.bottom == E.pic.height()) return false;
+        placerows(r, r.top + 1, true);
         return true;
     case ext(scan::Left):
         if (r.left == 1) return false;
@@ -107,8 +124,10 @@ bool slide(Rect &r, int key)
         return true;
     case ext(scan::Home): r.left = 1, r.right = 1 + w; return true;
     case ext(scan::End): r.right = SCREEN_W, r.left = SCREEN_W - w; return true;
-    case ext(scan::PgUp): r.top = E.view_top, r.bottom = E.view_top + h; return true;
-    case ext(scan::PgDn): r.bottom = view_bottom(), r.top = view_bottom() - h; return true;
+    case ext(scan::PgUp): placerows(r, r.top == E.view_top ? E.view_top - view_rows() : E.view_top, false); return true;
+    case ext(scan::PgDn): placerows(r, (r.bottom == view_bottom() ? view_bottom() + view_rows() : view_bottom()) - h, true); return true;
+    case ext(scan::CtrlHome): placerows(r, 1, false); return true;
+    case ext(scan::CtrlEnd): placerows(r, E.pic.height() - h, true); return true;
     }
     return false;
 }
@@ -129,13 +148,13 @@ void putblock(Picture &pic, const Rect &r, const std::vector<Cell> &block)
         std::copy(from, from + r.right - r.left + 1, &pic.rows[y - 1][r.left - 1]);
 }
 
-// Shows the background in the view and the block over it at r, on the
-// screen only.
+// Shows the background in the view and the block over it at r (the part
+// of it the view shows), on the screen only.
 void showblock(const Picture &background, const Rect &r, const std::vector<Cell> &block)
 {
     render(background);
     int w = r.right - r.left + 1;
-    for (int y = r.top; y <= r.bottom; y++)
+    for (int y = std::max(r.top, E.view_top); y <= std::min(r.bottom, view_bottom()); y++)
         std::copy_n(&block[static_cast<size_t>((y - r.top) * w)], w, &cell_at(r.left, screen_row(y)));
 }
 

@@ -171,19 +171,19 @@ void closebrowser(const CoveredScreen &cover)
 }
 
 // A code may go in where the editor's cursor stood, except near the right
-// edge, on screen row 24 and for a separator. On the view's bottom row a code
-// running past column 80 would have to go on below the view; it is refused
+// edge, on screen row 24 and for a separator. On the picture's last row a
+// code running past column 80 would have to go on below it; it is refused
 // too.
 bool insertable(const MetaRow &row)
 {
     int y = screen_row(E.cursor_y);
     if (E.cursor_x > LAST_COLUMN || y == REFUSED_ROW || meta_separator(row)) return false;
-    return y < SCREEN_H || E.cursor_x + static_cast<int>(std::strlen(row.code)) - 1 <= SCREEN_W;
+    return E.cursor_y < E.pic.height() || E.cursor_x + static_cast<int>(std::strlen(row.code)) - 1 <= SCREEN_W;
 }
 
 // Writes the code over the cells under the cursor, in the drawing colours,
 // whatever the typing mode. Elsewhere a long code goes on in the next row;
-// on the view's bottom row a code ending in column 80 leaves the cursor at
+// on the picture's last row a code ending in column 80 leaves the cursor at
 // the start of that row.
 void insertcode(const MetaRow &row, const CoveredScreen &cover)
 {
@@ -192,8 +192,9 @@ void insertcode(const MetaRow &row, const CoveredScreen &cover)
         put_cell(E.cursor_x, E.cursor_y, Cell{static_cast<uint8_t>(*c), drawing_attr()});
         if (++E.cursor_x <= SCREEN_W) continue;
         E.cursor_x = 1;
-        if (E.cursor_y != view_bottom()) E.cursor_y++;
+        if (E.cursor_y != E.pic.height()) E.cursor_y++;
     }
+    follow_cursor();
     render_view();
     showcursor();
     finish();

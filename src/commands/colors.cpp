@@ -1,7 +1,7 @@
 // colors.cpp - the colour dialog, colour under the cursor, global recolouring.
 //
 // The drawing colours live in the editor's state (E); these commands change
-// them or the canvas as a whole and always leave the status line's
+// them or the picture as a whole and always leave the status line's
 // colour sample showing what is current.
 #include "commands/colors.h"
 
@@ -97,7 +97,7 @@ void globalcolor()
     uint8_t to = attribute(E.fg_color, E.bg_color);
     uint8_t under = cell(E.cursor_x, E.cursor_y).attr;
     uint8_t from = attribute(under & 15, under >> 4 & (background_count() - 1));
-    for (int y = E.view_top; y <= view_bottom(); y++)
+    for (int y = 1; y <= E.pic.height(); y++)
         for (int x = 1; x <= SCREEN_W; x++)
             if (cell(x, y).attr == from) put_cell(x, y, Cell{cell(x, y).ch, to});
     showcolor();

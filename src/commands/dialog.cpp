@@ -11,9 +11,9 @@ void dialogcolours(int fg)
 
 void clearbottom()
 {
-    cursorto(1, 24);
+    cursorto(1, bottom_row() - 1);
     deleteline();
-    cursorto(1, 24);
+    cursorto(1, bottom_row() - 1);
     deleteline();
 }
 

@@ -11,7 +11,8 @@ constexpr int Magenta = 5, LightRed = 12, LightMagenta = 13, White = 15;
 // Makes fg on black current.
 void dialogcolours(int fg);
 
-// Clears rows 24 and 25: the cursor goes to (1,24) and both rows are deleted.
+// Clears the screen's last two rows (24 and 25, a row higher on a terminal
+// of 24 rows): the cursor goes to the first of them and both are deleted.
 void clearbottom();
 
 class CoveredScreen;

@@ -10,6 +10,7 @@
 #include "commands/block.h"
 #include "commands/charsets.h"
 #include "commands/colors.h"
+#include "commands/height.h"
 #include "commands/help.h"
 #include "editor/drawing.h"
 
@@ -26,22 +27,6 @@ static void drawingcolors()
 static uint8_t fg_on_black() { return static_cast<uint8_t>(E.fg_color); }
 
 // ---------------------------------------------------------- the edits ---
-
-// The cursor stays on the view's rows and the screen's columns.
-static void cursormove(int code)
-{
-    int &x = E.cursor_x, &y = E.cursor_y;
-    switch (code) {
-    case scan::Up: if (y > E.view_top) y--; break;
-    case scan::Down: if (y < view_bottom()) y++; break;
-    case scan::Left: if (x > 1) x--; break;
-    case scan::Right: if (x < SCREEN_W) x++; break;
-    case scan::Home: x = 1; break;
-    case scan::End: x = SCREEN_W; break;
-    case scan::PgUp: y = E.view_top; break;
-    case scan::PgDn: y = view_bottom(); break;
-    }
-}
 
 static void togglemode()
 {
@@ -98,34 +83,50 @@ static void selectset(int index)
     showset(E.current_set + 1);
 }
 
-// Blanks column x of the view. A shift of the whole view uses the full
-// drawing colours; a shift of part of it the drawing foreground on black.
+// Blanks column x of the picture. A shift of the whole picture uses the
+// full drawing colours; a shift of part of it the drawing foreground on
+// black.
 static void blankcolumn(int x, bool whole)
 {
-    blank_cells(x, E.view_top, x, view_bottom(), whole ? drawing_attr() : fg_on_black());
+    blank_cells(x, 1, x, E.pic.height(), whole ? drawing_attr() : fg_on_black());
 }
 
-// Alt-Left: the view left of the cursor, cursor column included, moves
-// one column left; at either edge the whole view does.
+// Alt-Left: the picture left of the cursor, cursor column included, moves
+// one column left; at either edge the whole picture does.
 static void shiftleft()
 {
     int x = E.cursor_x;
     bool whole = x == 1 || x == SCREEN_W;
     int right = whole ? SCREEN_W : x;
-    move_cells(2, E.view_top, right, view_bottom(), 1, E.view_top);
+    move_cells(2, 1, right, E.pic.height(), 1, 1);
     blankcolumn(right, whole);
 }
 
-// Alt-Right: a blank column at the cursor; in column 80 the whole view
+// Alt-Right: a blank column at the cursor; in column 80 the whole picture
 // moves right and the blank column is column 1.
 static void shiftright()
 {
     int x = E.cursor_x;
     bool whole = x == SCREEN_W;
     int left = whole ? 1 : x;
-    move_cells(left, E.view_top, SCREEN_W - 1, view_bottom(), left + 1, E.view_top);
+    move_cells(left, 1, SCREEN_W - 1, E.pic.height(), left + 1, 1);
     blankcolumn(left, whole);
 }
+
+// Alt-Y: the rows below the cursor's move up; the last row comes blank.
+static void deleterow() { delete_row(E.cursor_y, E.pic.height(), drawing_attr()); }
+
+// Alt-I: the rows from the cursor's down move down over a blank one. A last
+// row that shows anything is not pushed off: the picture grows by a row,
+// unless it is as tall as a picture may be.
+static void insertrow()
+{
+    if (row_used(E.pic.height()) && E.pic.height() < MAX_PICTURE_ROWS) set_height(E.pic.height() + 1);
+    insert_row(E.cursor_y, E.pic.height(), drawing_attr());
+}
+
+// A notch of the wheel scrolls the view by this many rows.
+constexpr int WHEEL_ROWS = 3;
 
 // ------------------------------------------------------- confirmations ---
 
@@ -137,7 +138,7 @@ static int confirm(const char *question)
     CoveredScreen cover;
     textcolor(color::LightRed);
     textbackground(color::Black);
-    cursorto(1, 24);
+    cursorto(1, bottom_row() - 1);
     deleteline();
     deleteline();
     cprintf("%s", question);
@@ -155,7 +156,7 @@ static void clearscreen()
 {
     if (!confirm("Clear Screen? ")) return;
     clearwindow();
-    replace_picture(blank_picture(VIEW_ROWS, con.attr), 1);
+    replace_picture(blank_picture(PICTURE_MIN_ROWS, con.attr), 1);
     editinit();
 }
 
@@ -192,13 +193,16 @@ static void loadcmd()
 static void runcommand(const KeyEvent &k)
 {
     switch (int code = k.code - KEY_EXTENDED) {
-    case scan::Up: case scan::Down: case scan::Left: case scan::Right:
-    case scan::Home: case scan::End: case scan::PgUp: case scan::PgDn: cursormove(code); break;
+    case scan::Up: case scan::Down: case scan::Left: case scan::Right: case scan::Home: case scan::End:
+    case scan::PgUp: case scan::PgDn: case scan::CtrlHome: case scan::CtrlEnd: move_cursor(code); break;
+    case scan::WheelUp: scroll_view(-WHEEL_ROWS); break;
+    case scan::WheelDown: scroll_view(WHEEL_ROWS); break;
     case scan::Ins: togglemode(); break;
     case scan::Del: deletechar(); break;
     case scan::CtrlUp: case scan::CtrlDown: case scan::CtrlLeft: case scan::CtrlRight: cyclecolor(code); break;
-    case scan::AltY: delete_row(E.cursor_y, view_bottom(), drawing_attr()); break;
-    case scan::AltI: insert_row(E.cursor_y, view_bottom(), drawing_attr()); break;
+    case scan::AltY: deleterow(); break;
+    case scan::AltI: insertrow(); break;
+    case scan::AltH: askheight(); break;
     case scan::AltLeft: shiftleft(); break;
     case scan::AltRight: shiftright(); break;
     case scan::AltC: clearscreen(); break;

@@ -1,6 +1,9 @@
 // export.cpp - Alt-E, the drawing as ANSI art.
 #include "commands/export.h"
 
+#include <algorithm>
+
+#include "editor/drawing.h"
 #include "editor/editor.h"
 #include "editor/prompts.h"
 #include "formats/ansi.h"
@@ -25,25 +28,15 @@ static void ask_field(const char *what, size_t room, std::string &text)
     text = typed;
 }
 
-// Whether bit 7 of a Cell shows as a bright background: only a SAUCE record
-// can say so, without it every reader shows those Cells blinking.
-static bool bright_backgrounds(const Picture &pic)
-{
-    for (const PictureRow &row : pic.rows)
-        for (Cell c : row)
-            if (c.attr & 0x80) return pic.ice;
-    return false;
-}
-
 // The record: the loaded file's (its flags, font and comments kept) with the
 // texts asked for, offered as they stand, and today's date. False when none
 // is to be written: no record came with the file, the iCE colours need
 // none, and all three texts were left empty.
 static bool ask_sauce(Sauce &s, const Picture &pic)
 {
-    bool kept = E.pic.sauce.has_value(), needed = kept || bright_backgrounds(pic);
+    bool kept = E.pic.sauce.has_value(), needed = kept || needs_ice(pic);
     if (kept) s = *E.pic.sauce;
-    cursorto(1, 23);
+    cursorto(1, bottom_row() - 2);
     dialogcolours(White);
     cleartoeol();
     cprintf(kept ? "SAUCE record of the file: Enter keeps a text, Ctrl-X clears it"
@@ -64,12 +57,24 @@ static void tell_replaced(int n)
     waitkey();
 }
 
+// Every row down to the last that shows anything; down to the height the
+// picture's own SAUCE record gave, when more, as blank last rows are then
+// part of the art.
+static int exportrows()
+{
+    int rows = E.pic.height();
+    while (rows > 1 && !row_used(rows)) rows--;
+    int said = E.pic.sauce ? std::min(E.pic.sauce->rows, E.pic.height()) : 0;
+    return std::max(rows, said);
+}
+
 static void exportdialog()
 {
     std::string name = askfilename(with_extension(E.current_file, format_named("ans")->extensions[0]), true);
-    if (name.empty()) return;
+    int rows = exportrows();
+    if (name.empty() || !keeps_rows(name, rows)) return;
     Picture pic;
-    pic.rows.assign(E.pic.rows.begin() + E.view_top - 1, E.pic.rows.begin() + view_bottom());
+    pic.rows.assign(E.pic.rows.begin(), E.pic.rows.begin() + rows);
     pic.ice = E.ice;
     Sauce s;
     bool sauce = ask_sauce(s, pic);

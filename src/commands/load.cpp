@@ -46,28 +46,12 @@ static void newstatus()
     modecursor();
 }
 
-// Replaces the picture with a Vorel file as a load has always shown it:
-// drawn from the view's top-left Cell of a screen cleared white on black,
-// rows beyond the view scrolling the first ones up; those stay in the
-// picture above the view. A stop asked for while it is read ends the editor
-// with the picture as it was before.
-static ReadEnd readcanvas(FileStream &file)
-{
-    VorelDecoded d = vorel_decode({next_piece, &file}, {.last = LastLineEnd::Held, .rows = VorelRows::Canvas, .canvas_rows = VIEW_ROWS});
-    if (file.stopped) editor_abort();
-    int top = d.pic.height() - VIEW_ROWS + 1;
-    replace_picture(std::move(d.pic), top);
-    for (int i = 0; i < d.bells; i++) term_bell();
-    newstatus();
-    return d.end;
-}
-
 // A message over row 24 in light red, held until a key; then the drawing
 // is whole again.
 static void loadnote(const std::string &text)
 {
     CoveredScreen cover;  // the note is no part of the drawing
-    cursorto(1, 24);
+    cursorto(1, bottom_row() - 1);
     dialogcolours(LightRed);
     cleartoeol();
     cprintf("%s", text.c_str());
@@ -76,24 +60,42 @@ static void loadnote(const std::string &text)
     showcursor();
 }
 
-// Replaces the picture with the first rows of ANSI art, on blanks white on
-// black below it; its SAUCE iCE flag switches bright backgrounds on. Rows
-// beyond are told of, never scrolled in.
-static void ansicanvas(const Picture &pic, ReadEnd end)
+// What a load of a file cut at the row limit says; the readers stop at the
+// first row below it, so how many more there were is not known.
+static void cutnote(const std::string &name, ReadEnd end)
 {
-    constexpr int CANVAS_ROWS = VIEW_ROWS;
-    Picture shown = blank_picture(CANVAS_ROWS, 0x0F);
-    int rows = std::min(pic.height(), CANVAS_ROWS);
-    std::copy(pic.rows.begin(), pic.rows.begin() + rows, shown.rows.begin());
-    replace_picture(std::move(shown), 1);
+    constexpr int NOTE_ROOM = 79;
+    if (end == ReadEnd::Cut) loadnote(cut_note(fitted_name(name, NOTE_ROOM - static_cast<int>(cut_note("").size()))));
+}
+
+// Replaces the picture with a Vorel file as a load has always drawn it:
+// from the top-left Cell of a cleared screen of 24 rows, rows beyond them
+// scrolling in below, so that every row the file draws is in the picture.
+// The view shows its top: a drawing is looked at from its first row, as it
+// is written and read. A stop asked for while it is read ends the editor
+// with the picture as it was before.
+static ReadEnd readcanvas(FileStream &file)
+{
+    VorelDecoded d = vorel_decode({next_piece, &file}, {.last = LastLineEnd::Held, .rows = VorelRows::Canvas, .canvas_rows = PICTURE_MIN_ROWS});
+    if (file.stopped) editor_abort();
+    replace_picture(std::move(d.pic), 1);
+    for (int i = 0; i < d.bells; i++) term_bell();
+    newstatus();
+    return d.end;
+}
+
+// Replaces the picture with ANSI art: every row it draws, down to the
+// height its SAUCE record gives when that is more (blank last rows are part
+// of the art), and at least 24, on blanks white on black; its SAUCE iCE
+// flag switches bright backgrounds on. The view shows its top.
+static void ansicanvas(Picture pic)
+{
+    int said = pic.sauce ? std::min(pic.sauce->rows, MAX_PICTURE_ROWS) : 0;
+    pic.rows.resize(static_cast<size_t>(std::max({pic.height(), said, PICTURE_MIN_ROWS})), blank_picture(1, 0x0F).rows[0]);
     if (pic.ice) E.ice = true;
+    replace_picture(std::move(pic), 1);
     dialogcolours(White);
     newstatus();
-    if (pic.height() <= CANVAS_ROWS) return;
-    // Art cut at the row limit had more rows than were read.
-    std::string left = (end == ReadEnd::Cut ? "over " : "") + std::to_string(pic.height() - CANVAS_ROWS);
-    loadnote("Only the first " + std::to_string(CANVAS_ROWS) + " rows fit: " + left +
-             " more left out (the file stays as it is)");
 }
 
 // A file that says it is a kind no reader takes is refused, the drawing
@@ -127,22 +129,19 @@ static Loaded loadnamed(const std::string &name)
     if (!open_stream(name.c_str(), file, true).ok()) return Loaded::NotRead;
     if (refused(name, file)) return Loaded::Refused;
     const Format &format = format_for_load(name, file.piece, file.sauce ? &*file.sauce : nullptr);
-    if (!format.flows) {
-        ReadEnd end = read_stream(file, format, pic);
+    ReadEnd end = ReadEnd::Whole;
+    if (format.flows) {
+        end = readcanvas(file);
+    } else {
+        end = read_stream(file, format, pic);
         if (end == ReadEnd::Stopped) editor_abort();
-        E.current_file = name;
-        E.file_cut = end == ReadEnd::Cut || pic.height() > VIEW_ROWS;
-        ansicanvas(pic, end);
-        E.pic.sauce = file.sauce;
-        loadnotes(name, pic);
-        return Loaded::Yes;
+        ansicanvas(std::move(pic));
     }
-    ReadEnd end = readcanvas(file);
     E.current_file = name;
     E.file_cut = end == ReadEnd::Cut;
     E.pic.sauce = file.sauce;
-    if (end == ReadEnd::Cut)
-        loadnote("Only the first " + std::to_string(MAX_PICTURE_ROWS) + " rows were read (the file stays as it is)");
+    cutnote(name, end);
+    loadnotes(name, E.pic);
     return Loaded::Yes;
 }
 

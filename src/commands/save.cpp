@@ -1,6 +1,7 @@
 // save.cpp - the save command.
 #include "commands/save.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 #include <sys/stat.h>
@@ -18,8 +19,6 @@ constexpr int NAME_MAX_TYPED = 78;
 
 // ------------------------------------------------------------- questions ---
 
-int savedrows(int cursor_row) { return cursor_row < 2 ? 1 : cursor_row > SCREEN_H ? SCREEN_H - 1 : cursor_row - 1; }
-
 static int ask_rows(int rows)
 {
     dialogcolours(Magenta);
@@ -36,7 +35,7 @@ static int ask_rows(int rows)
 static int ask_offered_name(const std::string &offered)
 {
     dialogcolours(Magenta);
-    cursorto(1, 24);
+    cursorto(1, bottom_row() - 1);
     cleartoeol();
     cprintf("Save file as:");
     dialogcolours(White);
@@ -50,10 +49,10 @@ static int ask_offered_name(const std::string &offered)
 static std::string ask_new_name(char (&typed)[NAME_MAX_TYPED + 1])
 {
     dialogcolours(White);
-    cursorto(1, 23);
+    cursorto(1, bottom_row() - 2);
     cleartoeol();
     cprintf("Current File: %s", fitted_name(E.current_file, 65).c_str());
-    cursorto(1, 24);
+    cursorto(1, bottom_row() - 1);
     cleartoeol();
     dialogcolours(Magenta);
     cprintf("Filename:\r\n:");
@@ -75,7 +74,7 @@ static int ask_overwrite(const char *typed)
 
 static int ask_format()
 {
-    cursorto(1, 24);
+    cursorto(1, bottom_row() - 1);
     deleteline();
     dialogcolours(LightMagenta);
     cprintf("Which Format: (V)orel, Asci(I) : ");
@@ -92,6 +91,32 @@ std::string askfilename(const std::string &offered, bool overwrite_offered)
     std::string name = ask_new_name(typed);
     if (!name.empty() && fileexists(name.c_str()) && !ask_overwrite(typed)) return {};
     return name;
+}
+
+// The rows of the named file on disk as a load would give them (with the
+// height its SAUCE record gives, when more), and whether it goes on past
+// the row limit; 0 rows when it is no regular file or cannot be read.
+static int diskrows(const std::string &name, bool &cut)
+{
+    Picture pic;
+    ReadEnd end = ReadEnd::Whole;
+    cut = false;
+    if (!fileexists(name.c_str()) || has_wildcards(name.c_str()) || !read_picture(name.c_str(), pic, nullptr, nullptr, &end).ok()) return 0;
+    cut = end == ReadEnd::Cut;
+    return std::max(pic.height(), pic.sauce ? pic.sauce->rows : 0);
+}
+
+bool keeps_rows(const std::string &name, int rows)
+{
+    bool cut;
+    int had = diskrows(name, cut);
+    if (!cut && had <= rows) return true;
+    clearbottom();
+    dialogcolours(White);
+    cprintf("%s", fitted_name(name, 30).c_str());
+    dialogcolours(LightMagenta);
+    cprintf(cut ? " has over %d lines, Save only %d? " : " has %d lines, Save only %d? ", cut ? MAX_PICTURE_ROWS : had, rows);
+    return askyesno();
 }
 
 void report_failure()
@@ -132,7 +157,7 @@ static bool accept_losses(const Format &format, const Picture &pic)
 // The dialog itself; every way out leaves the restoring to the caller.
 static void savedialog()
 {
-    int rows = savedrows(screen_row(E.cursor_y));
+    int rows = E.cursor_y;
     if (!ask_rows(rows)) return;
     // The file being edited is saved over without a question; but a Vorel
     // drawing under a name read as ANSI art would not load back as drawn.
@@ -141,11 +166,10 @@ static void savedialog()
     std::string offered = ansi ? with_extension(E.current_file, format_named("vor")->extensions[0]) : E.current_file;
     if (E.file_cut && offered == E.current_file) offered.clear();  // it holds more than the picture
     std::string name = askfilename(offered, ansi);
-    if (name.empty()) return;
+    if (name.empty() || !keeps_rows(name, rows)) return;
     const Format &format = *format_named(ask_format() == 'V' ? "vor" : "txt");
-    auto first = E.pic.rows.begin() + (E.view_top - 1);
     Picture saved;
-    saved.rows.assign(first, first + rows);
+    saved.rows.assign(E.pic.rows.begin(), E.pic.rows.begin() + rows);
     saved.ice = E.ice;
     if (!accept_losses(format, saved)) return;
     if (!write_picture(name.c_str(), format, saved).ok()) report_failure();

@@ -4,12 +4,13 @@
 #include <string>
 
 // Alt-S: asks how many rows, the name and the format, and writes the
-// picture's rows from the view's top row down to the cursor's row.
+// picture's rows from its first down to the cursor's row.
 void savedrawing();
 
-// The number of canvas rows a save writes with the cursor on screen row
-// cursor_row: those down to it, 1 to 24.
-int savedrows(int cursor_row);
+// Whether rows may be written over the named file: yes when it has no more
+// rows than that on disk, else (and for a file that went on past the row
+// limit) as the user answers the question on rows 24-25.
+bool keeps_rows(const std::string &name, int rows);
 
 // The save dialog's questions for the name to write, on rows 23-25: the
 // offered name (none when empty) when the user takes it, else a typed one,

@@ -1,6 +1,9 @@
 // startup.cpp - start-up, the title box, the status line's position field
 // and the main loop.
 #include "commands/loop.h"
+
+#include <cstdio>
+
 #include "editor/undo.h"
 #include "commands/load.h"
 #include "screen/console.h"
@@ -9,15 +12,17 @@
 
 // ---------------------------------------------------------- status line ---
 
-// The row in the view first, then the column; the trailing blank covers
-// the last character of a field one character longer, so the field is never
-// cleared.
+// The row in the picture first, then the column, blanks behind it up to the
+// colour sample, so that what a longer field showed is covered.
 static void showposition()
 {
+    constexpr int FIELD = 11;  // "(10000,80) "
+    char field[24];
+    std::snprintf(field, sizeof field, "(%d,%d)", E.cursor_y, E.cursor_x);
     cursorto(1, 1);
     textcolor(color::LightRed);
     textbackground(color::Black);
-    cprintf("(%d,%d) ", E.cursor_y - E.view_top + 1, E.cursor_x);
+    cprintf("%-*s", FIELD, field);
 }
 
 // ----------------------------------------------------------- main loop ---
@@ -46,6 +51,7 @@ void editinit()
 void editstep()
 {
     runkey(wholekey());
+    follow_cursor();
     history_record();
     render_view();
     setcursorshape(0);
@@ -76,7 +82,7 @@ static void titlebox()
     textcolor(color::White);
     textbackground(color::Black);
     clearwindow();
-    E.pic = blank_picture(VIEW_ROWS, con.attr);
+    E.pic = blank_picture(PICTURE_MIN_ROWS, con.attr);
     // Ending while the box is up keeps the empty drawing, not the box.
     CoveredScreen cover;
     setwindow(30, 10, 58, 15);

@@ -7,8 +7,8 @@
 #include "screen/console.h"
 
 // Writes c at the cursor in the drawing colours and moves on; after column
-// 80 the cursor goes to the start of the next row, but on the view's bottom
-// row to the start of that same row: nothing scrolls.
+// 80 the cursor goes to the start of the next row, but on the picture's last
+// row to the start of that same row.
 static void putadvance(int c)
 {
     put_cell(E.cursor_x, E.cursor_y, Cell{static_cast<uint8_t>(c), drawing_attr()});
@@ -17,14 +17,14 @@ static void putadvance(int c)
         return;
     }
     E.cursor_x = 1;
-    if (E.cursor_y != view_bottom()) E.cursor_y++;
+    if (E.cursor_y != E.pic.height()) E.cursor_y++;
 }
 
 // Back one Cell, to column 80 of the row above from column 1, and a blank
-// in the drawing colours there; nothing on the view's top-left Cell.
+// in the drawing colours there; nothing on the picture's top-left Cell.
 static void backspace()
 {
-    if (E.cursor_x == 1 && E.cursor_y == E.view_top) return;
+    if (E.cursor_x == 1 && E.cursor_y == 1) return;
     if (E.cursor_x == 1) {
         E.cursor_x = SCREEN_W;
         E.cursor_y--;
@@ -40,13 +40,13 @@ static void backspace()
 static void tab()
 {
     constexpr int TAB_WIDTH = 5;
-    if (E.cursor_x + TAB_WIDTH > SCREEN_W && E.cursor_y == view_bottom()) return;
+    if (E.cursor_x + TAB_WIDTH > SCREEN_W && E.cursor_y == E.pic.height()) return;
     for (int i = 0; i < TAB_WIDTH; i++) putadvance(' ');
 }
 
 static void enter()
 {
-    if (E.cursor_y == view_bottom()) return;
+    if (E.cursor_y == E.pic.height()) return;
     E.cursor_x = 1;
     E.cursor_y++;
 }
@@ -64,12 +64,12 @@ static void typekey(int c)
 
 // Bell and line feed are not characters. They are not put in the row, so
 // insert mode makes no room for them: the bell rings, the line feed moves
-// the cursor down one row in its column, but not off the view's bottom row.
+// the cursor down one row in its column, but not off the picture's last row.
 static void controlbyte(int c)
 {
     if (c == '\a')
         term_bell();
-    else if (E.cursor_y != view_bottom())
+    else if (E.cursor_y != E.pic.height())
         E.cursor_y++;
 }
 

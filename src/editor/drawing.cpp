@@ -44,17 +44,31 @@ void blank_cells(int left, int top, int right, int bottom, uint8_t attr)
     mark_rows(top, bottom, left, right);
 }
 
+// Rows top..bottom turn round by one: down (the bottom row comes to the
+// top) or up.
+static void turn_rows(int top, int bottom, RowTurn::Way way)
+{
+    if (top < 1 || bottom > E.pic.height() || top >= bottom) return;
+    auto first = E.pic.rows.begin() + (top - 1), last = E.pic.rows.begin() + bottom;
+    std::rotate(first, way == RowTurn::Down ? last - 1 : first + 1, last);
+    history_turn({top, bottom, way});
+}
+
 void insert_row(int y, int bottom, uint8_t attr)
 {
-    move_cells(1, y, SCREEN_W, bottom - 1, 1, y + 1);
+    turn_rows(y, bottom, RowTurn::Down);
     blank_cells(1, y, SCREEN_W, y, attr);
 }
 
 void delete_row(int y, int bottom, uint8_t attr)
 {
-    move_cells(1, y + 1, SCREEN_W, bottom, 1, y);
+    turn_rows(y, bottom, RowTurn::Up);
     blank_cells(1, bottom, SCREEN_W, bottom, attr);
 }
+
+void set_height(int rows) { E.pic.rows.resize(static_cast<size_t>(rows), Picture::blankrow()); }
+
+bool row_used(int y) { return used_width(E.pic.rows[y - 1]) > 0; }
 
 void replace_picture(Picture pic, int top)
 {
@@ -76,10 +90,10 @@ Picture blank_picture(int rows, uint8_t attr)
 
 void render(const Picture &pic)
 {
-    for (int i = 0; i < VIEW_ROWS; i++) {
+    for (int i = 0; i <= SCREEN_H - VIEW_SCREEN_TOP; i++) {
         int y = E.view_top + i;
         Cell *to = &cell_at(1, VIEW_SCREEN_TOP + i);
-        if (y >= 1 && y <= pic.height())
+        if (y >= 1 && y <= pic.height() && i < view_rows())
             std::memcpy(to, pic.rows[y - 1].data(), sizeof(PictureRow));
         else
             std::fill(to, to + SCREEN_W, BLANK_CELL);
@@ -88,3 +102,44 @@ void render(const Picture &pic)
 }
 
 void render_view() { render(E.pic); }
+
+void follow_cursor()
+{
+    if (E.cursor_y < E.view_top) E.view_top = E.cursor_y;
+    if (E.cursor_y > view_bottom()) E.view_top = E.cursor_y - view_rows() + 1;
+    E.view_top = std::clamp(E.view_top, 1, last_view_top());
+}
+
+// PgUp and PgDn: to the view's edge, or a screen on from it.
+static void page(bool down)
+{
+    int &y = E.cursor_y;
+    if (y == (down ? view_bottom() : E.view_top)) E.view_top = std::clamp(E.view_top + (down ? view_rows() : -view_rows()), 1, last_view_top());
+    y = down ? view_bottom() : E.view_top;
+}
+
+bool move_cursor(int code)
+{
+    int &x = E.cursor_x, &y = E.cursor_y;
+    switch (code) {
+    case scan::Up: if (y > 1) y--; break;
+    case scan::Down: if (y < E.pic.height()) y++; break;
+    case scan::Left: if (x > 1) x--; break;
+    case scan::Right: if (x < SCREEN_W) x++; break;
+    case scan::Home: x = 1; break;
+    case scan::End: x = SCREEN_W; break;
+    case scan::PgUp: page(false); break;
+    case scan::PgDn: page(true); break;
+    case scan::CtrlHome: y = 1; break;
+    case scan::CtrlEnd: y = E.pic.height(); break;
+    default: return false;
+    }
+    follow_cursor();
+    return true;
+}
+
+void scroll_view(int rows)
+{
+    E.view_top = std::clamp(E.view_top + rows, 1, last_view_top());
+    E.cursor_y = std::clamp(E.cursor_y, E.view_top, std::min(view_bottom(), E.pic.height()));
+}

@@ -27,10 +27,16 @@ bool move_cells(int left, int top, int right, int bottom, int destleft, int dest
 void blank_cells(int left, int top, int right, int bottom, uint8_t attr);
 
 // Rows y..bottom move down one; row y becomes blank in the attribute and
-// what was on row bottom is gone.
+// what was on row bottom is gone. The history keeps the move, not the rows.
 void insert_row(int y, int bottom, uint8_t attr);
 // Rows y+1..bottom move up one; row bottom becomes blank in the attribute.
 void delete_row(int y, int bottom, uint8_t attr);
+
+// The picture becomes rows tall (1 to MAX_PICTURE_ROWS): rows below are
+// dropped, new ones are blank.
+void set_height(int rows);
+// Whether a picture row shows anything: a glyph, or a background.
+bool row_used(int y);
 
 // The picture is replaced whole, shown from view row top; every row counts
 // as written.
@@ -39,10 +45,20 @@ void replace_picture(Picture pic, int top);
 // The drawing colours as an attribute.
 uint8_t drawing_attr();
 
-// Shows the picture's rows E.view_top on in screen rows 2-25 (rows the
-// picture lacks blank), with its bright-background switch. Nothing else on
+// Shows the picture's rows E.view_top on in the view's screen rows (rows the
+// picture lacks blank, and a screen row the terminal does not show), with its bright-background switch. Nothing else on
 // the screen changes; the painter sends only the Cells that differ.
 void render_view();
 // The same for another picture shown in the view's place: a command's work
 // in progress that is not the drawing yet.
 void render(const Picture &pic);
+
+// Moves the cursor for a movement key (a scan code): the arrows, Home and
+// End; PgUp and PgDn to the view's top or bottom row, and from there a
+// screen further; Ctrl-Home and Ctrl-End to the first and last row. The
+// view follows the cursor. False for any other key.
+bool move_cursor(int code);
+// Scrolls the view by rows (up when negative) as far as the picture goes;
+// the cursor keeps its row while the view shows it, else it goes to the
+// view's nearest row.
+void scroll_view(int rows);

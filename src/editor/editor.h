@@ -1,13 +1,17 @@
 // editor.h - the editor core: its state, whole keys, covered screens, the
 // ending and the status line's helpers; everything the commands build on.
 //
-// The drawing is a Picture (formats/picture.h) held in the editor's state;
-// the screen is a view of it. Row 1 of the screen is the status line, rows
-// 2-25 show 24 rows of the picture from the view's top row on (drawing.h
-// renders them there). Commands change the picture; dialogs draw on the
-// screen only and put it back.
+// The drawing is a Picture (formats/picture.h) of 1 to 10,000 rows held in
+// the editor's state; the screen is a view of it. Row 1 of the screen is the
+// status line, rows 2-25 show 24 rows of the picture from the view's top row
+// on (drawing.h renders them there); on a terminal of 24 rows the view has
+// 23, and what the screen shows on its last three rows sits a row higher
+// (bottom_row). The cursor may stand on any row of the
+// picture; the view follows it. Commands change the picture; dialogs draw on
+// the screen only and put it back.
 #pragma once
 
+#include <algorithm>
 #include <string>
 
 #include "editor/undo.h"
@@ -25,8 +29,17 @@ constexpr int Black = 0, Blue = 1, Green = 2, Cyan = 3, Red = 4, Magenta = 5, Br
 
 // --------------------------------------------------------------- view ---
 
-constexpr int VIEW_ROWS = SCREEN_H - 1;   // picture rows the screen shows
+constexpr int VIEW_ROWS = SCREEN_H - 1;   // picture rows a screen of 25 rows shows
 constexpr int VIEW_SCREEN_TOP = 2;        // the screen row of the view's top row
+// A new drawing's height, and the least that Alt-H gives; pictures read
+// from shorter files are made as tall.
+constexpr int PICTURE_MIN_ROWS = VIEW_ROWS;
+
+// The picture rows the view shows: one fewer than the terminal's rows.
+inline int view_rows() { return con.rows - 1; }
+// The screen's last row (25, or 24 on a terminal of 24 rows): the dialogs
+// that ask on the bottom rows count from it.
+inline int bottom_row() { return con.rows; }
 
 // A picture of rows blank Cells of the attribute.
 Picture blank_picture(int rows, uint8_t attr);
@@ -55,8 +68,12 @@ struct EditorState {
 
 extern EditorState E;
 
-// The picture rows the cursor may stand on: those of the view.
-inline int view_bottom() { return E.view_top + VIEW_ROWS - 1; }
+// The picture row on the view's bottom screen row.
+inline int view_bottom() { return E.view_top + view_rows() - 1; }
+// The highest view top the picture allows.
+inline int last_view_top() { return std::max(1, E.pic.height() - view_rows() + 1); }
+// Scrolls the view as little as it takes to show the cursor's row.
+void follow_cursor();
 // The screen row of a picture row.
 inline int screen_row(int y) { return y - E.view_top + VIEW_SCREEN_TOP; }
 // The console's cursor on the editor's cursor, in the window of the whole
@@ -91,7 +108,8 @@ void showcolor();
 // through like any other. Never -1.
 KeyEvent wholekey();
 constexpr int ext(int scancode) { return KEY_EXTENDED + scancode; }
-// Waits for any one key, an extended one read whole.
+// Waits for any one key, an extended one read whole; a resize of the
+// terminal is no key.
 void waitkey();
 
 // Keeps the drawing and ends the program with status 1.

@@ -63,7 +63,11 @@ KeyEvent wholekey()
     return k;
 }
 
-void waitkey() { wholekey(); }
+void waitkey()
+{
+    while (wholekey().code == ext(scan::Resize)) {
+    }
+}
 
 // --------------------------------------------------------------- mouse ---
 

@@ -16,16 +16,35 @@ Place place_now() { return {E.cursor_x, E.cursor_y, E.view_top, E.pic.height()};
 void clear_marks()
 {
     History &hs = h();
-    for (int y : hs.marked) hs.marks[y - 1] = {0, 0};
+    for (int y : hs.marked)
+        if (y <= static_cast<int>(hs.marks.size())) hs.marks[y - 1] = {0, 0};
     hs.marked.clear();
+    hs.turns.clear();
 }
 
-// The copy and the marks take the picture's height.
-void follow_height()
+// The copy and the marks take that many rows; rows added are blank.
+void cover_rows(int rows)
 {
     History &hs = h();
-    hs.copy.resize(E.pic.rows.size(), Picture::blankrow());
-    hs.marks.resize(E.pic.rows.size(), {0, 0});
+    hs.copy.resize(static_cast<size_t>(rows), Picture::blankrow());
+    hs.marks.resize(static_cast<size_t>(rows), {0, 0});
+}
+
+// Turns rows of v as t says, or back.
+template <typename Rows>
+void turn(Rows &v, const RowTurn &t, bool back)
+{
+    auto first = v.begin() + (t.top - 1), last = v.begin() + t.bottom;
+    bool down = (t.way == RowTurn::Down) != back;
+    std::rotate(first, down ? last - 1 : first + 1, last);
+}
+
+// Where a marked row went when t turned it.
+int turned_row(int y, const RowTurn &t)
+{
+    if (y < t.top || y > t.bottom) return y;
+    if (t.way == RowTurn::Down) return y == t.bottom ? t.top : y + 1;
+    return y == t.top ? t.bottom : y - 1;
 }
 
 // ----------------------------------------------------------- recording ---
@@ -55,15 +74,6 @@ std::vector<RowSpan> find_changes()
     return found;
 }
 
-// Every row of both heights whole: what a step that changes the height
-// holds. Rows beyond a height count as blank.
-std::vector<RowSpan> whole_rows(int rows)
-{
-    std::vector<RowSpan> all;
-    for (int y = 1; y <= rows; y++) all.push_back({y, 1, SCREEN_W});
-    return all;
-}
-
 // A new step with the copy's Cells of the spans. It drops the undone steps
 // and, with a full queue, the oldest. A typed character's step opens a run:
 // it takes the whole row, so that the run's later characters need not
@@ -79,6 +89,8 @@ void push(std::vector<RowSpan> spans, bool typed)
     hs.run = typed && spans.size() == 1;
     if (hs.run) spans[0] = {spans[0].y, 1, SCREEN_W};
     HistoryStep s;
+    s.turns = std::move(hs.turns);
+    hs.turns.clear();
     for (const RowSpan &sp : spans) {
         const PictureRow &row = hs.copy[sp.y - 1];
         s.cells.insert(s.cells.end(), &row[sp.x1 - 1], &row[sp.x2 - 1] + 1);
@@ -104,7 +116,7 @@ void sync(const std::vector<RowSpan> &spans)
 bool continue_run(bool typed)
 {
     History &hs = h();
-    if (!typed || !hs.run) return false;
+    if (!typed || !hs.run || !hs.turns.empty()) return false;
     HistoryStep &run = hs.steps[hs.done - 1];
     int y = run.spans[0].y;
     if (std::any_of(hs.marked.begin(), hs.marked.end(), [y](int m) { return m != y; })) return false;
@@ -114,33 +126,29 @@ bool continue_run(bool typed)
     return true;
 }
 
-// A key that changed the picture's height: every row is held whole, rows
-// beyond the shorter height as blank ones.
-void record_resize()
-{
-    History &hs = h();
-    int height = E.pic.height(), rows = std::max(hs.place.height, height);
-    E.pic.rows.resize(rows, Picture::blankrow());
-    follow_height();
-    push(whole_rows(rows), false);
-    HistoryStep &s = hs.steps.back();
-    s.after.height = height;
-    sync(s.spans);
-    E.pic.rows.resize(height);
-    follow_height();
-}
-
+// Rows beyond the shorter of the heights before and after the key count
+// as blank on the side that lacks them: they are compared like any other,
+// so that a step holds only those that show something.
 void record_change(bool typed)
 {
     History &hs = h();
-    if (E.pic.height() != hs.place.height) return record_resize();
+    int was = hs.place.height, now = E.pic.height(), rows = std::max(was, now);
+    E.pic.rows.resize(static_cast<size_t>(rows), Picture::blankrow());
+    cover_rows(rows);
+    for (int y = std::min(was, now) + 1; y <= rows; y++) history_mark(y, 1, SCREEN_W);
     std::vector<RowSpan> found = find_changes();
-    if (!found.empty() || E.view_top != hs.place.view_top) {
-        push(found, typed);
+    bool moved = !hs.turns.empty() || was != now;
+    // The view alone scrolling (the cursor walking through a tall picture)
+    // changes nothing to take back.
+    if (!found.empty() || moved) {
+        push(found, typed && !moved);
+        hs.steps.back().after.height = now;
         sync(hs.steps.back().spans);
     } else if (!typed) {
         hs.run = false;
     }
+    E.pic.rows.resize(static_cast<size_t>(now));
+    cover_rows(now);
 }
 
 }  // namespace
@@ -148,6 +156,7 @@ void record_change(bool typed)
 void history_mark(int y, int x1, int x2)
 {
     History &hs = h();
+    if (y > static_cast<int>(hs.marks.size()) && y <= E.pic.height()) cover_rows(E.pic.height());
     if (y < 1 || y > static_cast<int>(hs.marks.size())) return;
     std::array<uint8_t, 2> &m = hs.marks[y - 1];
     if (m[0] == 0) {
@@ -168,7 +177,18 @@ void history_reset()
     hs.copy = E.pic.rows;
     hs.marks.assign(E.pic.rows.size(), {0, 0});
     hs.marked.clear();
+    hs.turns.clear();
     hs.place = place_now();
+}
+
+void history_turn(const RowTurn &t)
+{
+    History &hs = h();
+    if (t.bottom > static_cast<int>(hs.copy.size())) cover_rows(t.bottom);
+    turn(hs.copy, t, false);
+    turn(hs.marks, t, false);
+    for (int &y : hs.marked) y = turned_row(y, t);
+    hs.turns.push_back(t);
 }
 
 void history_typed() { h().typed = true; }
@@ -185,19 +205,32 @@ void history_record()
 
 namespace {
 
-// Trades the step's Cells with the picture's at the larger of its two
-// heights, then gives the picture the height of `to`; the copy, the cursor
-// and the view follow.
-void swap_cells(HistoryStep &s, const Place &to)
+// Both the picture and the copy.
+void turn_both(const RowTurn &t, bool back)
 {
-    E.pic.rows.resize(std::max(s.before.height, s.after.height), Picture::blankrow());
-    follow_height();
+    turn(E.pic.rows, t, back);
+    turn(h().copy, t, back);
+}
+
+// Trades the step's Cells with the picture's at the larger of its two
+// heights, its row turns done before (redo) or taken back after (undo),
+// then gives the picture the height of `to`; the copy, the cursor and the
+// view follow.
+void swap_cells(HistoryStep &s, const Place &to, bool undoing)
+{
+    int rows = std::max(s.before.height, s.after.height);
+    E.pic.rows.resize(static_cast<size_t>(rows), Picture::blankrow());
+    cover_rows(rows);
+    if (!undoing)
+        for (const RowTurn &t : s.turns) turn_both(t, false);
     Cell *other = s.cells.data();
     for (const RowSpan &sp : s.spans)
         for (int x = sp.x1; x <= sp.x2; x++) std::swap(E.pic.rows[sp.y - 1][x - 1], *other++);
     sync(s.spans);
-    E.pic.rows.resize(to.height);
-    follow_height();
+    if (undoing)
+        for (auto t = s.turns.rbegin(); t != s.turns.rend(); ++t) turn_both(*t, true);
+    E.pic.rows.resize(static_cast<size_t>(to.height));
+    cover_rows(to.height);
     clear_marks();
     E.cursor_x = to.x;
     E.cursor_y = to.y;
@@ -213,7 +246,7 @@ bool history_undo()
     hs.run = false;
     if (hs.done == 0) return false;
     HistoryStep &s = hs.steps[--hs.done];
-    swap_cells(s, s.before);
+    swap_cells(s, s.before, true);
     return true;
 }
 
@@ -223,7 +256,7 @@ bool history_redo()
     hs.run = false;
     if (hs.done == hs.steps.size()) return false;
     HistoryStep &s = hs.steps[hs.done++];
-    swap_cells(s, s.after);
+    swap_cells(s, s.after, false);
     return true;
 }
 

@@ -7,11 +7,15 @@
 // last changed column, the cursor and the view's top row before and after
 // the key, and the picture's height before and after (a load changes it).
 // A step holds its spans' Cells of the other side only: undo and redo swap
-// them with the picture.
+// them with the picture. Rows moved up or down a place as a whole (a row
+// inserted or deleted) are kept as that move, said by the operation, and
+// the copy makes the same move, so that only the Cells that differ
+// afterwards are spans.
 //
 // Bounds: the last 1,000 steps; the oldest goes first. Memory follows the
-// changes: a step holds the Cells of its spans (a typed character's run its
-// row's 80), beside the copy of the picture.
+// changes, never the picture's height: a step holds the Cells of its spans
+// (a typed character's run its row's 80) and its moves, beside the copy of
+// the picture.
 #pragma once
 
 #include <cstddef>
@@ -36,7 +40,16 @@ struct Place {
     bool operator==(const Place &) const = default;
 };
 
+// Rows top..bottom turned round by one place: Down brings the bottom row to
+// the top, Up the top row to the bottom.
+struct RowTurn {
+    enum Way : int8_t { Down, Up };
+    int top, bottom;
+    Way way;
+};
+
 struct HistoryStep {
+    std::vector<RowTurn> turns;  // done before the spans changed, in order
     std::vector<RowSpan> spans;  // top row first
     std::vector<Cell> cells;     // the spans' Cells as they are not in the picture
     Place before, after;
@@ -51,6 +64,7 @@ struct History {
     // (x1 0: none), and the rows marked, in the order marked.
     std::vector<std::array<uint8_t, 2>> marks;
     std::vector<int> marked;
+    std::vector<RowTurn> turns;  // ... and the rows it turned
     bool run = false;    // the newest step is an open run of typed characters
     bool typed = false;  // the key being run typed a character
 };
@@ -58,6 +72,10 @@ struct History {
 // Said by the picture operations: columns x1..x2 of picture row y were
 // written.
 void history_mark(int y, int x1, int x2);
+
+// Said by the picture operations: the rows were turned (already done in
+// the picture).
+void history_turn(const RowTurn &t);
 
 // Forgets every step; the picture and cursor as they are now are where the
 // history starts.

@@ -73,7 +73,8 @@ AnsiText ansitext(const Picture &pic, const Sauce *sauce)
     std::string &out = t.bytes;
     out = "\x1b[0m";
     uint8_t attr = RESET_ATTR;
-    int rows = used_height(pic);
+    // Blank last rows count where the record says they are part of the art.
+    int rows = std::max(used_height(pic), sauce ? std::min(sauce->rows, pic.height()) : 0);
     for (int y = 0; y < rows; y++) {
         const PictureRow &row = pic.rows[y];
         int width = used_width(row);

@@ -28,6 +28,7 @@ void console_init(uint8_t attr)
     con.x = con.y = 1;
     con.shape = CursorShape::Underline;
     con.wscroll = 1;
+    con.rows = SCREEN_H;
 }
 
 // ------------------------------------------------------------- colours ---

@@ -44,12 +44,16 @@ struct Console {
     CursorShape shape;   // as last set with setcursorshape
     bool ice;            // attribute bit 7 shows as a bright background, not blink
     int wscroll;         // 1: output past the window's right edge goes to the next row
+    // The rows the terminal shows: SCREEN_H, or one fewer on a terminal of
+    // 24 rows, which then never shows the last row of the Cells.
+    int rows;
 };
 
 extern Console con;
 
 // Resets the console to its start state: whole-screen window, blank Cells,
-// cursor at (1,1), `con.wscroll` 1, the given attribute (bit 7 cleared).
+// cursor at (1,1), `con.wscroll` 1, the given attribute (bit 7 cleared), all
+// SCREEN_H rows shown.
 void console_init(uint8_t attr = 7);
 
 inline Cell &cell_at(int x, int y) { return con.cells[(y - 1) * SCREEN_W + (x - 1)]; }
@@ -153,18 +157,24 @@ void putglyphs(const uint8_t *s, size_t n);
 namespace scan {
 constexpr int AltBackspace = 14, AltE = 18, AltR = 19;
 constexpr int AltY = 21, AltU = 22, AltI = 23, AltA = 30, AltS = 31, AltF = 33,
-              AltG = 34, AltL = 38, AltZ = 44, AltX = 45, AltC = 46, AltB = 48, AltN = 49;
+              AltG = 34, AltH = 35, AltL = 38, AltZ = 44, AltX = 45, AltC = 46, AltB = 48, AltN = 49;
 constexpr int F1 = 59, F10 = 68;
 constexpr int Home = 71, Up = 72, PgUp = 73, Left = 75, Right = 77, End = 79,
               Down = 80, PgDn = 81, Ins = 82, Del = 83;
 constexpr int AltF1 = 104, AltF10 = 113;
-constexpr int CtrlLeft = 115, CtrlRight = 116;
+constexpr int CtrlLeft = 115, CtrlRight = 116, CtrlEnd = 117, CtrlHome = 119;
 constexpr int Alt1 = 120, Alt5 = 124;
 constexpr int CtrlUp = 141, CtrlDown = 145;
 constexpr int AltLeft = 155, AltRight = 157;
 // A plain left click of the mouse: no PC key sends this code. The key's
 // event carries where the click landed.
 constexpr int MouseLeft = 240;
+// A notch of the mouse wheel up or down, with the Cell under the pointer;
+// no PC key sends these codes either.
+constexpr int WheelUp = 241, WheelDown = 242;
+// Not a key: the terminal changed between 24 and 25 rows (con.rows), and
+// the program lays its screen out anew, as after any key.
+constexpr int Resize = 243;
 }  // namespace scan
 
 namespace keych {

@@ -399,10 +399,14 @@ Reply reply_kind(const KeyDecoder &d, const Seq &s)
 constexpr int X10_MOUSE_BYTES = 3;  // button, column, row: each plus 32
 constexpr int MOUSE_MAX = 0xFFFF;   // no terminal has more columns or rows: past it a number overflowed
 
+constexpr int WHEEL_UP = 64, WHEEL_DOWN = 65;
+
 Decoded mouse_report(int button, int x, int y, bool press, size_t used, int mods)
 {
-    if (button != 0 || !press || mods || x < 1 || y < 1 || x > MOUSE_MAX || y > MOUSE_MAX) return not_key(used);
-    Decoded r{Decode::Key, X + scan::MouseLeft, used};
+    if (!press || mods || x < 1 || y < 1 || x > MOUSE_MAX || y > MOUSE_MAX) return not_key(used);
+    int key = button == 0 ? scan::MouseLeft : button == WHEEL_UP ? scan::WheelUp : button == WHEEL_DOWN ? scan::WheelDown : 0;
+    if (!key) return not_key(used);
+    Decoded r{Decode::Key, X + key, used};
     r.arg[0] = x;
     r.arg[1] = y;
     return r;

@@ -30,8 +30,9 @@
 // - mouse reports (xterm's SGR form CSI < b;x;y M or m, urxvt's CSI b;x;y M
 //   and the old X10 form CSI M with three raw bytes): a plain left press is
 //   the key scan::MouseLeft with the Cell's column and row in arg[0] and
-//   arg[1] (1-based); every other report (releases, motion, the wheel, other
-//   buttons, a click with Shift, Ctrl or Alt) is not a key. Their bytes are
+//   arg[1] (1-based), a notch of the wheel scan::WheelUp or WheelDown
+//   likewise; every other report (releases, motion, other buttons, a click
+//   or notch with Shift, Ctrl or Alt) is not a key. Their bytes are
 //   never typed: a report cut off at the deadline has its rest skipped.
 #pragma once
 

@@ -30,6 +30,8 @@ constexpr std::array named = {
     Named{"Left", X + scan::Left}, Named{"Right", X + scan::Right},
     Named{"Home", X + scan::Home}, Named{"End", X + scan::End},
     Named{"PgUp", X + scan::PgUp}, Named{"PgDn", X + scan::PgDn},
+    Named{"C-Home", X + scan::CtrlHome}, Named{"C-End", X + scan::CtrlEnd},
+    Named{"WheelUp", X + scan::WheelUp}, Named{"WheelDown", X + scan::WheelDown},
     Named{"Ins", X + scan::Ins}, Named{"Del", X + scan::Del},
     Named{"C-Up", X + scan::CtrlUp}, Named{"C-Down", X + scan::CtrlDown},
     Named{"C-Left", X + scan::CtrlLeft}, Named{"C-Right", X + scan::CtrlRight},

@@ -491,10 +491,14 @@ void painter_reset(Painter &p, const TermCaps &caps)
 
 namespace {
 
+// The rows of Cells the terminal has room for: all, or 24 on a terminal of
+// 24 rows (the console then leaves its last row out of its layout).
+int painted_rows(const Painter &p) { return p.caps.rows > 0 && p.caps.rows < SCREEN_H ? p.caps.rows : SCREEN_H; }
+
 void paint_cursor(Painter &p, const Console &c, std::string &out)
 {
     int x = c.x < 1 ? 1 : c.x > SCREEN_W ? SCREEN_W : c.x;
-    int y = c.y < 1 ? 1 : c.y > SCREEN_H ? SCREEN_H : c.y;
+    int y = c.y < 1 ? 1 : std::min(c.y, painted_rows(p));
     move_to(p, c, x, y, out);
     if (p.shape_known && p.shape == c.shape) return;
     bool was_hidden = !p.shape_known || p.shape == CursorShape::Hidden;
@@ -513,7 +517,7 @@ void paint_cursor(Painter &p, const Console &c, std::string &out)
 
 void paint_rows(Painter &p, const Console &c, std::string &out)
 {
-    for (int y = 1; y <= SCREEN_H; y++) paint_row(p, c, y, out);
+    for (int y = 1; y <= painted_rows(p); y++) paint_row(p, c, y, out);
     paint_cursor(p, c, out);
 }
 

@@ -10,6 +10,7 @@
 // and the saved modes, both async-signal-safe.
 #include "terminal/tty.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
@@ -43,6 +44,7 @@ struct Tty {
     bool kitty;              // the kitty keyboard flags were pushed
     bool bell;               // a bell waits for the next paint
     bool too_small;          // the terminal shows the "enlarge" notice
+    bool resized;            // it changed between 24 and 25 rows: a scan::Resize is due
     bool ended;              // input ended or the program was told to stop
     int esc_ms;              // how long an Esc may wait for the rest of a sequence
     std::vector<std::string> notes;  // lines for stderr once the terminal is back
@@ -187,13 +189,14 @@ void check_size()
         cols = ws.ws_col;
         rows = ws.ws_row;
     }
-    tty.too_small = cols < SCREEN_W || rows < SCREEN_H;
+    tty.too_small = cols < SCREEN_W || rows < SCREEN_H - 1;
+    con.rows = std::min(rows, SCREEN_H);
     tty.caps.cols = cols;
     tty.caps.rows = rows;
     painter_reset(tty.painter, tty.caps);
     if (!tty.too_small) return;
     std::string s = "\x1b[0m\x1b[?25l\x1b[H\x1b[2J";
-    s += "Please enlarge the terminal to 80x25 (now " + std::to_string(cols) + "x" +
+    s += "Please enlarge the terminal to 80x" + std::to_string(SCREEN_H - 1) + " (now " + std::to_string(cols) + "x" +
          std::to_string(rows) + ").";
     write_str(s);
 }
@@ -300,7 +303,9 @@ bool handle_signals()
     }
     if (sig_winch) {
         sig_winch = 0;
+        int rows = con.rows;
         check_size();
+        if (con.rows != rows) tty.resized = true;
     }
     if (sig_stop == SIGHUP) {
         // Sent by a hang-up, or by hand to a terminal still there?
@@ -410,6 +415,10 @@ KeyEvent term_key()
 {
     for (;;) {
         if (!handle_signals()) return {-1};
+        if (tty.resized && !tty.too_small) {
+            tty.resized = false;
+            return {KEY_EXTENDED + scan::Resize};
+        }
         long wait = -1;
         if (tty.in_len > 0) {
             long left = tty.in_since + tty.esc_ms - now_ms();
@@ -420,7 +429,7 @@ KeyEvent term_key()
                 if (d.reply == Reply::KittyFlags) use_kitty_keys();
                 // Keys typed blind, while the notice shows, are dropped.
                 if (d.result != Decode::Key || tty.too_small) continue;
-                if (d.key == KEY_EXTENDED + scan::MouseLeft) return {d.key, d.arg[0], d.arg[1]};
+                if (d.arg[0]) return {d.key, d.arg[0], d.arg[1]};  // a click or a notch: where
                 return {d.key};
             }
             if (!late) wait = left;

@@ -366,7 +366,7 @@ TEST_F(EditorE2E, ASignalWhileAFileLoadsIsActedOnAtOnce)
         e.t.keys("Space");
         sleep_ms(200);
         e.t.tmux("resize-window", "-x 60 -y 20");
-        EXPECT_TRUE(e.t.wait_for("Please enlarge the terminal to 80x25 (now 60x20).", 30000));  // once the load is done
+        EXPECT_TRUE(e.t.wait_for("Please enlarge the terminal to 80x24 (now 60x20).", 30000));  // once the load is done
     }
 }
 

@@ -83,7 +83,7 @@ TEST_F(Terminal, SmallTerminalShowsANoticeUntilResized)
     TmuxSession t(PAINTDEMO);
     ASSERT_TRUE(t.wait_for("ready"));
     t.tmux("resize-window", "-x 60 -y 20");
-    EXPECT_TRUE(t.wait_for("Please enlarge the terminal to 80x25 (now 60x20)."));
+    EXPECT_TRUE(t.wait_for("Please enlarge the terminal to 80x24 (now 60x20)."));
     t.tmux("resize-window", "-x 100 -y 30");
     ASSERT_TRUE(t.wait_for("ready"));
     auto pane = t.cells();

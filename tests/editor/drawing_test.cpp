@@ -3,6 +3,7 @@
 // for the history; and the view rendered from the picture.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -33,9 +34,14 @@ struct DrawingTest : ::testing::Test {
     }
 };
 
-// Every Cell that changed lies in the marks of its row.
-void expect_marked(const Picture &before)
+// Every Cell that changed lies in the marks of its row, once the rows the
+// operation said it turned round are turned in the picture before it too.
+void expect_marked(Picture before)
 {
+    for (const RowTurn &t : E.history.turns) {
+        auto first = before.rows.begin() + (t.top - 1), last = before.rows.begin() + t.bottom;
+        std::rotate(first, t.way == RowTurn::Down ? last - 1 : first + 1, last);
+    }
     for (int y = 1; y <= E.pic.height(); y++)
         for (int x = 1; x <= SCREEN_W; x++) {
             if (E.pic.rows[y - 1][x - 1] == before.rows[y - 1][x - 1]) continue;

@@ -234,7 +234,7 @@ TEST_F(StartupTest, EndOfInputInsideADialogLeavesTheDrawing)
 }
 
 // What is kept is the whole picture: a loaded drawing taller than the view
-// keeps the rows above it too, and a block half-way through a move is not
+// keeps the rows below it too, and a block half-way through a move is not
 // in it.
 TEST_F(StartupTest, EndOfInputKeepsEveryRowOfThePicture)
 {
@@ -247,7 +247,7 @@ TEST_F(StartupTest, EndOfInputKeepsEveryRowOfThePicture)
     std::vector<std::string> rows;
     for (size_t at = 0, end; (end = kept.find("\r\n", at)) != std::string::npos; at = end + 2) rows.push_back(kept.substr(at, end - at));
     ASSERT_EQ(rows.size(), 30u);
-    EXPECT_NE(rows[0].find("line 1"), std::string::npos);
-    EXPECT_NE(rows[6].find("Xine 7"), std::string::npos);
+    EXPECT_NE(rows[0].find("Xine 1"), std::string::npos);
+    EXPECT_NE(rows[6].find("line 7"), std::string::npos);
     EXPECT_NE(rows[29].find("line 30"), std::string::npos);
 }

@@ -48,7 +48,7 @@ TEST_F(ExportDialog, SauceWhenAnyFieldIsGiven)
     EXPECT_EQ(s.author, "");
     EXPECT_EQ(s.group, "My BBS");
     EXPECT_EQ(s.date, sauce_today());
-    EXPECT_EQ(s.rows, 24);  // the canvas's height: blank rows at the bottom are kept
+    EXPECT_EQ(s.rows, 1);  // the rows written  // the canvas's height: blank rows at the bottom are kept
     EXPECT_TRUE(s.ice);     // Alt-N was on
 }
 
@@ -139,13 +139,13 @@ TEST_F(LoadAnsi, AtStartUpTheFirst24Rows)
     EXPECT_FALSE(con.ice);
 }
 
-TEST_F(LoadAnsi, MoreRowsAreToldOfAndNothingScrolls)
+// Taller art keeps every row, without a word, and shows its top.
+TEST_F(LoadAnsi, MoreRowsAreKeptAndTheViewShowsTheTop)
 {
     put_file("tall.ans", tall_art(30));
     edit_frozen("", {"tall.ans"});
-    EXPECT_EQ(row_bytes(24, 1, 69), "Only the first 24 rows fit: 6 more left out (the file stays as it is)");
-    EXPECT_EQ(attr_at(1, 24), 0x0C);
-    edit(" ", {"tall.ans"});  // the key that dismisses it
+    EXPECT_EQ(E.pic.height(), 30);
+    EXPECT_EQ(E.pic.rows[29][4].ch, '3');
     EXPECT_EQ(row_bytes(2, 1, 6), "row 1 ");
     EXPECT_EQ(row_bytes(24, 1, 7), "row 23 ");
     EXPECT_EQ(row_bytes(25, 1, 7), "row 24 ");
@@ -263,7 +263,7 @@ TEST_F(ExportDialog, ALoadedRecordIsOfferedAndKept)
         EXPECT_EQ(s->comments, E.pic.sauce->comments);
         EXPECT_EQ(s->font, "IBM VGA50");
         EXPECT_EQ(s->flags, 0x13);
-        EXPECT_EQ(s->rows, E.pic.height());
+        EXPECT_EQ(s->rows, 1);  // the rows written
     }
 }
 

@@ -50,7 +50,7 @@ TEST_F(LoadDrawing, AtStartUpAMissingFileIsReportedAndStaysTheName)
 
 // A drawing of 24 rows fills the canvas and leaves the status line alone,
 // whatever empty lines follow it, at start-up and with Alt-L; a longer one
-// scrolls through and shows its last 24 rows.
+// keeps every row and shows its first 24.
 TEST_F(LoadDrawing, TallDrawings)
 {
     struct Tall {
@@ -69,20 +69,18 @@ TEST_F(LoadDrawing, TallDrawings)
                                             << (at_start ? "at start-up" : "with Alt-L"));
             if (at_start) edit_frozen("", {"tall.vor"});
             else edit_frozen("<A-l>tall.vor<Enter>");
-            int first = t.lines - 23;
-            for (int y = 2; y <= 25; y++) EXPECT_EQ(row_bytes(y, 1, 8), ("line " + std::to_string(first + y - 2) + "   ").substr(0, 8));
+            for (int y = 2; y <= 25; y++) EXPECT_EQ(row_bytes(y, 1, 8), ("line " + std::to_string(y - 1) + "   ").substr(0, 8));
             expect_fresh_status_line();
-            // The rows that scrolled away stay in the picture, above the view.
             EXPECT_EQ(E.pic.height(), t.lines);
-            EXPECT_EQ(E.view_top, first);
-            EXPECT_EQ(E.pic.rows[0][5].ch, '1');
+            EXPECT_EQ(E.view_top, 1);
+            EXPECT_EQ(E.pic.rows[t.lines - 1][5].ch, std::to_string(t.lines)[0]);
         }
     }
 }
 
-// A last row that fills column 80 goes on to the next row, which on the
-// bottom row scrolls once more: the view's last row is blank.
-TEST_F(LoadDrawing, ALastRowFillingColumn80ScrollsOnceMore)
+// A last row that fills column 80 goes on to the next row, which below
+// the 24th is one more row of the picture, blank.
+TEST_F(LoadDrawing, ALastRowFillingColumn80AddsABlankRow)
 {
     for (int lines : {24, 30}) {
         std::string file;
@@ -90,17 +88,17 @@ TEST_F(LoadDrawing, ALastRowFillingColumn80ScrollsOnceMore)
         put_file("wide.vor", file + std::string(80, 'x') + "\r\n");
         edit_frozen("", {"wide.vor"});
         SCOPED_TRACE(lines);
-        EXPECT_EQ(row_bytes(2, 1, 8), "line " + std::to_string(lines - 22) + (lines - 22 < 10 ? "  " : " "));
-        EXPECT_EQ(row_bytes(24, 1, 80), std::string(80, 'x'));
-        EXPECT_EQ(row_bytes(25, 1, 80), std::string(80, ' '));
+        EXPECT_EQ(row_bytes(2, 1, 8), "line 1  ");
         EXPECT_EQ(E.pic.height(), lines + 1);
-        EXPECT_EQ(E.view_top, lines - 22);
+        EXPECT_EQ(E.pic.rows[lines - 1][79].ch, 'x');
+        EXPECT_EQ(E.pic.rows[lines][0].ch, ' ');
+        EXPECT_EQ(E.view_top, 1);
         EXPECT_EQ(row_bytes(1, 1, 6), "(1,1) ");
     }
 }
 
 // Every row of a tall drawing stays in the picture, a large file's too; the
-// view shows the last rows, as the screen always did.
+// view shows the first rows.
 TEST_F(LoadDrawing, EveryRowOfATallDrawingIsKept)
 {
     struct Case {
@@ -119,9 +117,10 @@ TEST_F(LoadDrawing, EveryRowOfATallDrawingIsKept)
         put_file("huge.vor", file);
         edit_frozen("", {"huge.vor"});
         EXPECT_EQ(E.pic.height(), c.height);
-        EXPECT_EQ(view_bottom(), E.pic.height());
-        std::string last = std::to_string(c.lines);
-        EXPECT_EQ(row_bytes(25, 1, static_cast<int>(last.size())), last);
+        EXPECT_EQ(E.view_top, 1);
+        std::string last = std::to_string(c.lines), bottom;
+        for (size_t x = 0; x < last.size(); x++) bottom += static_cast<char>(E.pic.rows[c.height - 1][x].ch);
+        EXPECT_EQ(bottom, last);
         std::string first = std::to_string(c.lines - c.height + 1), top;
         for (size_t x = 0; x < first.size(); x++) top += static_cast<char>(E.pic.rows[0][x].ch);
         EXPECT_EQ(top, first);

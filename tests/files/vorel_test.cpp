@@ -43,12 +43,11 @@ TEST_F(WritingFile, TheCursorRowSetsHowManyLines)
     Canvas c;
     for (int r = 1; r <= 24; r++) c.put(1, r, std::to_string(r), 7);
     c.put(80, 1, "X", 7);  // column 80 never reaches the file
-    for (auto [row, lines] : {std::pair{2, 1}, {13, 12}, {25, 24}}) {
-        ASSERT_EQ(replace_file("n.txt", asciitext(c.data(), savedrows(row))), 1);
+    for (int lines : {1, 12, 24}) {
+        ASSERT_EQ(replace_file("n.txt", asciitext(c.data(), lines)), 1);
         std::string text = get_file("n.txt");
-        EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), lines) << row;
+        EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), lines);
         EXPECT_TRUE(text.starts_with("1\r\n")) << text;
-        EXPECT_EQ(savedrows(row), lines);
     }
 }
 

@@ -379,6 +379,7 @@ struct MouseCase {
     const char *what;
     std::string_view seq;
     int x, y;  // the click's Cell; 0: not a key
+    int key = scan::MouseLeft;
 };
 
 const MouseCase mouse_cases[] = {
@@ -394,8 +395,10 @@ const MouseCase mouse_cases[] = {
     {"sgr ctrl", "\x1b[<16;10;5M", 0, 0},
     {"sgr drag", "\x1b[<32;11;5M", 0, 0},
     {"sgr motion", "\x1b[<35;11;5M", 0, 0},
-    {"sgr wheel up", "\x1b[<64;10;5M", 0, 0},
-    {"sgr wheel down", "\x1b[<65;10;5M", 0, 0},
+    {"sgr wheel up", "\x1b[<64;10;5M", 10, 5, scan::WheelUp},
+    {"sgr wheel down", "\x1b[<65;10;5M", 10, 5, scan::WheelDown},
+    {"sgr wheel released", "\x1b[<64;10;5m", 0, 0},
+    {"sgr wheel with ctrl", "\x1b[<80;10;5M", 0, 0},
     {"sgr button 8", "\x1b[<128;10;5M", 0, 0},
     {"sgr column 0", "\x1b[<0;0;5M", 0, 0},
     {"sgr two numbers", "\x1b[<0;10M", 0, 0},
@@ -410,7 +413,7 @@ const MouseCase mouse_cases[] = {
     {"x10 press", "\x1b[M *%", 10, 5},
     {"x10 far", "\x1b[M \xff\x39", 223, 25},
     {"x10 release", "\x1b[M#*%", 0, 0},
-    {"x10 wheel", "\x1b[M`*%", 0, 0},
+    {"x10 wheel", "\x1b[M`*%", 10, 5, scan::WheelUp},
     {"x10 esc bytes", "\x1b[M\x1b\x1b\x1b", 0, 0},
 };
 
@@ -418,7 +421,7 @@ std::string describe(const MouseCase &c) { return describe(Case{c.what, c.seq, 0
 
 }  // namespace
 
-TEST(KeyDecode, MouseReportsAreALeftClickOrNothing)
+TEST(KeyDecode, MouseReportsAreALeftClickAWheelNotchOrNothing)
 {
     for (const MouseCase &c : mouse_cases) {
         SCOPED_TRACE(describe(c));
@@ -427,7 +430,7 @@ TEST(KeyDecode, MouseReportsAreALeftClickOrNothing)
         EXPECT_EQ(r.result, c.x ? Decode::Key : Decode::NotKey);
         EXPECT_EQ(r.used, c.seq.size());
         if (c.x) {
-            EXPECT_EQ(r.key, X + scan::MouseLeft);
+            EXPECT_EQ(r.key, X + c.key);
             EXPECT_EQ(r.arg[0], c.x);
             EXPECT_EQ(r.arg[1], c.y);
         }
@@ -438,7 +441,7 @@ TEST(KeyDecode, MouseReportsSplitAtEveryByteWaitAndNeverType)
 {
     for (const MouseCase &c : mouse_cases) {
         SCOPED_TRACE(describe(c));
-        std::vector<int> whole = c.x ? std::vector<int>{X + scan::MouseLeft, 'a'} : std::vector<int>{'a'};
+        std::vector<int> whole = c.x ? std::vector<int>{X + c.key, 'a'} : std::vector<int>{'a'};
         for (size_t cut = 1; cut < c.seq.size(); cut++) {
             KeyDecoder d;
             EXPECT_EQ(decode_all(d, c.seq.substr(0, cut), false), std::vector<int>{}) << "cut " << cut;

@@ -33,9 +33,11 @@ constexpr int COMMANDS[] = {
     scan::AltY, scan::AltI, scan::AltLeft, scan::AltRight, scan::AltC, scan::AltX, scan::AltA,
     scan::AltU, scan::AltG, scan::AltF, scan::AltB, scan::AltZ, scan::AltS, scan::AltL,
     scan::F1, scan::F10, scan::AltF1, scan::AltF10, scan::Alt1, scan::Alt5,
-    scan::AltBackspace, scan::AltR, scan::MouseLeft,
+    scan::AltBackspace, scan::AltR, scan::MouseLeft, scan::CtrlHome, scan::CtrlEnd, scan::AltH,
+    scan::WheelUp, scan::WheelDown,
 };
-constexpr int ANSWERS[] = {'y', 'n', 'Y', 's', 'v', 'i', 'm', 'c', 'd', 'q', 'S', ' ', '*',
+// Digits, so that Alt-H is given heights (some of them refused).
+constexpr int ANSWERS[] = {'y', 'n', 'Y', 's', 'v', 'i', 'm', 'c', 'd', 'q', 'S', ' ', '*', '3', '0', '5',
                            keych::Enter, keych::Esc, keych::Backspace, keych::CtrlX, keych::Tab};
 
 int randomkey()
@@ -83,7 +85,8 @@ void invariants()
     check(con.win.left == 1 && con.win.top == 1 && con.win.right == SCREEN_W && con.win.bottom == SCREEN_H,
           "the window is not the whole screen");
     check(con.wscroll == 0, "con.wscroll left on");
-    check(E.pic.height() >= VIEW_ROWS && E.view_top >= 1 && view_bottom() <= E.pic.height(),
+    check(E.pic.height() >= VIEW_ROWS && E.pic.height() <= MAX_PICTURE_ROWS && E.view_top >= 1 &&
+              E.view_top <= last_view_top() && view_bottom() <= E.pic.height(),
           "the view is not inside the picture");
     check(x >= 1 && x <= SCREEN_W && y >= E.view_top && y <= view_bottom(), "the cursor is off the view");
     check(con.x == x && con.y == screen_row(y), "the screen's cursor is not the editor's");
@@ -99,7 +102,7 @@ void invariants()
           "set or mode out of range");
     check(con.attr == (E.fg_color | E.bg_color << 4), "the drawing colours are not current");
     check(con.shape == (E.overwrite_flag ? CursorShape::Block : CursorShape::Underline), "wrong cursor shape");
-    std::string field = "(" + std::to_string(y - E.view_top + 1) + "," + std::to_string(x) + ")";
+    std::string field = "(" + std::to_string(y) + "," + std::to_string(x) + ")";
     check(row_bytes(1, 1, static_cast<int>(field.size())) == field, "the position field does not match the cursor");
     for (int i = 1; i <= static_cast<int>(field.size()); i++)
         check(attr_at(i, 1) == 0x0C, "the position field is not light red");
