@@ -662,8 +662,11 @@ void paint(Painter &p, const Console &c, std::string &out)
         paint_rows(trial, c, s);
         if (s.size() < best_out.size()) best = trial, best_out = std::move(s);
     };
+    // A shift that saves less than half the Cells the other saves is not
+    // worth a trial (a picture turned round shows both).
+    const int most = std::max(scrolls[0].saved, scrolls[1].saved);
     for (const Scroll &s : scrolls)
-        if (s.saved) weigh([&](Painter &t, std::string &o) { scroll_rows(t, c, s, o); });
+        if (s.saved && 2 * s.saved >= most) weigh([&](Painter &t, std::string &o) { scroll_rows(t, c, s, o); });
     if (below) weigh([&](Painter &t, std::string &o) { erase_below(t, c, below, o); });
     p = best;
     out += best_out;
