@@ -38,7 +38,8 @@ TermCaps term_caps(const char *term, const char *colorterm, bool real_xterm)
     // XTERM_VERSION) gets it. tmux 3.3 repeats ASCII only and drops a
     // repeated box-drawing glyph; the Linux console and GNU screen have none.
     t.rep = is("xterm") && real_xterm;
-    // SU/SD came with the VT420; the Linux console and GNU screen lack them.
+    // SU/SD are no VT102 operation: the Linux console ignores them, and GNU
+    // screen is not relied on for them.
     t.scroll = t.edit && !is("linux") && !is("screen");
     return t;
 }

@@ -444,9 +444,9 @@ void show_view(int top, int first_row = 2)
 // itself, leaves the status line alone, and only the rows that came in or
 // changed are written. On xterm 80x25 the band ends at the screen's bottom
 // (delete/insert line, no region); a taller one needs a region and scrolls
-// it where the cursor stands; the Linux console has no SU/SD; a terminal
-// with none of these takes line feeds or reverse indexes at the region's
-// edge. A paint never costs more than writing the rows that changed.
+// it where the cursor stands; the Linux console and GNU screen get no SU/SD;
+// a terminal with none of these takes line feeds or reverse indexes at the
+// region's edge. A paint never costs more than writing the rows that changed.
 TEST_F(PresentTest, ViewScrolledByTheTerminal)
 {
     struct Case {
@@ -468,7 +468,7 @@ TEST_F(PresentTest, ViewScrolledByTheTerminal)
         {100, 98, 20, true, "\x1b[5A\x1b[2L"},
     };
     for (const Case &c : cases)
-        for (const Kind *k : {&XTERM, &XTERM_TALL, &LINUX, &PLAIN}) {
+        for (const Kind *k : {&XTERM, &XTERM_TALL, &LINUX, &KINDS[3], &PLAIN}) {
             SCOPED_TRACE(std::to_string(c.from) + " to " + std::to_string(c.to) + " from row " + std::to_string(c.first_row) +
                          (c.edits ? " edited" : "") + " on " + k->name);
             use(*k);
