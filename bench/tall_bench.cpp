@@ -8,9 +8,8 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cstdio>
+#include <cstdlib>
 #include <string>
-#include <vector>
 
 #include <unistd.h>
 

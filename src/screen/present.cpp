@@ -254,15 +254,20 @@ int cells_differing(const Painter &p, const Console &c, int y_con, int y_shown)
     return n;
 }
 
-// How many Cells of each row the terminal does not show as the console has
-// them: row y's count at index y.
-using RowDiffs = std::array<int, SCREEN_H + 1>;
+// What each row costs in Cells to write: as the terminal shows it now, and
+// once erased (its glyphs that are not blanks), row y's at index y.
+struct RowCosts {
+    std::array<int, SCREEN_H + 1> now{}, erased{};
+};
 
-RowDiffs row_diffs(const Painter &p, const Console &c)
+RowCosts row_costs(const Painter &p, const Console &c)
 {
-    RowDiffs d{};
-    for (int y = 1; y <= SCREEN_H; y++) d[y] = cells_differing(p, c, y, y);
-    return d;
+    RowCosts r;
+    for (int y = 1; y <= SCREEN_H; y++) {
+        r.now[y] = cells_differing(p, c, y, y);
+        for (int x = 1; x <= SCREEN_W; x++) r.erased[y] += !blank(c.cells[index_of(x, y)].ch);
+    }
+    return r;
 }
 
 struct Scroll {
@@ -272,36 +277,45 @@ struct Scroll {
 };
 
 // The band of rows that, moved by `by` rows (> 0: up), leaves the fewest
-// Cells to paint. Rows edited besides may lie inside the band: they cost
-// their differing Cells either way. Only a shift that brings some changed
-// row right as a whole is looked at, so that a typed character costs a few
-// row compares.
-Scroll band_moved_by(const Painter &p, const Console &c, const RowDiffs &diffs, int by)
+// Cells to paint: the Cells its rows gain, less what the rows that come in
+// erased at its other end lose. Rows edited besides may lie inside the
+// band: they cost their differing Cells either way. Only a shift that
+// brings some changed row right as a whole is looked at, so that a typed
+// character costs a few row compares.
+Scroll band_moved_by(const Painter &p, const Console &c, const RowCosts &costs, int by)
 {
     const int first = std::max(1, 1 - by), last = std::min(SCREEN_H, SCREEN_H - by);
     bool anchored = false;
-    for (int y = first; y <= last && !anchored; y++) anchored = diffs[y] && row_same(p, c, y, y + by);
+    for (int y = first; y <= last && !anchored; y++) anchored = costs.now[y] && row_same(p, c, y, y + by);
     Scroll best{0, 0, by, 0};
     if (!anchored) return best;
-    // The run of rows whose Cells gained most (Kadane's maximum subarray).
+    auto lost = [&](int from, int to) {  // rows from-to erased
+        int n = 0;
+        for (int r = from; r <= to; r++) n += costs.erased[r] - costs.now[r];
+        return n;
+    };
+    // The best band ending at each row (a maximum subarray, Kadane's way,
+    // with the rows coming in above a band moving down counted at its start
+    // and those below one moving up at its end).
     int start = first, sum = 0;
     for (int y = first; y <= last; y++) {
-        if (sum <= 0) start = y, sum = 0;
-        sum += diffs[y] - cells_differing(p, c, y, y + by);
-        // The region takes in the rows that the band leaves.
-        if (sum > best.saved) best = {by > 0 ? start : start + by, by > 0 ? y + by : y, by, sum};
+        const int fresh = by < 0 ? -lost(y + by, y - 1) : 0;
+        if (y == first || fresh > sum) start = y, sum = fresh;
+        sum += costs.now[y] - cells_differing(p, c, y, y + by);
+        const int saved = sum - (by > 0 ? lost(y + 1, y + by) : 0);
+        if (saved > best.saved) best = {by > 0 ? start : start + by, by > 0 ? y + by : y, by, saved};
     }
     return best;
 }
 
 // The band moved up, and the one moved down, that save the most Cells, by
 // any number of rows.
-std::array<Scroll, 2> find_scrolls(const Painter &p, const Console &c, const RowDiffs &diffs)
+std::array<Scroll, 2> find_scrolls(const Painter &p, const Console &c, const RowCosts &costs)
 {
     std::array<Scroll, 2> best{Scroll{0, 0, 1, 0}, Scroll{0, 0, -1, 0}};
     for (int n = 1; n < SCREEN_H; n++)
         for (Scroll &b : best) {
-            Scroll s = band_moved_by(p, c, diffs, b.by > 0 ? n : -n);
+            Scroll s = band_moved_by(p, c, costs, b.by > 0 ? n : -n);
             if (s.saved > b.saved) b = s;
         }
     return best;
@@ -650,7 +664,7 @@ void paint(Painter &p, const Console &c, std::string &out)
         paint_rows(p, c, out);
         return;
     }
-    const std::array<Scroll, 2> scrolls = find_scrolls(p, c, row_diffs(p, c));
+    const std::array<Scroll, 2> scrolls = find_scrolls(p, c, row_costs(p, c));
     const int below = p.caps.bce ? blank_bottom(p, c) : 0;
     if (!scrolls[0].saved && !scrolls[1].saved && !below) return paint_rows(p, c, out);
     Painter best = p;
