@@ -495,6 +495,19 @@ TEST_F(PresentTest, ViewScrolledByTheTerminal)
         }
 }
 
+// A row inserted under a shorter one: only the rows from it down move, not
+// the short row above (which the move would erase and write again), though
+// the blank new row looks more like the short row than the long one it
+// replaces.
+TEST_F(PresentTest, AnInsertedRowMovesOnlyTheRowsBelow)
+{
+    for (int y = 2; y <= 25; y++) cursorto(1, y), cprintf("%s", std::string(y == 9 ? 5 : 70, static_cast<char>('A' + y)).c_str());
+    cursorto(1, 10);
+    repaint();
+    insertline();
+    EXPECT_EQ(repaint(), "\x1b[L\r");
+}
+
 // Edits within a row and blank runs, on xterm and on a terminal with none
 // of its operations (where the model checks the Cells written instead).
 TEST_F(PresentTest, RowEditsUseTheTerminalsOperations)
