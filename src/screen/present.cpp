@@ -303,7 +303,9 @@ Scroll band_moved_by(const Painter &p, const Console &c, const RowCosts &costs, 
         if (y == first || fresh > sum) start = y, sum = fresh;
         sum += costs.now[y] - cells_differing(p, c, y, y + by);
         const int saved = sum - (by > 0 ? lost(y + 1, y + by) : 0);
-        if (saved > best.saved) best = {by > 0 ? start : start + by, by > 0 ? y + by : y, by, saved};
+        // On a tie the longer band: one that reaches the screen's bottom
+        // needs no region to delete or insert lines in.
+        if (saved > 0 && saved >= best.saved) best = {by > 0 ? start : start + by, by > 0 ? y + by : y, by, saved};
     }
     return best;
 }

@@ -495,17 +495,30 @@ TEST_F(PresentTest, ViewScrolledByTheTerminal)
         }
 }
 
-// A row inserted under a shorter one: only the rows from it down move, not
-// the short row above (which the move would erase and write again), though
-// the blank new row looks more like the short row than the long one it
-// replaces.
-TEST_F(PresentTest, AnInsertedRowMovesOnlyTheRowsBelow)
+// Rows of unlike lengths, the bottom ones blank: a row inserted under a
+// shorter one moves only the rows from it down, not the short row above
+// (which the move would erase and write again), though the blank new row
+// looks more like it than like the long one it replaces; a deleted row
+// moves the blank rows too, which spares a scroll region.
+TEST_F(PresentTest, RowsMovedAreTheRowsBelow)
 {
-    for (int y = 2; y <= 25; y++) cursorto(1, y), cprintf("%s", std::string(y == 9 ? 5 : 70, static_cast<char>('A' + y)).c_str());
-    cursorto(1, 10);
-    repaint();
-    insertline();
-    EXPECT_EQ(repaint(), "\x1b[L\r");
+    struct Case {
+        const char *what;
+        void (*edit)();
+        const char *bytes;
+    } cases[] = {
+        {"inserted", insertline, "\x1b[L\r"},
+        {"deleted", deleteline, "\x1b[M\r"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        console_init(7);
+        for (int y = 2; y <= 20; y++) cursorto(1, y), cprintf("%s", std::string(y == 9 ? 5 : 70, static_cast<char>('A' + y)).c_str());
+        cursorto(1, 10);
+        repaint();
+        c.edit();
+        EXPECT_EQ(repaint(), c.bytes);
+    }
 }
 
 // Edits within a row and blank runs, on xterm and on a terminal with none
