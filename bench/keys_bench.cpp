@@ -18,19 +18,9 @@
 #include "screen/cp437.h"
 #include "screen/present.h"
 #include "bound.h"
+#include "ncurses_term.h"
 #include "script.h"
 
-#ifdef HAVE_NCURSES
-#include <clocale>
-#include <cstdio>
-#include <cwchar>
-#include <fcntl.h>
-#include <ncursesw/curses.h>
-#include <poll.h>
-#include <pty.h>
-#include <termios.h>
-#include <unistd.h>
-#endif
 
 namespace {
 
@@ -138,98 +128,6 @@ Session column_shift_keys()
     return s;
 }
 
-// ------------------------------------------------------------ ncurses ---
-
-#ifdef HAVE_NCURSES
-
-// An ncurses screen on a pty of 80x25, TERM=xterm-256color, drawing the
-// console's Cells with colour pairs and letting ncurses optimise.
-struct Curses {
-    int master = -1, slave = -1;
-    FILE *out = nullptr, *in = nullptr;
-    SCREEN *screen = nullptr;
-
-    Curses()
-    {
-        winsize ws{};
-        ws.ws_row = SCREEN_H;
-        ws.ws_col = SCREEN_W;
-        if (openpty(&master, &slave, nullptr, nullptr, &ws) != 0) return;
-        termios t;
-        tcgetattr(slave, &t);
-        cfmakeraw(&t);
-        tcsetattr(slave, TCSANOW, &t);
-        std::setlocale(LC_ALL, "C.UTF-8");
-        out = fdopen(dup(slave), "w");
-        in = fdopen(dup(slave), "r");
-        screen = newterm("xterm-256color", out, in);
-        set_term(screen);
-        raw();
-        noecho();
-        nonl();
-        idlok(stdscr, TRUE);
-        idcok(stdscr, TRUE);
-        start_color();
-        // Pair a + 1 is attribute a's colours, the PC's order turned ANSI.
-        auto colour = [](int pc) { return static_cast<short>(ansi_of_pc[pc & 7] + (pc & 8 ? 8 : 0)); };
-        for (int a = 0; a < 128; a++) init_pair(static_cast<short>(a + 1), colour(a & 15), colour(a >> 4));
-        drain();
-    }
-    ~Curses()
-    {
-        if (!screen) return;
-        endwin();
-        delscreen(screen);
-        fclose(out);
-        fclose(in);
-        close(slave);
-        close(master);
-    }
-
-    // Reads what ncurses wrote, up to a mark written behind it.
-    size_t drain()
-    {
-        static const char mark[] = "\x1b[99999Z";  // no program sends this
-        (void)!write(slave, mark, sizeof mark - 1);
-        std::string seen;
-        char buf[8192];
-        for (;;) {
-            pollfd pfd{master, POLLIN, 0};
-            if (poll(&pfd, 1, 2000) <= 0) return 0;
-            ssize_t n = read(master, buf, sizeof buf);
-            if (n <= 0) return 0;
-            seen.append(buf, n);
-            if (seen.size() >= sizeof mark - 1 && seen.compare(seen.size() - (sizeof mark - 1), sizeof mark - 1, mark) == 0)
-                return seen.size() - (sizeof mark - 1);
-        }
-    }
-
-    // The bytes ncurses sends to show c.
-    size_t show(const Console &c)
-    {
-        for (int y = 0; y < SCREEN_H; y++)
-            for (int x = 0; x < SCREEN_W; x++) {
-                const Cell cell = c.cells[y * SCREEN_W + x];
-                wchar_t wc[2] = {static_cast<wchar_t>(cp437_unicode[cell.ch]), 0};
-                cchar_t cc;
-                setcchar(&cc, wc, cell.attr & 0x80 ? A_BLINK : A_NORMAL, static_cast<short>((cell.attr & 0x7F) + 1), nullptr);
-                mvadd_wch(y, x, &cc);
-            }
-        move(c.y - 1, c.x - 1);
-        curs_set(c.shape == CursorShape::Hidden ? 0 : c.shape == CursorShape::Block ? 2 : 1);
-        refresh();
-        return drain();
-    }
-};
-
-#else
-
-struct Curses {
-    size_t show(const Console &) { return 0; }
-};
-
-#endif
-
 // ---------------------------------------------------------- benchmarks ---
 
 struct Tally {
@@ -244,9 +142,7 @@ void report(benchmark::State &state, const Tally &t)
     state.counters["ncurses"] = static_cast<double>(t.ncurses) / k;
     state.counters["bound_ratio"] = static_cast<double>(t.bytes) / static_cast<double>(t.bound);
     state.counters["ncurses_ratio"] = t.ncurses ? static_cast<double>(t.bytes) / static_cast<double>(t.ncurses) : 0;
-#ifndef HAVE_NCURSES
-    state.counters["ncurses_missing"] = 1;
-#endif
+    if (!CURSES_BUILT) state.counters["ncurses_missing"] = 1;
 }
 
 // One kind of key: the session through the editor, each state painted by

@@ -2,12 +2,14 @@
 // it shows to what the Cell array holds.
 //
 // Each paint weighs its ways against each other by their bytes: Cells
-// written one by one, rows moved by the terminal (delete/insert line), a
-// row's Cells moved sideways (delete/insert character), the rest of a row or
-// of the screen erased in a background colour, a run of one glyph repeated.
+// written one by one, a band of rows shifted by the terminal (a view
+// scrolled by any number of rows, a row deleted or inserted), a row's Cells
+// moved sideways (delete/insert character), the rest of a row or of the
+// screen erased in a background colour, a run of one glyph repeated.
 #include "screen/present.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <string_view>
 
 #include "screen/cp437.h"
@@ -36,6 +38,9 @@ TermCaps term_caps(const char *term, const char *colorterm, bool real_xterm)
     // XTERM_VERSION) gets it. tmux 3.3 repeats ASCII only and drops a
     // repeated box-drawing glyph; the Linux console and GNU screen have none.
     t.rep = is("xterm") && real_xterm;
+    // SU/SD are no VT102 operation: the Linux console ignores them, and GNU
+    // screen is not relied on for them.
+    t.scroll = t.edit && !is("linux") && !is("screen");
     return t;
 }
 
@@ -221,9 +226,11 @@ void move_to_row(Painter &p, const Console &c, int y, std::string &out)
 }  // namespace
 
 // ------------------------------------------------------ moving rows ---
-// Deleting or inserting a row moves every row below it. The terminal can do
-// that itself (delete/insert line, or a line feed / reverse index at the
-// edge of a scroll region) for a few bytes instead of repainting the rows.
+// A view scrolled by some rows, a row deleted or inserted: a band of rows
+// that the terminal shows already, only shifted up or down. The terminal
+// can move them itself (delete/insert line, scroll up/down, line feeds or
+// reverse indexes at the edge of a scroll region) for a few bytes instead
+// of their Cells again.
 
 namespace {
 
@@ -236,29 +243,83 @@ bool row_same(const Painter &p, const Console &c, int y_con, int y_shown)
     return true;
 }
 
-struct Scroll {
-    int top, bottom;  // the region, inclusive
-    int dir;          // +1 the rows move up, -1 down
-    int saved;        // rows that need no painting thanks to it
+// The Cells of console row y_con that terminal row y_shown does not show.
+int cells_differing(const Painter &p, const Console &c, int y_con, int y_shown)
+{
+    int n = 0;
+    for (int x = 1; x <= SCREEN_W; x++) {
+        int i = index_of(x, y_shown);
+        n += !matches(p.shown[i], p.known[i], c.cells[index_of(x, y_con)], p.caps.sgr.ice);
+    }
+    return n;
+}
+
+// What each row costs in Cells to write: as the terminal shows it now, and
+// once erased (its glyphs that are not blanks), row y's at index y.
+struct RowCosts {
+    std::array<int, SCREEN_H + 1> now{}, erased{};
 };
 
-// The longest band of rows that the terminal shows one row off, for rows
-// moving up (dir +1) or down (dir -1).
-Scroll find_scroll(const Painter &p, const Console &c, int dir)
+RowCosts row_costs(const Painter &p, const Console &c)
 {
-    Scroll best{0, 0, dir, 0};
-    int start = 0, saved = 0;
-    for (int y = 1; y <= SCREEN_H + 1; y++) {
-        int from = y + dir;
-        bool moved = y <= SCREEN_H && from >= 1 && from <= SCREEN_H && row_same(p, c, y, from);
-        if (moved) {
-            if (!start) start = y, saved = 0;
-            if (!row_same(p, c, y, y)) saved++;
-        } else if (start) {
-            if (saved > best.saved) best = {dir > 0 ? start : start - 1, dir > 0 ? y : y - 1, dir, saved};
-            start = 0;
-        }
+    RowCosts r;
+    for (int y = 1; y <= SCREEN_H; y++) {
+        r.now[y] = cells_differing(p, c, y, y);
+        for (int x = 1; x <= SCREEN_W; x++) r.erased[y] += !blank(c.cells[index_of(x, y)].ch);
     }
+    return r;
+}
+
+struct Scroll {
+    int top, bottom;  // the region, inclusive
+    int by;           // rows its content moves: > 0 up, < 0 down
+    int saved;        // Cells that need no painting thanks to it
+};
+
+// The band of rows that, moved by `by` rows (> 0: up), leaves the fewest
+// Cells to paint: the Cells its rows gain, less what the rows that come in
+// erased at its other end lose. Rows edited besides may lie inside the
+// band: they cost their differing Cells either way. Only a shift that
+// brings some changed row right as a whole is looked at, so that a typed
+// character costs a few row compares.
+Scroll band_moved_by(const Painter &p, const Console &c, const RowCosts &costs, int by)
+{
+    const int first = std::max(1, 1 - by), last = std::min(SCREEN_H, SCREEN_H - by);
+    bool anchored = false;
+    for (int y = first; y <= last && !anchored; y++) anchored = costs.now[y] && row_same(p, c, y, y + by);
+    Scroll best{0, 0, by, 0};
+    if (!anchored) return best;
+    auto lost = [&](int from, int to) {  // rows from-to erased
+        int n = 0;
+        for (int r = from; r <= to; r++) n += costs.erased[r] - costs.now[r];
+        return n;
+    };
+    // The best band ending at each row (a maximum subarray, Kadane's way,
+    // with the rows coming in above a band moving down counted at its start
+    // and those below one moving up at its end).
+    int start = first, sum = 0;
+    for (int y = first; y <= last; y++) {
+        const int fresh = by < 0 ? -lost(y + by, y - 1) : 0;
+        if (y == first || fresh > sum) start = y, sum = fresh;
+        sum += costs.now[y] - cells_differing(p, c, y, y + by);
+        const int saved = sum - (by > 0 ? lost(y + 1, y + by) : 0);
+        // On a tie the longer band: one that reaches the screen's bottom
+        // needs no region to delete or insert lines in.
+        if (saved > 0 && saved >= best.saved) best = {by > 0 ? start : start + by, by > 0 ? y + by : y, by, saved};
+    }
+    return best;
+}
+
+// The band moved up, and the one moved down, that save the most Cells, by
+// any number of rows.
+std::array<Scroll, 2> find_scrolls(const Painter &p, const Console &c, const RowCosts &costs)
+{
+    std::array<Scroll, 2> best{Scroll{0, 0, 1, 0}, Scroll{0, 0, -1, 0}};
+    for (int n = 1; n < SCREEN_H; n++)
+        for (Scroll &b : best) {
+            Scroll s = band_moved_by(p, c, costs, b.by > 0 ? n : -n);
+            if (s.saved > b.saved) b = s;
+        }
     return best;
 }
 
@@ -266,23 +327,61 @@ Scroll find_scroll(const Painter &p, const Console &c, int dir)
 void shift_rows(Painter &p, const Scroll &s)
 {
     auto cell = [&](int y) { return (y - 1) * SCREEN_W; };
+    const int n = std::abs(s.by);
     auto move = [&](auto &a) {
-        if (s.dir > 0) std::copy(a.begin() + cell(s.top + 1), a.begin() + cell(s.bottom + 1), a.begin() + cell(s.top));
-        else std::copy_backward(a.begin() + cell(s.top), a.begin() + cell(s.bottom), a.begin() + cell(s.bottom + 1));
+        if (s.by > 0) std::copy(a.begin() + cell(s.top + n), a.begin() + cell(s.bottom + 1), a.begin() + cell(s.top));
+        else std::copy_backward(a.begin() + cell(s.top), a.begin() + cell(s.bottom + 1 - n), a.begin() + cell(s.bottom + 1));
     };
     move(p.shown);
     move(p.known);
-    int in = s.dir > 0 ? s.bottom : s.top;
-    erase_cells(p, cell(in), cell(in + 1));
+    const int in = s.by > 0 ? s.bottom + 1 - n : s.top;
+    erase_cells(p, cell(in), cell(in + n));
 }
 
-// Delete or insert line where the terminal has them: at the region's top,
-// and without a region at all when it ends at the bottom of a terminal of
-// exactly 25 rows. Else a line feed at the region's bottom or a reverse
-// index at its top.
+// The ways to move the region's rows once it is set (or needs none), each
+// from the painter's state: scroll up/down where the cursor stands, delete
+// or insert lines at the region's top, line feeds at its bottom or reverse
+// indexes at its top. The shortest is taken.
+void move_region(Painter &p, const Console &c, const Scroll &s, bool edge_scrolls, std::string &out)
+{
+    const int n = std::abs(s.by);
+    Painter best = p;
+    std::string best_out;
+    auto consider = [&](const Painter &trial, std::string bytes) {
+        if (best_out.empty() || bytes.size() < best_out.size()) best = trial, best_out = std::move(bytes);
+    };
+    if (p.caps.scroll && edge_scrolls) {
+        std::string b;
+        append_csi_count(b, n, s.by > 0 ? 'S' : 'T');
+        consider(p, std::move(b));
+    }
+    if (p.caps.edit) {
+        Painter t = p;
+        std::string b;
+        move_to_row(t, c, s.top, b);
+        append_csi_count(b, n, s.by > 0 ? 'M' : 'L');
+        t.cur_x = 0;  // some terminals go to column 1, some stay
+        consider(t, std::move(b));
+    }
+    if (edge_scrolls) {
+        Painter t = p;
+        std::string b;
+        move_to(t, c, 1, s.by > 0 ? s.bottom : s.top, b);
+        for (int i = 0; i < n; i++) b += s.by > 0 ? "\n" : "\x1bM";
+        consider(t, std::move(b));
+    }
+    p = best;
+    out += best_out;
+}
+
+// Rows move inside a scroll region of the band; a band that ends at the
+// bottom of a terminal of exactly 25 rows needs none for delete/insert
+// line, and one of the whole screen none at all.
 void scroll_rows(Painter &p, const Console &c, const Scroll &s, std::string &out)
 {
-    bool region = !p.caps.edit || s.bottom != SCREEN_H || p.caps.rows != SCREEN_H;
+    const bool to_bottom = s.bottom == SCREEN_H && p.caps.rows == SCREEN_H;
+    const bool whole = to_bottom && s.top == 1;
+    const bool region = !whole && !(p.caps.edit && to_bottom);
     if (region) {
         out += "\x1b[";
         append_num(out, s.top);
@@ -291,15 +390,8 @@ void scroll_rows(Painter &p, const Console &c, const Scroll &s, std::string &out
         out += 'r';
         p.cur_x = p.cur_y = 0;  // home on most terminals, but not promised
     }
-    prepare_erase(p, c, index_of(1, s.dir > 0 ? s.bottom : s.top), out);
-    if (p.caps.edit) {
-        move_to_row(p, c, s.top, out);
-        out += s.dir > 0 ? "\x1b[M" : "\x1b[L";
-        p.cur_x = 0;  // some terminals go to column 1, some stay
-    } else {
-        move_to(p, c, 1, s.dir > 0 ? s.bottom : s.top, out);
-        out += s.dir > 0 ? "\n" : "\x1bM";  // at the region's edge: scroll it
-    }
+    prepare_erase(p, c, index_of(1, s.by > 0 ? s.bottom + 1 - s.by : s.top), out);
+    move_region(p, c, s, region || whole, out);
     if (region) {
         out += "\x1b[r";  // whole screen again
         p.cur_x = p.cur_y = 0;
@@ -578,9 +670,9 @@ void paint(Painter &p, const Console &c, std::string &out)
         paint_rows(p, c, out);
         return;
     }
-    Scroll up = find_scroll(p, c, +1), down = find_scroll(p, c, -1);
+    const std::array<Scroll, 2> scrolls = find_scrolls(p, c, row_costs(p, c));
     const int below = p.caps.bce ? blank_bottom(p, c) : 0;
-    if (!up.saved && !down.saved && !below) return paint_rows(p, c, out);
+    if (!scrolls[0].saved && !scrolls[1].saved && !below) return paint_rows(p, c, out);
     Painter best = p;
     std::string best_out;
     paint_rows(best, c, best_out);
@@ -591,8 +683,11 @@ void paint(Painter &p, const Console &c, std::string &out)
         paint_rows(trial, c, s);
         if (s.size() < best_out.size()) best = trial, best_out = std::move(s);
     };
-    for (const Scroll &s : {up, down})
-        if (s.saved) weigh([&](Painter &t, std::string &o) { scroll_rows(t, c, s, o); });
+    // A shift that saves less than half the Cells the other saves is not
+    // worth a trial (a picture turned round shows both).
+    const int most = std::max(scrolls[0].saved, scrolls[1].saved);
+    for (const Scroll &s : scrolls)
+        if (s.saved && 2 * s.saved >= most) weigh([&](Painter &t, std::string &o) { scroll_rows(t, c, s, o); });
     if (below) weigh([&](Painter &t, std::string &o) { erase_below(t, c, below, o); });
     p = best;
     out += best_out;

@@ -25,6 +25,7 @@ struct TermCaps {
     bool edit = false;           // IL/DL inside a scroll region, ICH/DCH
     bool bce = false;            // erased Cells take the current background
     bool rep = false;            // REP repeats the glyph just written
+    bool scroll = false;         // SU/SD scroll the region, the cursor left where it is
     int cols = 0, rows = 0;      // the terminal's size when known, else 0
 };
 

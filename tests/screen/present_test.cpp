@@ -3,6 +3,8 @@
 // short forms (no repeated SGR, the cheapest cursor move).
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <memory>
 #include <random>
 #include <string>
@@ -30,11 +32,12 @@ struct VtKind {
     bool edit = true;  // IL/DL/ICH/DCH
     bool bce = true;   // erased Cells take the pen's background
     bool rep = true;   // REP
+    bool scroll = true;  // SU/SD
 };
 
 // Just enough of an xterm to run the painter's output: printing with the
 // pending wrap at the right margin, CR/LF/BS/RI, CUP/CUU/CUD/CUF/CUB, the
-// scroll region, IL/DL/ICH/DCH, EL/ED, REP, SGR, DECSCUSR and cursor
+// scroll region, SU/SD, IL/DL/ICH/DCH, EL/ED, REP, SGR, DECSCUSR and cursor
 // visibility. A terminal without back-colour erase fills erased Cells with
 // a mark in its default colours, so that they must be painted over; one
 // without an operation fails the test when it gets it.
@@ -154,6 +157,8 @@ struct Vt {
         else if (final == 'J' && p.empty()) erase(x, y, w, h);
         else if (final == 'K' && p.empty()) erase(x, y, w, y);
         else if (final == 'L' || final == 'M' || final == '@' || final == 'P') edit(arg(0, 1), final);
+        else if ((final == 'S' || final == 'T') && !kind.scroll) ADD_FAILURE() << "this terminal has no SU/SD";
+        else if (final == 'S' || final == 'T') move_rows(top, arg(0, 1), final == 'S' ? 1 : -1);
         else if (final == 'b' && !kind.rep) ADD_FAILURE() << "this terminal has no REP";
         else if (final == 'b') for (int n = arg(0, 1); n > 0; n--) print(last);
         else ADD_FAILURE() << "unexpected CSI final " << final;
@@ -235,23 +240,26 @@ struct Kind {
     int w, h;
 };
 
-TermCaps caps_of(bool edit, bool bce, bool rep, int cols, int rows, bool truecolor = false, bool ice = false)
+TermCaps caps_of(VtKind k, int cols, int rows, bool truecolor = false, bool ice = false)
 {
     TermCaps t;
     t.sgr = {truecolor, ice};
-    t.edit = edit, t.bce = bce, t.rep = rep, t.cols = cols, t.rows = rows;
+    t.edit = k.edit, t.bce = k.bce, t.rep = k.rep, t.scroll = k.scroll, t.cols = cols, t.rows = rows;
     return t;
 }
 
-const Kind XTERM{"xterm 80x25", caps_of(true, true, true, 80, 25), {}, 80, 25};
-const Kind PLAIN{"unknown terminal", caps_of(false, false, false, 0, 0), {false, false, false}, 80, 25};
+constexpr VtKind LINUX_VT{true, true, false, false}, SCREEN_VT{true, false, false, false}, PLAIN_VT{false, false, false, false};
+const Kind XTERM{"xterm 80x25", caps_of({}, 80, 25), {}, 80, 25};
+const Kind XTERM_TALL{"xterm 132x40, truecolor", caps_of({}, 132, 40, true), {}, 132, 40};
+const Kind LINUX{"Linux console", caps_of(LINUX_VT, 80, 25), LINUX_VT, 80, 25};
+const Kind PLAIN{"unknown terminal", caps_of(PLAIN_VT, 0, 0), PLAIN_VT, 80, 25};
 
 const Kind KINDS[] = {
     XTERM,
-    {"xterm 132x40, truecolor", caps_of(true, true, true, 132, 40, true), {}, 132, 40},
-    {"Linux console", caps_of(true, true, false, 80, 25), {true, true, false}, 80, 25},
-    {"GNU screen, size unknown", caps_of(true, false, false, 0, 0), {true, false, false}, 100, 30},
-    {"size unknown, iCE colours", caps_of(true, true, true, 0, 0, false, true), {}, 90, 28},
+    XTERM_TALL,
+    LINUX,
+    {"GNU screen, size unknown", caps_of(SCREEN_VT, 0, 0), SCREEN_VT, 100, 30},
+    {"size unknown, iCE colours", caps_of({}, 0, 0, false, true), {}, 90, 28},
     PLAIN,
 };
 
@@ -339,6 +347,13 @@ TEST(Present, RandomEditsReachEveryKindOfTerminal)
                 setwindow(1, 1, 80, 25);
                 break;
             case 8: setcursorshape(pick(3)); break;
+            case 9: {  // the view scrolled by some rows, new ones coming in
+                const int by = 1 + pick(23), top = 2 + pick(by < 23 ? 2 : 1);
+                if (pick(2)) moverect(1, top + by, 80, 25, 1, top);
+                else moverect(1, top, 80, 25 - by, 1, top + by);
+                for (int n = pick(40); n >= 0; n--) cell_at(1 + pick(80), 1 + pick(25)) = Cell{uint8_t(pick(256)), some_attr()};
+                break;
+            }
             default: cursorto(x, y);
             }
             std::string bytes;
@@ -387,7 +402,8 @@ TEST_F(PresentTest, RowsMovedByTheTerminal)
         std::string deleted, inserted;
     } cases[] = {
         {XTERM, "\x1b[5H\x1b[M\r", "\x1b[L\r"},
-        {KINDS[4], "\x1b[5;25r\x1b[5H\x1b[M\x1b[r\x1b[5H", "\x1b[5;25r\x1b[5H\x1b[L\x1b[r\x1b[5H"},
+        {KINDS[4], "\x1b[5;25r\x1b[S\x1b[r\x1b[5H", "\x1b[5;25r\x1b[T\x1b[r\x1b[5H"},
+        {LINUX, "\x1b[5H\x1b[M\r", "\x1b[L\r"},
         {PLAIN, "\x1b[5;25r\x1b[25H\n\x1b[r\x1b[25H" + std::string(80, ' ') + "\x1b[5H",
          "\x1b[5;25r\x1b[5H\x1bM\x1b[r\x1b[5H" + std::string(80, ' ') + "\r"},
     };
@@ -401,6 +417,107 @@ TEST_F(PresentTest, RowsMovedByTheTerminal)
         EXPECT_EQ(repaint(), c.deleted);
         insertline();  // and back down, 5 blank
         EXPECT_EQ(repaint(), c.inserted);
+    }
+}
+
+// A view of a tall picture: the status line on row 1, then picture rows
+// from top on in rows first_row-25 (over it when first_row is 1). Each
+// picture row differs from every other, in text and colours; the cursor
+// stands on the view's bottom row.
+void show_view(int top, int first_row = 2)
+{
+    textattr(0x1F);
+    cursorto(1, 1);
+    cprintf("X:01 Y:0001  status line");
+    for (int y = first_row; y <= 25; y++) {
+        const int row = top + y - first_row;
+        textattr(static_cast<uint8_t>((row % 7 + 1) << 4 | (row % 15 + 1)));
+        cursorto(1, y);
+        cprintf("%s row %04d", std::string(1 + row % 40, static_cast<char>(0xB0 + row % 3)).c_str(), row);
+        cleartoeol();
+    }
+    cursorto(1, 25);
+}
+
+// The view scrolled by some rows, down the picture (rows move up) or back,
+// alone or with rows changed besides: the terminal moves the band by
+// itself, leaves the status line alone, and only the rows that came in or
+// changed are written. On xterm 80x25 the band ends at the screen's bottom
+// (delete/insert line, no region); a taller one needs a region and scrolls
+// it where the cursor stands; the Linux console and GNU screen get no SU/SD;
+// a terminal with none of these takes line feeds or reverse indexes at the
+// region's edge. A paint never costs more than writing the rows that changed.
+TEST_F(PresentTest, ViewScrolledByTheTerminal)
+{
+    struct Case {
+        int from, to;   // the view's top row before and after
+        int first_row;  // the band's first screen row
+        bool edits;     // a few Cells changed besides, one on row 2
+        const char *xterm;  // the scroll's bytes on xterm 80x25 ("" where not checked)
+    } cases[] = {
+        {100, 101, 2, false, "\x1b[2H\x1b[M"},
+        {100, 99, 2, false, "\x1b[2H\x1b[L"},
+        {100, 105, 2, false, "\x1b[2H\x1b[5M"},
+        {100, 95, 2, false, "\x1b[2H\x1b[5L"},
+        {100, 123, 2, false, "\x1b[2H\x1b[23M"},
+        {100, 101, 2, true, "\x1b[2H\x1b[M"},
+        {100, 96, 2, true, "\x1b[2H\x1b[4L"},
+        {100, 101, 1, false, "\n"},  // the whole screen, the cursor on its last row
+        {100, 97, 1, true, "\x1b[3T"},
+        {100, 101, 20, false, "\x1b[5A\x1b[M"},  // a band of six rows at the bottom
+        {100, 98, 20, true, "\x1b[5A\x1b[2L"},
+    };
+    for (const Case &c : cases)
+        for (const Kind *k : {&XTERM, &XTERM_TALL, &LINUX, &KINDS[3], &PLAIN}) {
+            SCOPED_TRACE(std::to_string(c.from) + " to " + std::to_string(c.to) + " from row " + std::to_string(c.first_row) +
+                         (c.edits ? " edited" : "") + " on " + k->name);
+            use(*k);
+            show_view(c.from, c.first_row);
+            repaint();
+            show_view(c.to, c.first_row);
+            if (c.edits) cell_at(7, 2) = Cell{'*', 0x4E}, cell_at(70, 25) = Cell{'#', 0x02}, cell_at(40, 13).attr ^= 0x08;
+            const std::string bytes = repaint();
+            if (c.first_row > 1) {
+                EXPECT_EQ(bytes.find("status"), std::string::npos) << "the status line was written again";
+            }
+            // Against the whole screen written anew: the rows that came in
+            // and the edited ones (row 2, 13 and 25 at most), a row's share,
+            // and the scroll's few bytes.
+            Painter fresh;
+            painter_reset(fresh, k->caps);
+            std::string full;
+            paint(fresh, con, full);
+            const size_t band = 26 - c.first_row, rows = std::abs(c.to - c.from) + (c.edits ? 3 : 0);
+            EXPECT_LE(bytes.size(), full.size() * std::min(rows, band) / band + 20) << bytes.size() << " of " << full.size();
+            if (k == &XTERM) {
+                EXPECT_EQ(bytes.rfind(c.xterm, 0), 0u) << testing::PrintToString(bytes.substr(0, 40));
+            }
+        }
+}
+
+// Rows of unlike lengths, the bottom ones blank: a row inserted under a
+// shorter one moves only the rows from it down, not the short row above
+// (which the move would erase and write again), though the blank new row
+// looks more like it than like the long one it replaces; a deleted row
+// moves the blank rows too, which spares a scroll region.
+TEST_F(PresentTest, RowsMovedAreTheRowsBelow)
+{
+    struct Case {
+        const char *what;
+        void (*edit)();
+        const char *bytes;
+    } cases[] = {
+        {"inserted", insertline, "\x1b[L\r"},
+        {"deleted", deleteline, "\x1b[M\r"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        console_init(7);
+        for (int y = 2; y <= 20; y++) cursorto(1, y), cprintf("%s", std::string(y == 9 ? 5 : 70, static_cast<char>('A' + y)).c_str());
+        cursorto(1, 10);
+        repaint();
+        c.edit();
+        EXPECT_EQ(repaint(), c.bytes);
     }
 }
 
@@ -503,16 +620,16 @@ TEST(Present, TerminalsByName)
     struct Case {
         const char *term, *colorterm;
         bool real_xterm;
-        bool truecolor, linux_console, edit, bce, rep;
+        bool truecolor, linux_console, edit, bce, rep, scroll;
     } cases[] = {
-        {"xterm-256color", nullptr, false, false, false, true, true, false},
-        {"xterm-256color", "truecolor", true, true, false, true, true, true},
-        {"tmux-256color", "24bit", false, true, false, true, true, false},
-        {"screen.xterm-256color", nullptr, false, false, false, true, false, false},
-        {"linux", nullptr, false, false, true, true, true, false},
-        {"rxvt-unicode-256color", nullptr, false, false, false, true, true, false},
-        {"dumb", "truecolor", false, true, false, false, false, false},
-        {nullptr, nullptr, false, false, false, false, false, false},
+        {"xterm-256color", nullptr, false, false, false, true, true, false, true},
+        {"xterm-256color", "truecolor", true, true, false, true, true, true, true},
+        {"tmux-256color", "24bit", false, true, false, true, true, false, true},
+        {"screen.xterm-256color", nullptr, false, false, false, true, false, false, false},
+        {"linux", nullptr, false, false, true, true, true, false, false},
+        {"rxvt-unicode-256color", nullptr, false, false, false, true, true, false, true},
+        {"dumb", "truecolor", false, true, false, false, false, false, false},
+        {nullptr, nullptr, false, false, false, false, false, false, false},
     };
     for (const Case &c : cases) {
         TermCaps t = term_caps(c.term, c.colorterm, c.real_xterm);
@@ -523,6 +640,7 @@ TEST(Present, TerminalsByName)
         EXPECT_EQ(t.edit, c.edit);
         EXPECT_EQ(t.bce, c.bce);
         EXPECT_EQ(t.rep, c.rep);
+        EXPECT_EQ(t.scroll, c.scroll);
     }
 }
 
