@@ -74,7 +74,7 @@ TEST(BbsCodes, RowLimit)
     for (int i = 0; i < MAX_PICTURE_ROWS + 5; i++) many += "x\r\n";
     BbsRead r = read_bbs(BbsCodes::CtrlA, many);
     EXPECT_EQ(r.pic.height(), MAX_PICTURE_ROWS);
-    EXPECT_EQ(r.rows_left_out, 5);
+    EXPECT_EQ(r.end, ReadEnd::Cut);
 }
 
 // Pictures full of what could be mistaken for codes: bars, at signs,
@@ -114,6 +114,35 @@ TEST(BbsCodes, OutAndBackCellForCell)
             for (int y = 0; y < p.height(); y++) ASSERT_TRUE(r.pic.rows[y] == p.rows[y]) << "row " << y + 1;
             EXPECT_TRUE(has_bbs_codes(kind, t.bytes) || t.bytes.size() < 8);
         }
+}
+
+// A file read a piece at a time, its pieces cutting codes anywhere, gives
+// what it gives whole; the bytes before a record are all that is read.
+TEST(BbsCodes, PiecesCutCodesAnywhere)
+{
+    struct Pieces {
+        std::string_view rest;
+        size_t size;
+    };
+    auto next = [](void *ctx, std::string_view &piece) {
+        auto &p = *static_cast<Pieces *>(ctx);
+        piece = p.rest.substr(0, p.size);
+        p.rest.remove_prefix(piece.size());
+        return !piece.empty();
+    };
+    for (BbsCodes kind : {BbsCodes::PCBoard, BbsCodes::Pipe, BbsCodes::CtrlA}) {
+        std::string bytes = write_bbs(kind, tricky(7, true)).bytes + "@POS:12@|3\x01";
+        BbsRead whole = read_bbs(kind, bytes);
+        for (size_t size : {1, 2, 3, 5, 8, 9, 10}) {
+            SCOPED_TRACE("kind " + std::to_string(static_cast<int>(kind)) + " pieces of " + std::to_string(size));
+            Pieces p{bytes, size};
+            BbsRead r = read_bbs(kind, PieceSource{next, &p});
+            EXPECT_TRUE(r.pic.rows == whole.pic.rows);
+            EXPECT_EQ(r.pic.ice, whole.pic.ice);
+        }
+        Pieces p{bytes + "\r\nrecord", 4};
+        EXPECT_TRUE(read_bbs(kind, PieceSource{next, &p}, bytes.size()).pic.rows == whole.pic.rows);
+    }
 }
 
 TEST(BbsCodes, CodesOnlyOnChange)
