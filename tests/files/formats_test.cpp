@@ -25,13 +25,15 @@ TEST(FormatTable, ChoosesByNameExtensionAndContents)
 {
     EXPECT_EQ(format_named("ans")->name, "ans");
     EXPECT_EQ(format_named("xbin"), nullptr);
+    EXPECT_EQ(format_names(), "vor, ans, txt, pcb, pipe or ctrla");
     const std::pair<const char *, const char *> names[] = {
-        {"a.vor", "vor"}, {"A.VOR", "vor"}, {"dir.x/b.Ans", "ans"}, {"c.tXt", "txt"}, {"d.doc", nullptr}, {"vor", nullptr}, {"e.ans.vor", "vor"}};
+        {"a.vor", "vor"}, {"A.VOR", "vor"}, {"dir.x/b.Ans", "ans"}, {"c.tXt", "txt"}, {"d.doc", nullptr}, {"vor", nullptr}, {"e.ans.vor", "vor"},
+        {"MENU.PCB", "pcb"}, {"menu.msg", nullptr}, {"menu.pipe", nullptr}};
     for (auto [name, want] : names) {
         const Format *f = format_for_name(name);
         EXPECT_EQ(f ? f->name : "none", want ? want : "none") << name;
     }
-    const std::string ansi = "art" + ansi_record(1, 1), ascii = "text" + ansi_record(1, 0);
+    const std::string ansi = "art" + ansi_record(1, 1), ascii = "text" + ansi_record(1, 0), pcb = "x" + ansi_record(1, 4);
     const std::tuple<const char *, std::string, const char *> loads[] = {
         {"a.ans", "plain", "ans"},       // by its name
         {"a.vor", ansi, "ans"},          // the record says more than the name
@@ -41,6 +43,15 @@ TEST(FormatTable, ChoosesByNameExtensionAndContents)
         {"a.txt", "plain", "txt"},
         {"noname", "{B2x", "vor"},       // anything else is a Vorel drawing
         {"a.vor", std::string(127, 'x'), "vor"},
+        {"a.pcb", "plain", "pcb"},
+        {"a.bbs", pcb, "pcb"},           // a PCBoard record
+        // Where the name says nothing, the codes in the text.
+        {"menu", "@X1FMain@X07 menu", "pcb"},
+        {"menu.msg", "|15Main |07menu", "pipe"},
+        {"menu.asc", "\x01" "cMain\x01" "n menu", "ctrla"},
+        {"menu.asc", "@X1Fone code only", "vor"},
+        {"a.txt", "|15Main |07menu", "txt"},  // the name says more than the codes
+        {"a.ans", "@X1FMain@X07 menu", "ans"},
     };
     for (const auto &[name, bytes, want] : loads) EXPECT_EQ(format_for_load(name, bytes).name, want) << name;
 }
@@ -57,7 +68,8 @@ TEST_F(FormatFiles, EachFormatWritesAndReadsBack)
     s.title = "Both rows";
     for (const Format &f : formats()) {
         SCOPED_TRACE(f.name);
-        std::string name = "pic" + std::string(f.extensions[0]);
+        // A format without an extension is told by its codes.
+        std::string name = "pic" + std::string(f.extensions.empty() ? ".bbs" : f.extensions[0]);
         ASSERT_TRUE(write_picture(name.c_str(), f, p, f.has_sauce ? &s : nullptr).ok());
         Picture back;
         const Format *chosen = nullptr;
