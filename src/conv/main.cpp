@@ -1,16 +1,19 @@
 // main.cpp - vconv: converts drawings between Vorel, ANSI and plain text.
 //
-//   vconv [--title T] [--author A] [--group G] IN OUT
+//   vconv [--title T] [--author A] [--group G] [--from NAME] [--to NAME] IN OUT
 //
-// The formats come from the names' extensions (.vor, .ans, .txt, any case);
-// any height up to the row limit is kept. The SAUCE options ask for a SAUCE record behind an
+// The input is read as what it says it is, else as its extension names,
+// else as the codes in its text suggest; the output is written as its
+// extension names. --from and --to name a format outright. Any height up
+// to the row limit is kept. The SAUCE options ask for a SAUCE record behind an
 // ANSI file. Exit status 0, or 1 with a line on standard error.
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <string_view>
-#include <span>
+#include <optional>
+#include <vector>
 #include <sys/stat.h>
 
 #include "formats/formats.h"
@@ -33,6 +36,7 @@ namespace {
 
 struct Options {
     const char *in = nullptr, *out = nullptr;
+    const Format *from = nullptr, *to = nullptr;  // named on the command line
     Sauce sauce;
     bool want_sauce = false;
 };
@@ -45,15 +49,23 @@ struct Options {
     std::exit(1);
 }
 
-// The format a name's extension gives; the program ends for another one.
+// The format an output's extension gives; the program ends for another one.
 const Format &format_of(const char *name)
 {
     if (const Format *f = format_for_name(name)) return *f;
+    std::vector<std::string_view> exts;
+    for (const Format &f : formats())
+        if (!f.extensions.empty()) exts.push_back(f.extensions[0]);
     std::string known;
-    std::span<const Format> all = formats();
-    for (size_t i = 0; i < all.size(); i++)
-        known += (i == 0 ? "" : i + 1 < all.size() ? ", " : " or ") + std::string(all[i].extensions[0]);
-    fail(std::string(name) + ": unknown kind of file (" + known + ")");
+    for (size_t i = 0; i < exts.size(); i++) known += (i == 0 ? "" : i + 1 < exts.size() ? ", " : " or ") + std::string(exts[i]);
+    fail(std::string(name) + ": unknown kind of file (" + known + "; --to names a format: " + format_names() + ")");
+}
+
+// The format --from or --to names; the program ends for another name.
+const Format *format_option(std::string_view name)
+{
+    if (const Format *f = format_named(name)) return f;
+    fail("unknown format '" + std::string(name) + "' (the formats are " + format_names() + ")");
 }
 
 // A SAUCE text from the command line (UTF-8) in CP437, if it fits.
@@ -63,26 +75,44 @@ void sauce_field(std::string &field, const char *what, size_t room, std::string_
     if (field.size() > room) fail(std::string("the ") + what + " has room for " + std::to_string(room) + " characters");
 }
 
+// The value of the option flag at argv[i], given as "--flag V" (i then
+// moves to V) or "--flag=V"; nullopt when argv[i] is no such option.
+std::optional<std::string_view> option_value(int argc, char **argv, int &i, std::string_view flag)
+{
+    std::string_view a = argv[i];
+    if (a == flag && i + 1 < argc) return argv[++i];
+    if (a.starts_with(flag) && a.size() > flag.size() && a[flag.size()] == '=') return a.substr(flag.size() + 1);
+    return std::nullopt;
+}
+
+// Whether argv[i] is one of the options, which it then applies.
+bool option(Options &o, int argc, char **argv, int &i)
+{
+    struct Field { const char *flag; const char *what; std::string *to; size_t room; };
+    const Field fields[] = {{"--title", "title", &o.sauce.title, SAUCE_TITLE},
+                            {"--author", "author", &o.sauce.author, SAUCE_AUTHOR},
+                            {"--group", "group", &o.sauce.group, SAUCE_GROUP}};
+    for (const Field &f : fields)
+        if (std::optional<std::string_view> v = option_value(argc, argv, i, f.flag)) {
+            sauce_field(*f.to, f.what, f.room, *v);
+            return o.want_sauce = true;
+        }
+    struct Choice { const char *flag; const Format **to; };
+    for (const Choice &c : {Choice{"--from", &o.from}, Choice{"--to", &o.to}})
+        if (std::optional<std::string_view> v = option_value(argc, argv, i, c.flag)) {
+            *c.to = format_option(*v);
+            return true;
+        }
+    return false;
+}
+
 Options parse(int argc, char **argv)
 {
     Options o;
-    const char *usage = "usage: vconv [--title T] [--author A] [--group G] IN OUT";
+    const char *usage = "usage: vconv [--title T] [--author A] [--group G] [--from NAME] [--to NAME] IN OUT";
     for (int i = 1; i < argc; i++) {
-        std::string_view a = argv[i];
-        struct Field { const char *flag; const char *what; std::string *to; size_t room; };
-        const Field fields[] = {{"--title", "title", &o.sauce.title, SAUCE_TITLE},
-                                {"--author", "author", &o.sauce.author, SAUCE_AUTHOR},
-                                {"--group", "group", &o.sauce.group, SAUCE_GROUP}};
-        bool matched = false;
-        for (const Field &f : fields) {
-            if (a == f.flag && i + 1 < argc) sauce_field(*f.to, f.what, f.room, argv[++i]);
-            else if (a.starts_with(std::string(f.flag) + "=")) sauce_field(*f.to, f.what, f.room, a.substr(a.find('=') + 1));
-            else continue;
-            matched = o.want_sauce = true;
-            break;
-        }
-        if (matched) continue;
-        if (a.starts_with("-") && a.size() > 1) fail(usage);
+        if (option(o, argc, argv, i)) continue;
+        if (argv[i][0] == '-' && argv[i][1]) fail(usage);
         if (!o.in) o.in = argv[i];
         else if (!o.out) o.out = argv[i];
         else fail(usage);
@@ -106,13 +136,13 @@ int main(int argc, char **argv)
     // write error, and the temporary file removed.
     std::signal(SIGXFSZ, SIG_IGN);
     Options o = parse(argc, argv);
-    const Format &from = format_of(o.in), &to = format_of(o.out);
+    const Format &to = o.to ? *o.to : format_of(o.out);
     if (o.want_sauce && !to.has_sauce) fail("a SAUCE record goes into an .ans file only");
     if (same_file(o.in, o.out)) fail(std::string(o.out) + " is the input file");
     // The input, which may be a pipe or a device, as far as the row limit.
     Picture pic;
     ReadEnd end;
-    if (Status s = read_picture(o.in, pic, &from, nullptr, &end); !s.ok())
+    if (Status s = read_picture(o.in, pic, o.from, nullptr, &end); !s.ok())
         fail(std::string("cannot read ") + o.in + ": " + s.why);
     die_if_stopped();
     if (end == ReadEnd::Cut) std::fprintf(stderr, "vconv: %s\n", cut_note(o.in).c_str());

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <fstream>
 #include <string>
+#include <tuple>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -35,6 +36,34 @@ TEST(VconvE2E, BetweenTheThreeKindsByExtension)
     d.put("EX.ANS", EXAMPLE_ANS);
     EXPECT_EQ(vconv(d, "EX.ANS ex.Txt"), "=0\n");
     EXPECT_EQ(read_file(d.path + "/ex.Txt"), "Hi!\r\n");
+}
+
+// --to names the output's format whatever its name; the input is read as
+// its extension says, else by its codes, or as --from names it.
+TEST(VconvE2E, FormatsNamedOrTold)
+{
+    TempDir d;
+    d.put("ex.vor", EXAMPLE);
+    // The blank row below is kept, so that the height comes back.
+    const std::string pcb = "@X1EHi@X1C!@X07\r\n \r\n", pipe = "|14|17Hi|12!|07|16\r\n \r\n",
+                      ctrla = "\x01N\x01Y\x01" "4\x01HHi\x01R!\x01N\r\n \r\n";
+    const std::tuple<std::string, std::string, std::string> cases[] = {
+        {"ex.vor menu.PCB", "menu.PCB", pcb},
+        {"--to pcb ex.vor menu.bbs", "menu.bbs", pcb},
+        {"--to=pipe ex.vor menu.msg", "menu.msg", pipe},
+        {"--to ctrla ex.vor menu.asc", "menu.asc", ctrla},
+        {"menu.bbs back.ans", "back.ans", EXAMPLE_ANS},  // told by its @X codes
+        {"menu.msg back.ans", "back.ans", EXAMPLE_ANS},  // ... its pipe codes
+        {"menu.asc back.ans", "back.ans", EXAMPLE_ANS},  // ... its Ctrl-A codes
+        {"--from ans back.ans --to vor back.txt", "back.txt", "{B2{FFHi{FD!{B1{F8\r\n"},
+    };
+    for (const auto &[args, out, want] : cases) {
+        SCOPED_TRACE(args);
+        EXPECT_EQ(vconv(d, args), "=0\n");
+        EXPECT_EQ(read_file(d.path + "/" + out), want);
+    }
+    EXPECT_EQ(vconv(d, "--from txt menu.msg plain.txt"), "=0\n");
+    EXPECT_TRUE(read_file(d.path + "/plain.txt").starts_with("|14|17Hi|12!|07|16\r\n"));  // the codes as text
 }
 
 TEST(VconvE2E, AnyHeight)
@@ -80,12 +109,17 @@ TEST(VconvE2E, MistakesGiveOneLineAndStatus1)
 {
     TempDir d;
     d.put("ex.vor", EXAMPLE);
-    const std::string usage = "vconv: usage: vconv [--title T] [--author A] [--group G] IN OUT\n=1\n";
+    const std::string usage = "vconv: usage: vconv [--title T] [--author A] [--group G] [--from NAME] [--to NAME] IN OUT\n=1\n";
     EXPECT_EQ(vconv(d, ""), usage);
     EXPECT_EQ(vconv(d, "ex.vor"), usage);
     EXPECT_EQ(vconv(d, "ex.vor a.ans b.ans"), usage);
     EXPECT_EQ(vconv(d, "--colour ex.vor a.ans"), usage);
-    EXPECT_EQ(vconv(d, "ex.vor a.doc"), "vconv: a.doc: unknown kind of file (.vor, .ans or .txt)\n=1\n");
+    EXPECT_EQ(vconv(d, "ex.vor a.doc"), "vconv: a.doc: unknown kind of file (.vor, .ans, .txt or .pcb; --to names a "
+                                        "format: vor, ans, txt, pcb, pipe or ctrla)\n=1\n");
+    const std::string unknown = "vconv: unknown format 'doc' (the formats are vor, ans, txt, pcb, pipe or ctrla)\n=1\n";
+    EXPECT_EQ(vconv(d, "--to doc ex.vor a.ans"), unknown);
+    EXPECT_EQ(vconv(d, "--from=doc ex.vor a.ans"), unknown);
+    EXPECT_EQ(vconv(d, "ex.vor a.ans --to"), usage);
     EXPECT_EQ(vconv(d, "none.vor a.ans"), "vconv: cannot read none.vor: No such file or directory\n=1\n");
     mkdir((d.path + "/dir.vor").c_str(), 0755);
     EXPECT_EQ(vconv(d, "dir.vor a.ans"), "vconv: cannot read dir.vor: Is a directory\n=1\n");
