@@ -231,16 +231,6 @@ void Writer::line_end()
     out.bytes += "\r\n";
 }
 
-// The Cells of a row that are written: up to the last one that differs from
-// a blank; the last row of the picture keeps at least one, so that its
-// height comes back.
-int written_width(const PictureRow &row, bool last)
-{
-    int n = SCREEN_W;
-    while (n > 0 && row[n - 1] == BLANK_CELL) n--;
-    return std::max(n, last ? 1 : 0);
-}
-
 // The glyph that follows Cell x of row y in the file: the next Cell, or
 // the next row's first when this one wraps by itself; 0 for a line end.
 uint8_t following(const Picture &pic, int y, int x, int width)
@@ -275,9 +265,11 @@ BbsRead read_bbs(BbsCodes kind, std::string_view bytes) { return read_bbs(kind, 
 BbsText write_bbs(BbsCodes kind, const Picture &pic)
 {
     Writer w{kind, {}, -1, pic.ice};
-    for (int y = 0; y < pic.height(); y++) {
+    // What a PC shows is written: not the blanks on black at the ends of
+    // the rows and below the last row that shows anything.
+    for (int y = 0, rows = used_height(pic); y < rows; y++) {
         const PictureRow &row = pic.rows[y];
-        int width = written_width(row, y + 1 == pic.height());
+        int width = used_width(row);
         for (int x = 0; x < width; x++) {
             w.colours(row[x].attr);
             w.glyph(row[x].ch, following(pic, y, x, width));

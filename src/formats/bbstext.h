@@ -43,10 +43,12 @@ struct BbsText {
                         // takes as controls
 };
 
-// The file for a picture: codes only where the colours change, text that
-// would read back as a code broken up by a code that changes nothing, so
-// that reading it gives the picture back Cell for Cell (but the replaced
-// glyphs).
+// The file for a picture as a PC shows it, without the blanks on black at
+// the ends of rows and below the last row that shows anything: codes only
+// where the colours change, text that would read back as a code broken up
+// by a code that changes nothing, so that reading it gives the picture back
+// Cell for Cell (but the replaced glyphs, and those blanks, which come back
+// as BLANK_CELL or not at all).
 BbsText write_bbs(BbsCodes kind, const Picture &pic);
 
 // Whether the bytes hold codes of the kind: a sniff for files whose name

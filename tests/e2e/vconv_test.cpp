@@ -44,9 +44,9 @@ TEST(VconvE2E, FormatsNamedOrTold)
 {
     TempDir d;
     d.put("ex.vor", EXAMPLE);
-    // The blank row below is kept, so that the height comes back.
-    const std::string pcb = "@X1EHi@X1C!@X07\r\n \r\n", pipe = "|14|17Hi|12!|07|16\r\n \r\n",
-                      ctrla = "\x01N\x01Y\x01" "4\x01HHi\x01R!\x01N\r\n \r\n";
+    // The blank row below is not written, as in ANSI art.
+    const std::string pcb = "@X1EHi@X1C!@X07\r\n", pipe = "|14|17Hi|12!|07|16\r\n",
+                      ctrla = "\x01N\x01Y\x01" "4\x01HHi\x01R!\x01N\r\n";
     const std::tuple<std::string, std::string, std::string> cases[] = {
         {"ex.vor menu.PCB", "menu.PCB", pcb},
         {"--to pcb ex.vor menu.bbs", "menu.bbs", pcb},

@@ -98,6 +98,25 @@ Picture tricky(unsigned seed, bool ice)
     return p;
 }
 
+// The picture as it comes back: look-alikes for the controls, blanks on
+// black at the ends of rows and below the last row as the reader fills
+// them; the look-alikes are counted.
+Picture as_shown(Picture p, int &replaced)
+{
+    replaced = 0;
+    p.rows.resize(used_height(p));
+    for (PictureRow &row : p.rows) {
+        int width = used_width(row);
+        for (int x = 0; x < SCREEN_W; x++) {
+            Cell &c = row[x];
+            if (x >= width) c = BLANK_CELL;
+            replaced += x < width && ansi_glyph(c.ch) != c.ch;
+            c.ch = ansi_glyph(c.ch);
+        }
+    }
+    return p;
+}
+
 TEST(BbsCodes, OutAndBackCellForCell)
 {
     for (BbsCodes kind : {BbsCodes::PCBoard, BbsCodes::Pipe, BbsCodes::CtrlA})
@@ -106,8 +125,7 @@ TEST(BbsCodes, OutAndBackCellForCell)
             Picture p = tricky(seed, seed % 2);
             BbsText t = write_bbs(kind, p);
             int replaced = 0;
-            for (PictureRow &row : p.rows)
-                for (Cell &c : row) replaced += ansi_glyph(c.ch) != c.ch, c.ch = ansi_glyph(c.ch);
+            p = as_shown(p, replaced);
             EXPECT_EQ(t.replaced, replaced);
             BbsRead r = read_bbs(kind, t.bytes);
             ASSERT_EQ(r.pic.height(), p.height());
@@ -152,6 +170,10 @@ TEST(BbsCodes, CodesOnlyOnChange)
     EXPECT_EQ(write_bbs(BbsCodes::PCBoard, p).bytes, "@X1Eaaaaaaaaaa@X07\r\n");
     EXPECT_EQ(write_bbs(BbsCodes::Pipe, p).bytes, "|14|17aaaaaaaaaa|07|16\r\n");
     EXPECT_EQ(write_bbs(BbsCodes::CtrlA, p).bytes, "\x01N\x01Y\x01" "4\x01Haaaaaaaaaa\x01N\r\n");
+    // Blanks on black at the ends are not written, whatever their foreground.
+    p.at(11, 1) = Cell{' ', 0x0F};
+    p.at(1, 3) = Cell{0, 0x0C};
+    EXPECT_EQ(write_bbs(BbsCodes::PCBoard, p).bytes, "@X1Eaaaaaaaaaa@X07\r\n");
 }
 
 TEST(BbsCodes, Sniffing)
