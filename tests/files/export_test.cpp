@@ -13,6 +13,13 @@ namespace {
 // "Hi" typed at (1,2) in white on black: the canvas the cases export.
 const std::string DRAW = "Hi";
 const std::string HI_ANS = "\x1b[0m\x1b[1mHi\x1b[0m\r\n\x1b[0m";
+const std::string HI_PCB = "@X0FHi\r\n";
+// The Vorel writer keeps all 24 rows of the view, as Alt-S does.
+const std::string HI_VOR = [] {
+    std::string s = "{B1{FGHi\r\n";
+    for (int i = 0; i < 23; i++) s += "      \r\n";
+    return s;
+}();
 const std::string NO_SAUCE = "<Enter><Enter><Enter>";  // title, author and group left empty
 
 using ExportDialog = FileTest;
@@ -30,6 +37,9 @@ TEST_F(ExportDialog, EveryWayThrough)
         {"the offered name declined, another typed", true, {{"cur.vor", "Hi"}}, "<A-e>nother.ANS<Enter>" + NO_SAUCE,
          {{"cur.ans", "<none>"}, {"other.ANS", HI_ANS}}},
         {"a typed name that exists: no", false, {{"out.ans", "old"}}, DRAW + "<A-e>out.ans<Enter>n", {{"out.ans", "old"}}},
+        // The format the extension names; no SAUCE questions for one without.
+        {"a .pcb name", false, {}, DRAW + "<A-e>out.PCB<Enter>", {{"out.PCB", HI_PCB}}},
+        {"a .vor name", false, {}, DRAW + "<A-e>out.vor<Enter>", {{"out.vor", HI_VOR}}},
         {"a directory cannot be written", false, {{"adir/", ""}}, DRAW + "<A-e>adir<Enter>" + NO_SAUCE + "<Enter>",
          {{"adir/x", "<none>"}}},
     };
