@@ -11,6 +11,7 @@
 #include "filetest.h"
 #include "formats/ansi.h"
 #include "formats/bbstext.h"
+#include "formats/formats.h"
 
 namespace {
 
@@ -225,14 +226,34 @@ TEST_F(BbsReference, PCBoardDrawsAsItsAnsiSource)
     EXPECT_TRUE(ours == pixels(render("art.ans", ansitext(p, nullptr).bytes)));
 }
 
+// Hand-written files, read through the table of formats as .pcb and written
+// as ANSI art, as vconv converts them, draw as the reference draws the
+// files themselves. Only what the reference knows: it has no @POS, drops
+// other "@", takes no lowercase hex digits, keeps no tab stops, and draws a
+// background of 8-F bright without a record that says iCE.
 TEST_F(BbsReference, HandWrittenPCBoardReadsAsTheReferenceDrawsIt)
 {
-    // Only what the reference knows: it has no @POS and drops other "@".
-    const std::string file = "@X1F Menu @X07\r\n@X0E[@X0FF@X0E] Files@X07\r\n\r\n@X4C red @X9A\xDB\xB1\r\n@CLS@@X2E new\r\n";
-    std::vector<uint8_t> ref = pixels(render("menu.pcb", file));
-    std::vector<uint8_t> ours = pixels(render("menu.ans", ansitext(read_bbs(BbsCodes::PCBoard, file).pic, nullptr).bytes));
-    ASSERT_FALSE(ref.empty());
-    EXPECT_TRUE(ours == ref);
+    std::string colours;
+    for (int a = 0; a < 0x80; a += 0x0B) colours += "@X" + std::string(1, "0123456789ABCDEF"[a >> 4]) + "0123456789ABCDEF"[a & 15] + "#";
+    const std::pair<const char *, std::string> files[] = {
+        {"menu", "@X1F Menu @X07\r\n@X0E[@X0FF@X0E] Files@X07\r\n\r\n@X4C red @X1A\xDB\xB1\r\n"},
+        {"cleared", "@X4C gone \r\n@CLS@@X2E new\r\nline\r\n"},
+        {"colours", colours + "\r\n"},
+        {"wraps", "@X1E" + std::string(50, 'A') + "@X4F" + std::string(50, 'B') + "@X07" + std::string(20, 'C') + "\r\nnext\r\n"},
+        {"line feeds", "@X2Aone\ntwo\n\nthree\r\n"},
+        {"ctrl-z", "@X1Fa\r\n\x1a@X2Fb\r\n"},
+    };
+    for (const auto &[name, bytes] : files) {
+        SCOPED_TRACE(name);
+        std::vector<uint8_t> ref = pixels(render("hand.pcb", bytes));
+        Picture pic;
+        ASSERT_TRUE(read_picture("hand.pcb", pic).ok());
+        ASSERT_TRUE(write_picture("hand.ans", *format_named("ans"), pic).ok());
+        std::string cmd = "ansilove -q -o hand.ans.png hand.ans";
+        ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
+        ASSERT_FALSE(ref.empty());
+        EXPECT_TRUE(pixels(filetest::get_file("hand.ans.png")) == ref);
+    }
 }
 
 }  // namespace
