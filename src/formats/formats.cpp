@@ -160,6 +160,13 @@ const Format &format_for_load(std::string_view filename, std::string_view bytes)
     return format_for_load(filename, bytes, sauce ? &*sauce : nullptr);
 }
 
+const Format *format_of_file(const char *name)
+{
+    FileStream f;
+    if (!open_stream(name, f, true).ok()) return format_for_name(name);
+    return &format_for_load(name, f.piece, f.sauce ? &*f.sauce : nullptr);
+}
+
 constexpr size_t PIECE = 1 << 16;
 
 FileStream::~FileStream()

@@ -66,6 +66,10 @@ const Format *format_for_name(std::string_view filename);
 // Vorel file without codes). head is the file's first bytes or all of them.
 const Format &format_for_load(std::string_view filename, std::string_view head, const Sauce *sauce);
 
+// The format the named regular file is read as; the one its extension
+// names when it cannot be read (nullptr for none).
+const Format *format_of_file(const char *name);
+
 // The same for a file's bytes held whole.
 const Format &format_for_load(std::string_view filename, std::string_view bytes);
 
