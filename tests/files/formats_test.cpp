@@ -87,6 +87,30 @@ TEST_F(FormatFiles, EachFormatWritesAndReadsBack)
     }
 }
 
+// A PCBoard screen's record is kept and not drawn; its iCE flag makes a
+// background of 8-F bright.
+TEST_F(FormatFiles, APCBoardRecordAndItsIceFlag)
+{
+    Sauce s;
+    s.ice = true;
+    std::string rec = saucerecord(s, 5);
+    rec[95] = 4;  // PCBoard
+    put_file("ice.bbs", "@X9Fx\x1a" + rec);
+    put_file("plain.pcb", "@X9Fx");
+    Picture p;
+    const Format *chosen = nullptr;
+    ASSERT_TRUE(read_picture("ice.bbs", p, nullptr, &chosen).ok());
+    EXPECT_EQ(chosen->name, "pcb");
+    ASSERT_EQ(p.height(), 1);
+    EXPECT_EQ(p.rows[0][0], (Cell{'x', 0x9F}));
+    EXPECT_EQ(p.rows[0][1], BLANK_CELL);
+    EXPECT_TRUE(p.ice);
+    ASSERT_TRUE(p.sauce.has_value());
+    ASSERT_TRUE(read_picture("plain.pcb", p).ok());
+    EXPECT_EQ(p.rows[0][0], (Cell{'x', 0x9F}));
+    EXPECT_FALSE(p.ice);
+}
+
 TEST_F(FormatFiles, FailuresSayWhy)
 {
     mkdir("adir.vor", 0755);
