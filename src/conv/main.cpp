@@ -49,23 +49,37 @@ struct Options {
     std::exit(1);
 }
 
+// "a, b or c".
+std::string listed(const std::vector<std::string_view> &items)
+{
+    std::string s;
+    for (size_t i = 0; i < items.size(); i++) s += (i == 0 ? "" : i + 1 < items.size() ? ", " : " or ") + std::string(items[i]);
+    return s;
+}
+
+// The names of the formats, or their extensions (of those that have one).
+std::string format_names(bool extensions)
+{
+    std::vector<std::string_view> items;
+    for (const Format &f : formats())
+        if (!extensions) items.push_back(f.name);
+        else if (!f.extensions.empty()) items.push_back(f.extensions[0]);
+    return listed(items);
+}
+
 // The format an output's extension gives; the program ends for another one.
 const Format &format_of(const char *name)
 {
     if (const Format *f = format_for_name(name)) return *f;
-    std::vector<std::string_view> exts;
-    for (const Format &f : formats())
-        if (!f.extensions.empty()) exts.push_back(f.extensions[0]);
-    std::string known;
-    for (size_t i = 0; i < exts.size(); i++) known += (i == 0 ? "" : i + 1 < exts.size() ? ", " : " or ") + std::string(exts[i]);
-    fail(std::string(name) + ": unknown kind of file (" + known + "; --to names a format: " + format_names() + ")");
+    fail(std::string(name) + ": unknown kind of file (" + format_names(true) + "; --to names a format: " +
+         format_names(false) + ")");
 }
 
 // The format --from or --to names; the program ends for another name.
 const Format *format_option(std::string_view name)
 {
     if (const Format *f = format_named(name)) return f;
-    fail("unknown format '" + std::string(name) + "' (the formats are " + format_names() + ")");
+    fail("unknown format '" + std::string(name) + "' (the formats are " + format_names(false) + ")");
 }
 
 // A SAUCE text from the command line (UTF-8) in CP437, if it fits.

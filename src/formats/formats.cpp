@@ -128,14 +128,6 @@ const Format *format_named(std::string_view name)
     return nullptr;
 }
 
-std::string format_names()
-{
-    std::string names;
-    for (size_t i = 0; i < std::size(FORMATS); i++)
-        names += (i == 0 ? "" : i + 1 < std::size(FORMATS) ? ", " : " or ") + std::string(FORMATS[i].name);
-    return names;
-}
-
 const Format *format_for_name(std::string_view filename)
 {
     for (const Format &f : FORMATS)

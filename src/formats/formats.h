@@ -54,9 +54,6 @@ std::span<const Format> formats();
 // The format of that name ("vor"), or nullptr.
 const Format *format_named(std::string_view name);
 
-// The names of all formats for a message: "vor, ans, ... or ctrla".
-std::string format_names();
-
 // The format a file name's extension (in any case) names, or nullptr.
 const Format *format_for_name(std::string_view filename);
 

@@ -25,7 +25,6 @@ TEST(FormatTable, ChoosesByNameExtensionAndContents)
 {
     EXPECT_EQ(format_named("ans")->name, "ans");
     EXPECT_EQ(format_named("xbin"), nullptr);
-    EXPECT_EQ(format_names(), "vor, ans, txt, pcb, pipe or ctrla");
     const std::pair<const char *, const char *> names[] = {
         {"a.vor", "vor"}, {"A.VOR", "vor"}, {"dir.x/b.Ans", "ans"}, {"c.tXt", "txt"}, {"d.doc", nullptr}, {"vor", nullptr}, {"e.ans.vor", "vor"},
         {"MENU.PCB", "pcb"}, {"menu.msg", nullptr}, {"menu.pipe", nullptr}};
