@@ -10,17 +10,22 @@
 
 int main(int argc, char **argv)
 {
-    // "--baud N" before the name shows the piece at a modem's speed.
-    if (argc > 1 && std::string_view(argv[1]) == "--baud") {
-        int64_t bps = argc > 2 ? parse_bits_per_second(argv[2]) : 0;
+    // "--baud N" (or "--baud=N") before the name shows the piece at a
+    // modem's speed.
+    std::string_view first = argc > 1 ? argv[1] : "";
+    if (first == "--baud" || first.starts_with("--baud=")) {
+        bool joined = first != "--baud";
+        const char *value = joined ? argv[1] + 7 : argc > 2 ? argv[2] : "";
+        int64_t bps = parse_bits_per_second(value);
         if (!bps) {
             std::fprintf(stderr, "vshow: --baud takes bits per second, a whole number from 1 to %lld\n",
                          static_cast<long long>(MOST_BITS_PER_SECOND));
             return 1;
         }
         stream_pace(bps);
-        argv[2] = argv[0];
-        argv += 2, argc -= 2;
+        int taken = joined ? 1 : 2;
+        argv[taken] = argv[0];
+        argv += taken, argc -= taken;
     }
     stream_open();
     vshow_drawing_begins = stream_drawing_begins;

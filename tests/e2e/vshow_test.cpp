@@ -198,10 +198,12 @@ TEST_F(VshowE2E, AtAModemsSpeedTheSameBytes)
     TempDir d;
     std::string f = d.put("ex.vor", EXAMPLE);
     EXPECT_EQ(shell(VSHOW + " --baud 9600 " + f + " | cat"), shell(VSHOW + " " + f + " | cat"));
+    EXPECT_EQ(shell(VSHOW + " --baud=9600 " + f + " | cat"), shell(VSHOW + " " + f + " | cat"));
     const std::string refused = "vshow: --baud takes bits per second, a whole number from 1 to 1000000000\n=1\n";
     for (const char *speed : {"0", "fast", "-300", "2400.5", ""})
         EXPECT_EQ(shell(VSHOW + " --baud '" + speed + "' " + f + " 2>&1; echo \"=$?\""), refused) << speed;
     EXPECT_EQ(shell(VSHOW + " --baud 2>&1; echo \"=$?\""), refused);
+    EXPECT_EQ(shell(VSHOW + " --baud= " + f + " 2>&1; echo \"=$?\""), refused);
 }
 
 // Ctrl-C in the middle of a slow drawing ends it at once, by the signal,
