@@ -159,7 +159,8 @@ TEST(BbsCodes, PiecesCutCodesAnywhere)
             EXPECT_TRUE(r.pic.rows == whole.pic.rows);
             EXPECT_EQ(r.pic.ice, whole.pic.ice);
         }
-        Pieces p{bytes + "\r\nrecord", 4};
+        const std::string with_record = bytes + "\r\nrecord";
+        Pieces p{with_record, 4};
         EXPECT_TRUE(read_bbs(kind, PieceSource{next, &p}, bytes.size()).pic.rows == whole.pic.rows);
     }
 }
