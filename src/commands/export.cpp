@@ -1,4 +1,5 @@
-// export.cpp - Alt-E, the drawing as ANSI art.
+// export.cpp - Alt-E, the drawing as ANSI art or in the format its name
+// gives.
 #include "commands/export.h"
 
 #include <algorithm>
@@ -6,7 +7,6 @@
 #include "editor/drawing.h"
 #include "editor/editor.h"
 #include "editor/prompts.h"
-#include "formats/ansi.h"
 #include "commands/dialog.h"
 #include "formats/formats.h"
 #include "formats/hostfs.h"
@@ -73,14 +73,17 @@ static void exportdialog()
     std::string name = askfilename(with_extension(E.current_file, format_named("ans")->extensions[0]), true);
     int rows = exportrows();
     if (name.empty() || !keeps_rows(name, rows)) return;
+    // The format the name's extension gives; ANSI art for any other name.
+    const Format *named = format_for_name(name);
+    const Format &format = named ? *named : *format_named("ans");
     Picture pic;
     pic.rows.assign(E.pic.rows.begin(), E.pic.rows.begin() + rows);
     pic.ice = E.ice;
     Sauce s;
-    bool sauce = ask_sauce(s, pic);
-    AnsiText t = ansitext(pic, sauce ? &s : nullptr);
-    if (!replace_file(name.c_str(), t.bytes)) report_failure();
-    else if (t.replaced) tell_replaced(t.replaced);
+    bool sauce = format.has_sauce && ask_sauce(s, pic);
+    int replaced = 0;
+    if (!write_picture(name.c_str(), format, pic, sauce ? &s : nullptr, &replaced).ok()) report_failure();
+    else if (replaced) tell_replaced(replaced);
 }
 
 void exportdrawing()

@@ -160,9 +160,10 @@ static void savedialog()
     int rows = E.cursor_y;
     if (!ask_rows(rows)) return;
     // The file being edited is saved over without a question; but a Vorel
-    // drawing under a name read as ANSI art would not load back as drawn.
-    const Format *named = format_for_name(E.current_file);
-    bool ansi = named && !named->flows;
+    // drawing under a name read as art (ANSI, BBS codes) would not load
+    // back as drawn.
+    const Format *read_as = format_of_file(E.current_file.c_str());
+    bool ansi = read_as && !read_as->flows;
     std::string offered = ansi ? with_extension(E.current_file, format_named("vor")->extensions[0]) : E.current_file;
     if (E.file_cut && offered == E.current_file) offered.clear();  // it holds more than the picture
     std::string name = askfilename(offered, ansi);

@@ -16,13 +16,6 @@ namespace {
 
 constexpr uint8_t RESET_ATTR = 0x07;  // what ESC[0m leaves: light grey on black
 
-int used_height(const Picture &pic)
-{
-    int n = pic.height();
-    while (n > 0 && used_width(pic.rows[n - 1]) == 0) n--;
-    return n;
-}
-
 void add_param(std::string &params, int n)
 {
     if (!params.empty()) params += ';';

@@ -27,17 +27,23 @@ struct Pen {
     BbsRead out;
     int x = 1, y = 1;
     uint8_t attr = 0x07;
+    bool done = false;  // Ctrl-Z met, or something to draw below the row limit
 
     void put(uint8_t ch)
     {
-        if (y > MAX_PICTURE_ROWS) out.rows_left_out = std::max(out.rows_left_out, y - MAX_PICTURE_ROWS);
-        else out.pic.at(x, y) = Cell{ch, attr};
-        if (++x > SCREEN_W) x = 1, y = std::min(y + 1, INT32_MAX / 2);
+        if (y > MAX_PICTURE_ROWS) {
+            out.end = ReadEnd::Cut;
+            done = true;
+            return;
+        }
+        out.pic.at(x, y) = Cell{ch, attr};
+        if (++x > SCREEN_W) x = 1, down();
     }
+    // Below the last row the cursor waits in the row after it.
+    void down() { y = std::min(y + 1, MAX_PICTURE_ROWS + 1); }
     void clear()
     {
         out.pic.rows.clear();
-        out.rows_left_out = 0;
         x = y = 1;
     }
     // The bytes that move the cursor rather than show a glyph, as the PC's
@@ -45,10 +51,11 @@ struct Pen {
     bool control(uint8_t c)
     {
         switch (c) {
-        case 10: x = 1, y = std::min(y + 1, INT32_MAX / 2); return true;
+        case 10: x = 1, down(); return true;
         case 13: x = 1; return true;
         case 8: x = std::max(1, x - 1); return true;
         case 9: x = std::min(SCREEN_W, (x - 1) / 8 * 8 + 9); return true;
+        case 26: done = true; return true;  // the end of the text
         case 0:
         case 7:
         case 27: return true;  // nothing to show
@@ -126,6 +133,34 @@ size_t code(BbsCodes kind, Pen &p, std::string_view s, size_t i)
     return 0;
 }
 
+// The most bytes a code takes: "@POS:80@" with a third digit, "|07", Ctrl-A
+// and its letter. A code that a piece's end may cut waits for the next.
+constexpr size_t longest_code(BbsCodes kind)
+{
+    return kind == BbsCodes::PCBoard ? 9 : kind == BbsCodes::Pipe ? 3 : 2;
+}
+
+// Reads text into the pen; returns how many bytes it took. Unless this is
+// the last of the text, it stops before a code that may go on beyond it.
+size_t feed(BbsCodes kind, Pen &p, std::string_view s, bool last)
+{
+    const uint8_t start = code_start(kind);
+    size_t i = 0;
+    while (i < s.size() && !p.done) {
+        uint8_t c = static_cast<uint8_t>(s[i]);
+        if (c == start) {
+            if (!last && s.size() - i < longest_code(kind)) break;
+            if (size_t n = code(kind, p, s, i)) {
+                i += n;
+                continue;
+            }
+        }
+        if (!p.control(c)) p.put(c);
+        i++;
+    }
+    return i;
+}
+
 // ----------------------------------------------------------------- writing ---
 
 struct Writer {
@@ -196,16 +231,6 @@ void Writer::line_end()
     out.bytes += "\r\n";
 }
 
-// The Cells of a row that are written: up to the last one that differs from
-// a blank; the last row of the picture keeps at least one, so that its
-// height comes back.
-int written_width(const PictureRow &row, bool last)
-{
-    int n = SCREEN_W;
-    while (n > 0 && row[n - 1] == BLANK_CELL) n--;
-    return std::max(n, last ? 1 : 0);
-}
-
 // The glyph that follows Cell x of row y in the file: the next Cell, or
 // the next row's first when this one wraps by itself; 0 for a line end.
 uint8_t following(const Picture &pic, int y, int x, int width)
@@ -216,31 +241,35 @@ uint8_t following(const Picture &pic, int y, int x, int width)
 
 }  // namespace
 
-BbsRead read_bbs(BbsCodes kind, std::string_view bytes)
+BbsRead read_bbs(BbsCodes kind, PieceSource source, uint64_t data)
 {
     Pen p;
-    const uint8_t start = code_start(kind);
-    for (size_t i = 0; i < bytes.size();) {
-        uint8_t c = static_cast<uint8_t>(bytes[i]);
-        if (c == 26) break;
-        if (c == start) {
-            if (size_t n = code(kind, p, bytes, i)) {
-                i += n;
-                continue;
-            }
+    std::string held;  // the start of a code that the last piece cut
+    std::string_view piece;
+    while (!p.done && data > 0 && source.next(source.ctx, piece)) {
+        piece = piece.substr(0, std::min<uint64_t>(piece.size(), data));
+        data -= piece.size();
+        if (held.empty()) {
+            held.assign(piece.substr(feed(kind, p, piece, false)));
+        } else {
+            held += piece;
+            held.erase(0, feed(kind, p, held, false));
         }
-        if (!p.control(c)) p.put(c);
-        i++;
     }
+    if (!p.done) feed(kind, p, held, true);
     return std::move(p.out);
 }
+
+BbsRead read_bbs(BbsCodes kind, std::string_view bytes) { return read_bbs(kind, whole_source(bytes)); }
 
 BbsText write_bbs(BbsCodes kind, const Picture &pic)
 {
     Writer w{kind, {}, -1, pic.ice};
-    for (int y = 0; y < pic.height(); y++) {
+    // What a PC shows is written: not the blanks on black at the ends of
+    // the rows and below the last row that shows anything.
+    for (int y = 0, rows = used_height(pic); y < rows; y++) {
         const PictureRow &row = pic.rows[y];
-        int width = written_width(row, y + 1 == pic.height());
+        int width = used_width(row);
         for (int x = 0; x < width; x++) {
             w.colours(row[x].attr);
             w.glyph(row[x].ch, following(pic, y, x, width));

@@ -7,6 +7,7 @@
 // itself, as on the PC, so no line end follows it.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -24,12 +25,16 @@ enum class BbsCodes : uint8_t {
 
 struct BbsRead {
     Picture pic;
-    int rows_left_out = 0;  // rows below MAX_PICTURE_ROWS that were dropped
+    ReadEnd end = ReadEnd::Whole;  // Cut when it went on below MAX_PICTURE_ROWS rows
 };
 
-// Decodes a file's bytes; never fails, whatever they are. Ctrl-Z ends the
-// text; a code that is cut off or unknown stays text (pipe, PCBoard) or is
-// skipped (Ctrl-A).
+// Decodes a file's first data bytes, a piece at a time, in no more memory
+// than the picture; never fails, whatever they are. Ctrl-Z ends the text; a
+// code that is cut off or unknown stays text (pipe, PCBoard) or is skipped
+// (Ctrl-A). Reading stops at the first thing to draw below the row limit.
+BbsRead read_bbs(BbsCodes kind, PieceSource source, uint64_t data = UINT64_MAX);
+
+// The same for a file's bytes held whole.
 BbsRead read_bbs(BbsCodes kind, std::string_view bytes);
 
 struct BbsText {
@@ -38,10 +43,12 @@ struct BbsText {
                         // takes as controls
 };
 
-// The file for a picture: codes only where the colours change, text that
-// would read back as a code broken up by a code that changes nothing, so
-// that reading it gives the picture back Cell for Cell (but the replaced
-// glyphs).
+// The file for a picture as a PC shows it, without the blanks on black at
+// the ends of rows and below the last row that shows anything: codes only
+// where the colours change, text that would read back as a code broken up
+// by a code that changes nothing, so that reading it gives the picture back
+// Cell for Cell (but the replaced glyphs, and those blanks, which come back
+// as BLANK_CELL or not at all).
 BbsText write_bbs(BbsCodes kind, const Picture &pic);
 
 // Whether the bytes hold codes of the kind: a sniff for files whose name

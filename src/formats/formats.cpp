@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include "formats/ansi.h"
+#include "formats/bbstext.h"
 #include "formats/hostfs.h"
 #include "formats/unreadable.h"
 #include "formats/vorel.h"
@@ -36,6 +37,18 @@ ReadEnd read_ansi(FileStream &f, Picture &out)
     return end;
 }
 
+// PCBoard, pipe or Ctrl-A codes. The record behind the text is not read
+// as text; its iCE flag gives PCBoard's bright backgrounds.
+template <BbsCodes kind>
+ReadEnd read_codes(FileStream &f, Picture &out)
+{
+    BbsRead r = read_bbs(kind, PieceSource{next_piece, &f}, f.data);
+    out = std::move(r.pic);
+    out.ice = out.ice || (f.sauce && f.sauce->ice);
+    out.sauce = f.sauce;
+    return r.end;
+}
+
 // ------------------------------------------------------------- writers ---
 
 // An empty picture is an empty file.
@@ -56,6 +69,14 @@ std::string write_ansi(const Picture &pic, const Sauce *sauce, int &replaced)
     return std::move(t.bytes);
 }
 
+template <BbsCodes kind>
+std::string write_codes(const Picture &pic, const Sauce *, int &replaced)
+{
+    BbsText t = write_bbs(kind, pic);
+    replaced = t.replaced;
+    return std::move(t.bytes);
+}
+
 // ------------------------------------------------------------ sniffing ---
 
 bool says_ansi(std::string_view, const Sauce *sauce)
@@ -63,14 +84,38 @@ bool says_ansi(std::string_view, const Sauce *sauce)
     return sauce && sauce->data_type == CHARACTER_DATA && sauce->file_type == ANSI_FILE;
 }
 
+constexpr uint8_t PCBOARD_FILE = 4;  // a SAUCE file type of character data
+
+bool says_pcboard(std::string_view, const Sauce *sauce)
+{
+    return sauce && sauce->data_type == CHARACTER_DATA && sauce->file_type == PCBOARD_FILE;
+}
+
+template <BbsCodes kind>
+bool guess_codes(std::string_view head)
+{
+    return has_bbs_codes(kind, head);
+}
+
 // -------------------------------------------------------------- table ---
 
-constexpr std::string_view VOR_EXT[] = {".vor"}, ANS_EXT[] = {".ans"}, TXT_EXT[] = {".txt"};
+constexpr std::string_view VOR_EXT[] = {".vor"}, ANS_EXT[] = {".ans"}, TXT_EXT[] = {".txt"}, PCB_EXT[] = {".pcb"};
 
 const Format FORMATS[] = {
     {"vor", VOR_EXT, nullptr, read_vorel, write_vorel, false, true, "column 80 and blink (and so bright backgrounds)"},
     {"ans", ANS_EXT, says_ansi, read_ansi, write_ansi, true, false, "the control glyphs, which are written as look-alikes"},
     {"txt", TXT_EXT, nullptr, read_vorel, write_text, false, true, "colours and column 80"},
+    // Pipe and Ctrl-A screens are kept as .ans, .asc or .msg, names that
+    // say other things elsewhere: they are told by their codes.
+    {"pcb", PCB_EXT, says_pcboard, read_codes<BbsCodes::PCBoard>, write_codes<BbsCodes::PCBoard>, false, false,
+     "iCE colours (a bright background reads back as blink), and the control glyphs, which are written as look-alikes",
+     guess_codes<BbsCodes::PCBoard>},
+    {"pipe", {}, nullptr, read_codes<BbsCodes::Pipe>, write_codes<BbsCodes::Pipe>, false, false,
+     "blink (a blinking Cell reads back on a bright background), and the control glyphs, which are written as look-alikes",
+     guess_codes<BbsCodes::Pipe>},
+    {"ctrla", {}, nullptr, read_codes<BbsCodes::CtrlA>, write_codes<BbsCodes::CtrlA>, false, false,
+     "the control glyphs, which are written as look-alikes",
+     guess_codes<BbsCodes::CtrlA>},
 };
 
 Status system_error(int err) { return {std::strerror(err)}; }
@@ -134,14 +179,23 @@ const Format &format_for_load(std::string_view filename, std::string_view head, 
 {
     for (const Format &f : FORMATS)
         if (f.sniff && f.sniff(head, sauce)) return f;
-    const Format *named = format_for_name(filename);
-    return named ? *named : FORMATS[0];
+    if (const Format *named = format_for_name(filename)) return *named;
+    for (const Format &f : FORMATS)
+        if (f.guess && f.guess(head)) return f;
+    return FORMATS[0];
 }
 
 const Format &format_for_load(std::string_view filename, std::string_view bytes)
 {
     std::optional<Sauce> sauce = readsauce(bytes);
     return format_for_load(filename, bytes, sauce ? &*sauce : nullptr);
+}
+
+const Format *format_of_file(const char *name)
+{
+    FileStream f;
+    if (!open_stream(name, f, true).ok()) return format_for_name(name);
+    return &format_for_load(name, f.piece, f.sauce ? &*f.sauce : nullptr);
 }
 
 constexpr size_t PIECE = 1 << 16;

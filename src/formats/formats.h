@@ -23,7 +23,9 @@ struct FileStream;
 
 struct Format {
     std::string_view name;                         // "vor", "ans", "txt"
-    std::span<const std::string_view> extensions;  // ".vor"; the first is given to new names
+    // ".vor"; the first is given to new names. None for codes that BBS
+    // programs keep under names that say nothing of them.
+    std::span<const std::string_view> extensions;
     // Whether a file says by itself that it is of this format, by its first
     // bytes (a header) or its SAUCE record (nullptr when it has none);
     // nullptr for a format that cannot tell.
@@ -41,6 +43,9 @@ struct Format {
     // from the left edge.
     bool flows;
     std::string_view cannot_hold;  // what a picture loses in this format
+    // Whether text whose name says nothing holds this format's colour
+    // codes: a guess, taken after the name (nullptr for none).
+    bool (*guess)(std::string_view head) = nullptr;
 };
 
 // Every format, the one files are read as by default first.
@@ -53,10 +58,14 @@ const Format *format_named(std::string_view name);
 const Format *format_for_name(std::string_view filename);
 
 // The format a file is read as: the one it says (an ANSI SAUCE record),
-// else the one its extension names, else the Vorel format, which takes any
-// bytes (plain text is a Vorel file without codes). head is the file's
-// first bytes or all of them.
+// else the one its extension names, else the one whose colour codes its
+// text holds, else the Vorel format, which takes any bytes (plain text is a
+// Vorel file without codes). head is the file's first bytes or all of them.
 const Format &format_for_load(std::string_view filename, std::string_view head, const Sauce *sauce);
+
+// The format the named regular file is read as; the one its extension
+// names when it cannot be read (nullptr for none).
+const Format *format_of_file(const char *name);
 
 // The same for a file's bytes held whole.
 const Format &format_for_load(std::string_view filename, std::string_view bytes);

@@ -102,6 +102,14 @@ inline int used_width(const PictureRow &row)
     return n;
 }
 
+// The number of rows of a picture up to its last one that shows anything.
+inline int used_height(const Picture &pic)
+{
+    int n = pic.height();
+    while (n > 0 && used_width(pic.rows[n - 1]) == 0) n--;
+    return n;
+}
+
 // ------------------------------------------------------------ between ---
 
 // The picture's Cells as an image of its height (no copy).

@@ -25,6 +25,7 @@
 #include "screen/cp437.h"
 #include "screen/palette.h"
 #include "screen/stopsignal.h"
+#include "viewer/pace.h"
 
 namespace {
 
@@ -39,6 +40,7 @@ int shown = -1;           // the colours the terminal is set to, as an attribute
 bool drawing;             // the drawing has begun: its colours are sent
 bool truecolor;           // COLORTERM says 24-bit colours: the exact VGA ones are sent
 std::string notes;        // term_note lines for standard error at exit
+Pace pace;                // how fast the bytes may go (vshow --baud)
 
 struct Glyph {
     char bytes[4];  // UTF-8 form of a CP437 code, copied whole for speed
@@ -73,9 +75,9 @@ void flush()
 {
     size_t done = 0;
     while (done < used && !broken) {
-        ssize_t n = write(STDOUT_FILENO, out + done, used - done);
-        // A write that waits (on a pipe, a terminal held with Ctrl-S)
-        // gives way to a stop: the rest is dropped.
+        // A write that waits (on a pipe, a terminal held with Ctrl-S, the
+        // pace of --baud) gives way to a stop: the rest is dropped.
+        ssize_t n = pace.bits_per_second && stop_signal() ? -1 : paced_write(pace, STDOUT_FILENO, out + done, used - done);
         if (n < 0 && errno == EINTR && !stop_signal()) continue;
         if (n <= 0) broken = true;
         else done += static_cast<size_t>(n);
@@ -237,6 +239,8 @@ void stream_open()
 
 void stream_drawing_begins() { drawing = true; }
 
+void stream_pace(int64_t bits_per_second) { pace.bits_per_second = bits_per_second; }
+
 KeyEvent term_key() { return {-1}; }
 
 bool term_stop_requested() { return stop_signal() != 0; }
@@ -249,6 +253,11 @@ void term_note(const char *msg) { notes += std::string(msg) + "\n"; }
 {
     if (shown >= 0) put("\x1b[0m", 4);  // the shell's prompt keeps its colours
     flush();
+    // A stop dropped the rest of the drawing; the colours go back all the same.
+    if (broken && stop_signal() && shown >= 0) {
+        ssize_t n = write(STDOUT_FILENO, "\x1b[0m", 4);
+        (void)n;  // nothing more can be done if this fails too
+    }
     // A message on the terminal stands alone with the cursor behind it, as
     // it always has; why goes to a standard error of its own (a file, a
     // pipe). What is said after a drawing (that it was cut) goes out always.

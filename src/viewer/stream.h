@@ -2,6 +2,8 @@
 // colours and UTF-8 on standard output.
 #pragma once
 
+#include <cstdint>
+
 // Starts the console in its start state (attribute 7) at the column where
 // the terminal's cursor stands, and streams every output event from then on.
 // SIGINT, SIGTERM and SIGHUP stop the reading; term_exit then puts the
@@ -11,3 +13,7 @@ void stream_open();
 // From here on the console's output is the drawing: its colours are sent.
 // Before, it is one of vshow's messages, in the terminal's own colours.
 void stream_drawing_begins();
+
+// From here on the output goes no faster than that many bits per second (10
+// a byte), as over a modem; 0 as fast as it is taken.
+void stream_pace(int64_t bits_per_second);

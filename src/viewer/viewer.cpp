@@ -1,6 +1,8 @@
 // viewer.cpp - vshow's program logic; the stream backend shows its output.
 #include "viewer/viewer.h"
 
+#include "viewer/pace.h"
+
 #include <cstdio>
 #include <optional>
 #include <string>
@@ -82,7 +84,7 @@ ReadEnd showvorel(PieceSource source)
 }
 
 static const char USAGE[] =
-    "usage: vshow [--wrap dos|late] FILE\n"
+    "usage: vshow [--wrap dos|late] [--baud N] FILE\n"
     "       vshow --help | --version\n";
 static const char HELP[] =
     "\n"
@@ -90,7 +92,19 @@ static const char HELP[] =
     "  --wrap dos   a line end right behind a full row of art leaves an empty row\n"
     "  --wrap late  it does not (art made for xterm and the like); without the\n"
     "               option the file's own rows tell\n"
+    "  --baud N     show it at N bits per second, as over a modem (10 bits a byte)\n"
     "With COLORTERM=truecolor or 24bit the exact VGA colours are sent.\n";
+
+// The bits per second --baud gives; a wrong number is said and ends vshow.
+template <typename Answer>
+static int64_t baud_of(const char *text, Answer &answer)
+{
+    int64_t bps = parse_bits_per_second(text);
+    if (!bps)
+        answer(1, "vshow: --baud takes bits per second, a whole number from 1 to " + std::to_string(MOST_BITS_PER_SECOND) + "\n",
+               true);
+    return bps;
+}
 
 VshowArgs vshow_args(int argc, char **argv)
 {
@@ -105,6 +119,7 @@ VshowArgs vshow_args(int argc, char **argv)
         else if (arg == "--version") answer(0, "vshow (VorelSketch) 1.02\n", false);
         else if (arg == "--wrap" && i + 1 < argc && (wrap = wrap_named(argv[i + 1]))) a.wrap = *wrap, i++;
         else if (arg.starts_with("--wrap=") && (wrap = wrap_named(arg.substr(7)))) a.wrap = *wrap;
+        else if (arg == "--baud" || arg.starts_with("--baud=")) a.baud = baud_of(arg == "--baud" ? (++i < argc ? argv[i] : "") : argv[i] + 7, answer);
         else if (arg.starts_with("-") && arg.size() > 1) answer(2, USAGE, true);
         else if (!a.file) a.file = argv[i];
     }

@@ -1,6 +1,8 @@
 // viewer.h - vshow: prints a Vorel drawing in colour.
 #pragma once
 
+#include <cstdint>
+
 #include <string>
 
 #include "formats/vorel.h"
@@ -11,6 +13,7 @@
 struct VshowArgs {
     const char *file = nullptr;
     Wrap wrap = Wrap::Guess;
+    int64_t baud = 0;         // --baud: bits per second of a modem's line; 0 as fast as it goes
     int answered = -1;        // the exit status when the answer is all
     std::string answer;       // ... what to print
     bool to_stderr = false;   // ... on standard error (the usage after a mistake)

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <fstream>
 #include <string>
+#include <tuple>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -35,6 +36,34 @@ TEST(VconvE2E, BetweenTheThreeKindsByExtension)
     d.put("EX.ANS", EXAMPLE_ANS);
     EXPECT_EQ(vconv(d, "EX.ANS ex.Txt"), "=0\n");
     EXPECT_EQ(read_file(d.path + "/ex.Txt"), "Hi!\r\n");
+}
+
+// --to names the output's format whatever its name; the input is read as
+// its extension says, else by its codes, or as --from names it.
+TEST(VconvE2E, FormatsNamedOrTold)
+{
+    TempDir d;
+    d.put("ex.vor", EXAMPLE);
+    // The blank row below is not written, as in ANSI art.
+    const std::string pcb = "@X1EHi@X1C!@X07\r\n", pipe = "|14|17Hi|12!|07|16\r\n",
+                      ctrla = "\x01N\x01Y\x01" "4\x01HHi\x01R!\x01N\r\n";
+    const std::tuple<std::string, std::string, std::string> cases[] = {
+        {"ex.vor menu.PCB", "menu.PCB", pcb},
+        {"--to pcb ex.vor menu.bbs", "menu.bbs", pcb},
+        {"--to=pipe ex.vor menu.msg", "menu.msg", pipe},
+        {"--to ctrla ex.vor menu.asc", "menu.asc", ctrla},
+        {"menu.bbs back.ans", "back.ans", EXAMPLE_ANS},  // told by its @X codes
+        {"menu.msg back.ans", "back.ans", EXAMPLE_ANS},  // ... its pipe codes
+        {"menu.asc back.ans", "back.ans", EXAMPLE_ANS},  // ... its Ctrl-A codes
+        {"--from ans back.ans --to vor back.txt", "back.txt", "{B2{FFHi{FD!{B1{F8\r\n"},
+    };
+    for (const auto &[args, out, want] : cases) {
+        SCOPED_TRACE(args);
+        EXPECT_EQ(vconv(d, args), "=0\n");
+        EXPECT_EQ(read_file(d.path + "/" + out), want);
+    }
+    EXPECT_EQ(vconv(d, "--from txt menu.msg plain.txt"), "=0\n");
+    EXPECT_TRUE(read_file(d.path + "/plain.txt").starts_with("|14|17Hi|12!|07|16\r\n"));  // the codes as text
 }
 
 TEST(VconvE2E, AnyHeight)
@@ -167,7 +196,8 @@ TEST(VconvE2E, MistakesGiveOneLineAndStatus1)
 {
     TempDir d;
     d.put("ex.vor", EXAMPLE);
-    EXPECT_EQ(vconv(d, "ex.vor a.doc"), "vconv: a.doc: unknown kind of file (.vor, .ans or .txt; --to names a format: vor, ans or txt)\n=1\n");
+    EXPECT_EQ(vconv(d, "ex.vor a.doc"), "vconv: a.doc: unknown kind of file (.vor, .ans, .txt or .pcb; --to names a "
+                                        "format: vor, ans, txt, pcb, pipe or ctrla)\n=1\n");
     EXPECT_EQ(vconv(d, "none.vor a.ans"), "vconv: cannot read none.vor: No such file or directory\n=1\n");
     mkdir((d.path + "/dir.vor").c_str(), 0755);
     EXPECT_EQ(vconv(d, "dir.vor a.ans"), "vconv: cannot read dir.vor: Is a directory\n=1\n");
@@ -198,7 +228,9 @@ TEST(VconvE2E, HelpVersionAndWrongCalls)
         {"ex.vor a.ans b.ans", ""},
         {"--colour ex.vor a.ans", "vconv: no option --colour\n"},
         {"ex.vor --title", "vconv: --title needs a value\n"},
-        {"--to gif -o out ex.vor", "vconv: unknown format 'gif' (the formats are vor, ans or txt)\n"},
+        {"--to gif -o out ex.vor", "vconv: unknown format 'gif' (the formats are vor, ans, txt, pcb, pipe or ctrla)\n"},
+        {"--from=doc ex.vor a.ans", "vconv: unknown format 'doc' (the formats are vor, ans, txt, pcb, pipe or ctrla)\n"},
+        {"ex.vor a.ans --to", "vconv: --to needs a value\n"},
         {"--wrap diagonal ex.vor a.txt", "vconv: --wrap takes dos or late\n"},
         {"--to ans ex.vor", ""},  // one file without -o is no batch
         {"--to ans -o out", "vconv: a batch needs --to, -o and at least one file\n"},

@@ -250,6 +250,63 @@ TEST_F(VshowE2E, TheWrapGuessedOrGiven)
               "\x1b[0;37;40m" + std::string(80, 'a') + "\r\n\r\nb\r\n\x1b[0m");
 }
 
+// PCBoard, pipe and Ctrl-A screens are shown as art, by extension or codes.
+TEST_F(VshowE2E, ScreensInBbsCodes)
+{
+    TempDir d;
+    const std::string shown = "\x1b[0;93;44mHi\x1b[91m!\r\n\x1b[0m";
+    const std::pair<const char *, std::string> files[] = {
+        {"menu.pcb", "@X1EHi@X1C!@X07\r\n"},
+        {"menu.bbs", "@X1EHi@X1C!@X07\r\n"},
+        {"menu.msg", "|14|17Hi|12!|07|16\r\n"},
+        {"menu.asc", "\x01N\x01Y\x01" "4\x01HHi\x01R!\x01N\r\n"},
+    };
+    for (const auto &[name, bytes] : files) EXPECT_EQ(shell(VSHOW + " " + d.put(name, bytes) + " | cat"), shown) << name;
+}
+
+// ---------------------------------------------------------- --baud N ---
+
+// Paced, the same bytes go out as unpaced; a speed that is no whole number
+// of bits per second is refused before anything is shown.
+TEST_F(VshowE2E, AtAModemsSpeedTheSameBytes)
+{
+    TempDir d;
+    std::string f = d.put("ex.vor", EXAMPLE);
+    EXPECT_EQ(shell(VSHOW + " --baud 9600 " + f + " | cat"), shell(VSHOW + " " + f + " | cat"));
+    EXPECT_EQ(shell(VSHOW + " --baud=9600 " + f + " | cat"), shell(VSHOW + " " + f + " | cat"));
+    const std::string refused = "vshow: --baud takes bits per second, a whole number from 1 to 1000000000\n=1\n";
+    for (const char *speed : {"0", "fast", "-300", "2400.5", ""})
+        EXPECT_EQ(shell(VSHOW + " --baud '" + speed + "' " + f + " 2>&1; echo \"=$?\""), refused) << speed;
+    EXPECT_EQ(shell(VSHOW + " --baud 2>&1; echo \"=$?\""), refused);
+    EXPECT_EQ(shell(VSHOW + " --baud= " + f + " 2>&1; echo \"=$?\""), refused);
+}
+
+// Ctrl-C in the middle of a slow drawing ends it at once, by the signal,
+// and gives the shell its colours back.
+TEST_F(VshowE2E, CtrlCStopsASlowDrawing)
+{
+    TempDir d;
+    std::string rows;
+    for (int i = 0; i < 20; i++) rows += "|15|17" + std::string(60, 'x') + "|07|16\r\n";
+    std::string f = d.put("slow.msg", rows);
+    // The shell ignores the interrupt, so that it lives to say how vshow ended.
+    TmuxSession t("trap '' INT; " + VSHOW + " --baud 1200 " + f + "; echo \" =$?\"; printf '<prompt>'");
+    ASSERT_TRUE(t.wait_for(std::string(60, 'x')));
+    auto start = std::chrono::steady_clock::now();
+    t.keys("C-c");
+    ASSERT_TRUE(t.wait_for("<prompt>"));
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
+    auto pane = t.cells();
+    int y = 1;
+    while (y < 25 && shown_at(pane, 1, y + 1).glyph() != "<") y++;
+    ASSERT_LT(y, 20) << "the drawing went on";
+    int x = 1;
+    while (x < 80 && shown_at(pane, x, y).glyph() != "=") x++;
+    ASSERT_EQ(shown_at(pane, x + 1, y).glyph(), "1");
+    EXPECT_EQ(shown_at(pane, x, y).attr(), 0x07);  // "=130" in the shell's own colours
+    EXPECT_EQ(shown_at(pane, 1, y + 1).attr(), 0x07);
+}
+
 // ------------------------------------------------------- pipes and signals ---
 
 // A pipe is read too, as far as the row limit, which ends an endless one.

@@ -11,6 +11,7 @@
 #include "filetest.h"
 #include "formats/ansi.h"
 #include "formats/bbstext.h"
+#include "formats/formats.h"
 
 namespace {
 
@@ -74,7 +75,7 @@ TEST(BbsCodes, RowLimit)
     for (int i = 0; i < MAX_PICTURE_ROWS + 5; i++) many += "x\r\n";
     BbsRead r = read_bbs(BbsCodes::CtrlA, many);
     EXPECT_EQ(r.pic.height(), MAX_PICTURE_ROWS);
-    EXPECT_EQ(r.rows_left_out, 5);
+    EXPECT_EQ(r.end, ReadEnd::Cut);
 }
 
 // Pictures full of what could be mistaken for codes: bars, at signs,
@@ -98,6 +99,25 @@ Picture tricky(unsigned seed, bool ice)
     return p;
 }
 
+// The picture as it comes back: look-alikes for the controls, blanks on
+// black at the ends of rows and below the last row as the reader fills
+// them; the look-alikes are counted.
+Picture as_shown(Picture p, int &replaced)
+{
+    replaced = 0;
+    p.rows.resize(used_height(p));
+    for (PictureRow &row : p.rows) {
+        int width = used_width(row);
+        for (int x = 0; x < SCREEN_W; x++) {
+            Cell &c = row[x];
+            if (x >= width) c = BLANK_CELL;
+            replaced += x < width && ansi_glyph(c.ch) != c.ch;
+            c.ch = ansi_glyph(c.ch);
+        }
+    }
+    return p;
+}
+
 TEST(BbsCodes, OutAndBackCellForCell)
 {
     for (BbsCodes kind : {BbsCodes::PCBoard, BbsCodes::Pipe, BbsCodes::CtrlA})
@@ -106,14 +126,43 @@ TEST(BbsCodes, OutAndBackCellForCell)
             Picture p = tricky(seed, seed % 2);
             BbsText t = write_bbs(kind, p);
             int replaced = 0;
-            for (PictureRow &row : p.rows)
-                for (Cell &c : row) replaced += ansi_glyph(c.ch) != c.ch, c.ch = ansi_glyph(c.ch);
+            p = as_shown(p, replaced);
             EXPECT_EQ(t.replaced, replaced);
             BbsRead r = read_bbs(kind, t.bytes);
             ASSERT_EQ(r.pic.height(), p.height());
             for (int y = 0; y < p.height(); y++) ASSERT_TRUE(r.pic.rows[y] == p.rows[y]) << "row " << y + 1;
             EXPECT_TRUE(has_bbs_codes(kind, t.bytes) || t.bytes.size() < 8);
         }
+}
+
+// A file read a piece at a time, its pieces cutting codes anywhere, gives
+// what it gives whole; the bytes before a record are all that is read.
+TEST(BbsCodes, PiecesCutCodesAnywhere)
+{
+    struct Pieces {
+        std::string_view rest;
+        size_t size;
+    };
+    auto next = [](void *ctx, std::string_view &piece) {
+        auto &p = *static_cast<Pieces *>(ctx);
+        piece = p.rest.substr(0, p.size);
+        p.rest.remove_prefix(piece.size());
+        return !piece.empty();
+    };
+    for (BbsCodes kind : {BbsCodes::PCBoard, BbsCodes::Pipe, BbsCodes::CtrlA}) {
+        std::string bytes = write_bbs(kind, tricky(7, true)).bytes + "@POS:12@|3\x01";
+        BbsRead whole = read_bbs(kind, bytes);
+        for (size_t size : {1, 2, 3, 5, 8, 9, 10}) {
+            SCOPED_TRACE("kind " + std::to_string(static_cast<int>(kind)) + " pieces of " + std::to_string(size));
+            Pieces p{bytes, size};
+            BbsRead r = read_bbs(kind, PieceSource{next, &p});
+            EXPECT_TRUE(r.pic.rows == whole.pic.rows);
+            EXPECT_EQ(r.pic.ice, whole.pic.ice);
+        }
+        const std::string with_record = bytes + "\r\nrecord";
+        Pieces p{with_record, 4};
+        EXPECT_TRUE(read_bbs(kind, PieceSource{next, &p}, bytes.size()).pic.rows == whole.pic.rows);
+    }
 }
 
 TEST(BbsCodes, CodesOnlyOnChange)
@@ -123,6 +172,10 @@ TEST(BbsCodes, CodesOnlyOnChange)
     EXPECT_EQ(write_bbs(BbsCodes::PCBoard, p).bytes, "@X1Eaaaaaaaaaa@X07\r\n");
     EXPECT_EQ(write_bbs(BbsCodes::Pipe, p).bytes, "|14|17aaaaaaaaaa|07|16\r\n");
     EXPECT_EQ(write_bbs(BbsCodes::CtrlA, p).bytes, "\x01N\x01Y\x01" "4\x01Haaaaaaaaaa\x01N\r\n");
+    // Blanks on black at the ends are not written, whatever their foreground.
+    p.at(11, 1) = Cell{' ', 0x0F};
+    p.at(1, 3) = Cell{0, 0x0C};
+    EXPECT_EQ(write_bbs(BbsCodes::PCBoard, p).bytes, "@X1Eaaaaaaaaaa@X07\r\n");
 }
 
 TEST(BbsCodes, Sniffing)
@@ -174,14 +227,34 @@ TEST_F(BbsReference, PCBoardDrawsAsItsAnsiSource)
     EXPECT_TRUE(ours == pixels(render("art.ans", ansitext(p, nullptr).bytes)));
 }
 
+// Hand-written files, read through the table of formats as .pcb and written
+// as ANSI art, as vconv converts them, draw as the reference draws the
+// files themselves. Only what the reference knows: it has no @POS, drops
+// other "@", takes no lowercase hex digits, keeps no tab stops, and draws a
+// background of 8-F bright without a record that says iCE.
 TEST_F(BbsReference, HandWrittenPCBoardReadsAsTheReferenceDrawsIt)
 {
-    // Only what the reference knows: it has no @POS and drops other "@".
-    const std::string file = "@X1F Menu @X07\r\n@X0E[@X0FF@X0E] Files@X07\r\n\r\n@X4C red @X9A\xDB\xB1\r\n@CLS@@X2E new\r\n";
-    std::vector<uint8_t> ref = pixels(render("menu.pcb", file));
-    std::vector<uint8_t> ours = pixels(render("menu.ans", ansitext(read_bbs(BbsCodes::PCBoard, file).pic, nullptr).bytes));
-    ASSERT_FALSE(ref.empty());
-    EXPECT_TRUE(ours == ref);
+    std::string colours;
+    for (int a = 0; a < 0x80; a += 0x0B) colours += "@X" + std::string(1, "0123456789ABCDEF"[a >> 4]) + "0123456789ABCDEF"[a & 15] + "#";
+    const std::pair<const char *, std::string> files[] = {
+        {"menu", "@X1F Menu @X07\r\n@X0E[@X0FF@X0E] Files@X07\r\n\r\n@X4C red @X1A\xDB\xB1\r\n"},
+        {"cleared", "@X4C gone \r\n@CLS@@X2E new\r\nline\r\n"},
+        {"colours", colours + "\r\n"},
+        {"wraps", "@X1E" + std::string(50, 'A') + "@X4F" + std::string(50, 'B') + "@X07" + std::string(20, 'C') + "\r\nnext\r\n"},
+        {"line feeds", "@X2Aone\ntwo\n\nthree\r\n"},
+        {"ctrl-z", "@X1Fa\r\n\x1a@X2Fb\r\n"},
+    };
+    for (const auto &[name, bytes] : files) {
+        SCOPED_TRACE(name);
+        std::vector<uint8_t> ref = pixels(render("hand.pcb", bytes));
+        Picture pic;
+        ASSERT_TRUE(read_picture("hand.pcb", pic).ok());
+        ASSERT_TRUE(write_picture("hand.ans", *format_named("ans"), pic).ok());
+        std::string cmd = "ansilove -q -o hand.ans.png hand.ans";
+        ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
+        ASSERT_FALSE(ref.empty());
+        EXPECT_TRUE(pixels(filetest::get_file("hand.ans.png")) == ref);
+    }
 }
 
 }  // namespace

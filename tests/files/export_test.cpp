@@ -13,6 +13,13 @@ namespace {
 // "Hi" typed at (1,2) in white on black: the canvas the cases export.
 const std::string DRAW = "Hi";
 const std::string HI_ANS = "\x1b[0m\x1b[1mHi\x1b[0m\r\n\x1b[0m";
+const std::string HI_PCB = "@X0FHi\r\n";
+// The Vorel writer keeps all 24 rows of the view, as Alt-S does.
+const std::string HI_VOR = [] {
+    std::string s = "{B1{FGHi\r\n";
+    for (int i = 0; i < 23; i++) s += "      \r\n";
+    return s;
+}();
 const std::string NO_SAUCE = "<Enter><Enter><Enter>";  // title, author and group left empty
 
 using ExportDialog = FileTest;
@@ -30,6 +37,9 @@ TEST_F(ExportDialog, EveryWayThrough)
         {"the offered name declined, another typed", true, {{"cur.vor", "Hi"}}, "<A-e>nother.ANS<Enter>" + NO_SAUCE,
          {{"cur.ans", "<none>"}, {"other.ANS", HI_ANS}}},
         {"a typed name that exists: no", false, {{"out.ans", "old"}}, DRAW + "<A-e>out.ans<Enter>n", {{"out.ans", "old"}}},
+        // The format the extension names; no SAUCE questions for one without.
+        {"a .pcb name", false, {}, DRAW + "<A-e>out.PCB<Enter>", {{"out.PCB", HI_PCB}}},
+        {"a .vor name", false, {}, DRAW + "<A-e>out.vor<Enter>", {{"out.vor", HI_VOR}}},
         {"a directory cannot be written", false, {{"adir/", ""}}, DRAW + "<A-e>adir<Enter>" + NO_SAUCE + "<Enter>",
          {{"adir/x", "<none>"}}},
     };
@@ -114,6 +124,9 @@ TEST_F(ExportDialog, SavingAnsiArtOffersAVorelName)
          {{"art.vor", "{B1{FGHi{F8\r\n"}, {"art.ans", "\x1b[1mHi"}}},
         {"NAME.vor exists: asked", false, {{"art.ans", "\x1b[1mHi"}, {"art.vor", "old"}}, "<A-l>art.ans<Enter><A-s>yyn",
          {{"art.vor", "old"}}},
+        // Pipe codes are told by the text, whatever the name says.
+        {"a screen in pipe codes", false, {{"menu.msg", "|15Hi|07"}}, "<A-l>menu.msg<Enter><A-s>yyv",
+         {{"menu.vor", "{B1{FGHi{F8\r\n"}, {"menu.msg", "|15Hi|07"}}},
     };
     for (const DialogCase &k : cases) expect_dialog_case(k);
 }// ------------------------------------------------------------ loading ---
@@ -172,6 +185,28 @@ TEST_F(LoadAnsi, ByNameThePickerAndTheRecord)
     EXPECT_EQ(cell_at(1, 2), (Cell{'B', 0x97}));
     EXPECT_EQ(E.current_file, "plain.Ans");
     EXPECT_FALSE(con.ice);
+}
+
+// BBS screens open as art at start-up and with Alt-L, by name or by codes.
+TEST_F(LoadAnsi, ScreensInBbsCodes)
+{
+    const std::tuple<const char *, std::string, bool> files[] = {
+        {"menu.PCB", "@X1EHi@X9C!", false},
+        {"menu.msg", "|14|17Hi|12|25!", true},
+        {"menu.asc", "\x01Y\x01H\x01" "4Hi\x01R\x01" "E!", true},
+    };
+    for (const auto &[name, bytes, ice] : files) {
+        SCOPED_TRACE(name);
+        put_file(name, bytes);
+        for (const std::string &keys : {std::string(), "<A-l>" + std::string(name) + "<Enter>"}) {
+            edit(keys, keys.empty() ? std::vector<std::string>{name} : std::vector<std::string>{});
+            EXPECT_EQ(row_bytes(2, 1, 4), "Hi! ");
+            EXPECT_EQ(attr_at(1, 2), 0x1E);
+            EXPECT_EQ(attr_at(3, 2), 0x9C);
+            EXPECT_EQ(con.ice, ice);
+            EXPECT_EQ(E.current_file, name);
+        }
+    }
 }
 
 // ------------------------------------------------------------- iCE ---

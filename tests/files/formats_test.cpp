@@ -27,12 +27,13 @@ TEST(FormatTable, ChoosesByNameExtensionAndContents)
     EXPECT_EQ(format_named("ans")->name, "ans");
     EXPECT_EQ(format_named("xbin"), nullptr);
     const std::pair<const char *, const char *> names[] = {
-        {"a.vor", "vor"}, {"A.VOR", "vor"}, {"dir.x/b.Ans", "ans"}, {"c.tXt", "txt"}, {"d.doc", nullptr}, {"vor", nullptr}, {"e.ans.vor", "vor"}};
+        {"a.vor", "vor"}, {"A.VOR", "vor"}, {"dir.x/b.Ans", "ans"}, {"c.tXt", "txt"}, {"d.doc", nullptr}, {"vor", nullptr}, {"e.ans.vor", "vor"},
+        {"MENU.PCB", "pcb"}, {"menu.msg", nullptr}, {"menu.pipe", nullptr}};
     for (auto [name, want] : names) {
         const Format *f = format_for_name(name);
         EXPECT_EQ(f ? f->name : "none", want ? want : "none") << name;
     }
-    const std::string ansi = "art" + ansi_record(1, 1), ascii = "text" + ansi_record(1, 0);
+    const std::string ansi = "art" + ansi_record(1, 1), ascii = "text" + ansi_record(1, 0), pcb = "x" + ansi_record(1, 4);
     const std::tuple<const char *, std::string, const char *> loads[] = {
         {"a.ans", "plain", "ans"},       // by its name
         {"a.vor", ansi, "ans"},          // the record says more than the name
@@ -42,6 +43,15 @@ TEST(FormatTable, ChoosesByNameExtensionAndContents)
         {"a.txt", "plain", "txt"},
         {"noname", "{B2x", "vor"},       // anything else is a Vorel drawing
         {"a.vor", std::string(127, 'x'), "vor"},
+        {"a.pcb", "plain", "pcb"},
+        {"a.bbs", pcb, "pcb"},           // a PCBoard record
+        // Where the name says nothing, the codes in the text.
+        {"menu", "@X1FMain@X07 menu", "pcb"},
+        {"menu.msg", "|15Main |07menu", "pipe"},
+        {"menu.asc", "\x01" "cMain\x01" "n menu", "ctrla"},
+        {"menu.asc", "@X1Fone code only", "vor"},
+        {"a.txt", "|15Main |07menu", "txt"},  // the name says more than the codes
+        {"a.ans", "@X1FMain@X07 menu", "ans"},
     };
     for (const auto &[name, bytes, want] : loads) EXPECT_EQ(format_for_load(name, bytes).name, want) << name;
 }
@@ -58,7 +68,8 @@ TEST_F(FormatFiles, EachFormatWritesAndReadsBack)
     s.title = "Both rows";
     for (const Format &f : formats()) {
         SCOPED_TRACE(f.name);
-        std::string name = "pic" + std::string(f.extensions[0]);
+        // A format without an extension is told by its codes.
+        std::string name = "pic" + std::string(f.extensions.empty() ? ".bbs" : f.extensions[0]);
         ASSERT_TRUE(write_picture(name.c_str(), f, p, f.has_sauce ? &s : nullptr).ok());
         Picture back;
         const Format *chosen = nullptr;
@@ -74,6 +85,30 @@ TEST_F(FormatFiles, EachFormatWritesAndReadsBack)
             EXPECT_EQ(back.sauce->title, "Both rows");
         }
     }
+}
+
+// A PCBoard screen's record is kept and not drawn; its iCE flag makes a
+// background of 8-F bright.
+TEST_F(FormatFiles, APCBoardRecordAndItsIceFlag)
+{
+    Sauce s;
+    s.ice = true;
+    std::string rec = saucerecord(s, 5);
+    rec[95] = 4;  // PCBoard
+    put_file("ice.bbs", "@X9Fx\x1a" + rec);
+    put_file("plain.pcb", "@X9Fx");
+    Picture p;
+    const Format *chosen = nullptr;
+    ASSERT_TRUE(read_picture("ice.bbs", p, nullptr, &chosen).ok());
+    EXPECT_EQ(chosen->name, "pcb");
+    ASSERT_EQ(p.height(), 1);
+    EXPECT_EQ(p.rows[0][0], (Cell{'x', 0x9F}));
+    EXPECT_EQ(p.rows[0][1], BLANK_CELL);
+    EXPECT_TRUE(p.ice);
+    ASSERT_TRUE(p.sauce.has_value());
+    ASSERT_TRUE(read_picture("plain.pcb", p).ok());
+    EXPECT_EQ(p.rows[0][0], (Cell{'x', 0x9F}));
+    EXPECT_FALSE(p.ice);
 }
 
 TEST_F(FormatFiles, FailuresSayWhy)

@@ -1,0 +1,7 @@
+// pipe.cpp - fuzzes the reader of Pipe codes (see bbscodes.h).
+#include "bbscodes.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    return fuzz_bbs_codes(BbsCodes::Pipe, "pipe", data, size);
+}
