@@ -153,10 +153,10 @@ TEST_F(VshowE2E, TwentyFourLinesFromTheTop)
 TEST_F(VshowE2E, HelpVersionAndMistakes)
 {
     std::string help = shell(VSHOW + " --help 2>/dev/null; echo \"=$?\"");
-    EXPECT_TRUE(help.starts_with("usage: vshow [--wrap dos|late] FILE\n")) << help;
+    EXPECT_TRUE(help.starts_with("usage: vshow [--wrap dos|late] [--baud N] FILE\n")) << help;
     EXPECT_TRUE(help.ends_with("\n=0\n")) << help;
     EXPECT_EQ(shell(VSHOW + " --version 2>/dev/null; echo \"=$?\""), "vshow (VorelSketch) 1.02\n=0\n");
-    const std::string usage = "usage: vshow [--wrap dos|late] FILE\n       vshow --help | --version\n";
+    const std::string usage = "usage: vshow [--wrap dos|late] [--baud N] FILE\n       vshow --help | --version\n";
     for (const char *args : {"--bogus", "-x file.vor", "--wrap diagonal file.vor"}) {
         SCOPED_TRACE(args);
         EXPECT_EQ(shell(VSHOW + " " + args + " 2>&1 >/dev/null; echo \"=$?\""), usage + "=2\n");
@@ -254,7 +254,7 @@ TEST_F(VshowE2E, TheWrapGuessedOrGiven)
 TEST_F(VshowE2E, ScreensInBbsCodes)
 {
     TempDir d;
-    const std::string shown = "\x1b[0;93;44mHi\x1b[91m!\r\n\x1b[0m";
+    const std::string shown = "\x1b[0;93;44mHi\x1b[91m!\x1b[0m\r\n";  // no background left set at the line end
     const std::pair<const char *, std::string> files[] = {
         {"menu.pcb", "@X1EHi@X1C!@X07\r\n"},
         {"menu.bbs", "@X1EHi@X1C!@X07\r\n"},

@@ -14,12 +14,8 @@ namespace {
 const std::string DRAW = "Hi";
 const std::string HI_ANS = "\x1b[0m\x1b[1mHi\x1b[0m\r\n\x1b[0m";
 const std::string HI_PCB = "@X0FHi\r\n";
-// The Vorel writer keeps all 24 rows of the view, as Alt-S does.
-const std::string HI_VOR = [] {
-    std::string s = "{B1{FGHi\r\n";
-    for (int i = 0; i < 23; i++) s += "      \r\n";
-    return s;
-}();
+// Alt-E writes down to the last row that holds anything, in any format.
+const std::string HI_VOR = "{B1{FGHi\r\n";
 const std::string NO_SAUCE = "<Enter><Enter><Enter>";  // title, author and group left empty
 
 using ExportDialog = FileTest;
