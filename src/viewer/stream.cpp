@@ -253,8 +253,9 @@ void term_note(const char *msg) { notes += std::string(msg) + "\n"; }
 {
     if (shown >= 0) put("\x1b[0m", 4);  // the shell's prompt keeps its colours
     flush();
-    // A stop dropped the rest of the drawing; the colours go back all the same.
-    if (broken && stop_signal() && shown >= 0) {
+    // A stop dropped the rest of the drawing; the colours go back all the
+    // same, whatever part of the dropped bytes the terminal had been sent.
+    if (broken && stop_signal() && drawing) {
         ssize_t n = write(STDOUT_FILENO, "\x1b[0m", 4);
         (void)n;  // nothing more can be done if this fails too
     }
