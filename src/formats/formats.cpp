@@ -9,7 +9,9 @@
 #include <unistd.h>
 
 #include "formats/ansi.h"
+#include "formats/binary.h"
 #include "formats/hostfs.h"
+#include "formats/png.h"
 #include "formats/vorel.h"
 
 namespace {
@@ -63,11 +65,15 @@ bool says_ansi(std::string_view, const Sauce *sauce)
 // -------------------------------------------------------------- table ---
 
 constexpr std::string_view VOR_EXT[] = {".vor"}, ANS_EXT[] = {".ans"}, TXT_EXT[] = {".txt"};
+constexpr std::string_view PNG_EXT[] = {".png"}, XB_EXT[] = {".xb"}, BIN_EXT[] = {".bin"};
 
 const Format FORMATS[] = {
     {"vor", VOR_EXT, nullptr, read_vorel, write_vorel, false, true, "column 80, blink (and so bright backgrounds), and Cells of byte 0"},
     {"ans", ANS_EXT, says_ansi, read_ansi, write_ansi, true, false, "the control glyphs, which are written as look-alikes"},
     {"txt", TXT_EXT, nullptr, read_vorel, write_text, false, true, "colours, column 80, and Cells of byte 0"},
+    {"png", PNG_EXT, nullptr, nullptr, write_png, false, false, "everything, as an image is not read back", image_refusal},
+    {"xb", XB_EXT, says_xbin, read_xbin, write_xbin, false, false, "the SAUCE record"},
+    {"bin", BIN_EXT, says_bin, read_bin, write_bin, true, false, "widths other than even ones up to 510", bin_refusal},
 };
 
 Status system_error(int err) { return {std::strerror(err)}; }
@@ -158,6 +164,10 @@ bool next_piece(void *stream, std::string_view &piece)
 
 ReadEnd read_stream(FileStream &f, const Format &format, Picture &out)
 {
+    if (!format.read) {
+        f.refused = "a ." + std::string(format.name) + " file is written only, not read";
+        return ReadEnd::Whole;
+    }
     ReadEnd end = format.read(f, out);
     return f.stopped ? ReadEnd::Stopped : end;
 }
@@ -171,11 +181,13 @@ Status read_picture(const char *name, Picture &out, const Format *format, const 
     if (chosen) *chosen = &chose;
     ReadEnd how = read_stream(f, chose, out);
     if (end) *end = how;
-    return {};
+    return {f.refused};
 }
 
 Status write_picture(const char *name, const Format &format, const Picture &pic, const Sauce *sauce, int *replaced)
 {
+    if (format.cannot_write)
+        if (std::string why = format.cannot_write(pic); !why.empty()) return {why};
     int n = 0;
     std::string bytes = format.write(pic, sauce, n);
     if (replaced) *replaced = n;

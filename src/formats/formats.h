@@ -41,6 +41,9 @@ struct Format {
     // from the left edge.
     bool flows;
     std::string_view cannot_hold;  // what a picture loses in this format
+    // Why a picture cannot be written in this format at all (too large an
+    // image, a width its file cannot record), or ""; nullptr when any can.
+    std::string (*cannot_write)(const Picture &pic) = nullptr;
 };
 
 // Every format, the one files are read as by default first.
@@ -74,6 +77,9 @@ struct FileStream {
     uint64_t data = UINT64_MAX;  // a regular file's bytes before its record
     bool stream = false;    // not a regular file (a pipe, a device): no end to look at
     bool stopped = false;   // the program was told to stop while it was read
+    int width = 0;          // the columns a BIN file is read as when told (0: as its record says)
+    std::string refused;    // why the reader could not read it at all, or ""
+    std::string note;       // what the reader kept otherwise than the file said, or ""
 
     FileStream() = default;
     FileStream(const FileStream &) = delete;
@@ -96,7 +102,8 @@ ReadEnd read_stream(FileStream &f, const Format &format, Picture &out);
 
 // The named file as a picture, in the given format or the one it is read
 // as (format_for_load); *chosen, when given, is set to the format read,
-// and *end to how the reading ended.
+// and *end to how the reading ended. A file that the reader refuses gives
+// its reason.
 Status read_picture(const char *name, Picture &out, const Format *format = nullptr, const Format **chosen = nullptr,
                     ReadEnd *end = nullptr);
 
