@@ -70,7 +70,7 @@ static void loadnote(const std::string &text)
     cursorto(1, 24);
     dialogcolours(LightRed);
     cleartoeol();
-    cprintf("%s", text.c_str());
+    cprintf("%s", text.substr(0, SCREEN_W - 1).c_str());  // a wrap would leave text in the drawing
     waitkey();
     cover.restore();
     showcursor();
@@ -110,8 +110,16 @@ static bool loadnamed(const std::string &name)
     if (!format.flows) {
         ReadEnd end = read_stream(file, format, pic);
         if (end == ReadEnd::Stopped) editor_abort();
+        if (!file.refused.empty()) {  // the drawing stays as it was
+            loadnote(fitted_name(name, 24) + ": " + file.refused);
+            return true;
+        }
         E.current_file = name;
         ansicanvas(pic, end);
+        if (!file.note.empty()) loadnote(file.note);
+        if (pic.width > SCREEN_W)
+            loadnote(fitted_name(name, 24) + ": " + std::to_string(pic.width - SCREEN_W) +
+                     " columns right of column 80 left out (the file stays as it is)");
         return true;
     }
     ReadEnd end = readcanvas(file);
