@@ -65,7 +65,7 @@ TEST(VconvE2E, SauceWhenAsked)
     EXPECT_EQ(s.substr(EXAMPLE_ANS.size() + 1 + 42, 8), "Sysop   ");
     EXPECT_EQ(s.substr(EXAMPLE_ANS.size() + 1 + 62, 9), "The Gr\x81p ");  // CP437
     EXPECT_EQ(vconv(d, "--title " + std::string(36, 't') + " ex.vor t.ans"), "vconv: the title has room for 35 characters\n=1\n");
-    EXPECT_EQ(vconv(d, "--author x ex.vor t.vor"), "vconv: a SAUCE record goes into an .ans file only\n=1\n");
+    EXPECT_EQ(vconv(d, "--author x ex.vor t.vor"), "vconv: a SAUCE record goes into .ans and .bin files only\n=1\n");
 }
 
 TEST(VconvE2E, LookAlikesAreCounted)
