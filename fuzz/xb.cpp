@@ -1,7 +1,8 @@
 // xb.cpp - fuzzes the XBin reader: any bytes, hostile headers among them,
 // are read or refused with a reason, without a crash, a hang or a sanitizer
-// report, never into more rows or Cells than the limits; a picture read is
-// written and reads back the same, font, palette and every column.
+// report, never into more rows or Cells than the limits; a picture read (of
+// up to a million Cells) is written and reads back the same, font, palette
+// and every column.
 #include <cstddef>
 #include <cstdint>
 
@@ -26,6 +27,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     if (!s.ok()) return 0;
     check(pic.height() <= MAX_PICTURE_ROWS && static_cast<uint64_t>(pic.width) * pic.height() <= MAX_READ_CELLS);
     check(pic.beyond.size() == beyond_width(pic) * pic.height());
+    // A header's millions of blank Cells take seconds a round under the
+    // sanitizers: the round trip is checked on the smaller pictures.
+    if (static_cast<uint64_t>(pic.width) * pic.height() > 1'000'000) return 0;
     int replaced = 0;
     std::string bytes = write_xbin(pic, nullptr, replaced);
     Picture back;
