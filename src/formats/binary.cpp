@@ -320,7 +320,7 @@ ReadEnd read_bin(FileStream &f, Picture &out)
     for (uint64_t n = 0; n < cells; n++)
         nth(out, n) = Cell{static_cast<uint8_t>(raw[2 * n]), static_cast<uint8_t>(raw[2 * n + 1])};
     if (end == ReadEnd::Whole && cells % width)
-        f.note = "the BIN's last row holds " + count_text(cells % width) + " of " + std::to_string(width) +
+        f.note += (f.note.empty() ? "" : "; ") + std::string("the BIN's last row holds ") + count_text(cells % width) + " of " + std::to_string(width) +
                  ": the rest is blank (is it " + std::to_string(width) + " columns wide?)";
     return end;
 }
