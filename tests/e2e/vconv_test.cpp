@@ -80,12 +80,13 @@ TEST(VconvE2E, MistakesGiveOneLineAndStatus1)
 {
     TempDir d;
     d.put("ex.vor", EXAMPLE);
-    const std::string usage = "vconv: usage: vconv [--title T] [--author A] [--group G] IN OUT\n=1\n";
+    const std::string usage =
+        "vconv: usage: vconv [--title T] [--author A] [--group G] [--ice on|off] [--cell 8|9] [--width N] IN OUT\n=1\n";
     EXPECT_EQ(vconv(d, ""), usage);
     EXPECT_EQ(vconv(d, "ex.vor"), usage);
     EXPECT_EQ(vconv(d, "ex.vor a.ans b.ans"), usage);
     EXPECT_EQ(vconv(d, "--colour ex.vor a.ans"), usage);
-    EXPECT_EQ(vconv(d, "ex.vor a.doc"), "vconv: a.doc: unknown kind of file (.vor, .ans or .txt)\n=1\n");
+    EXPECT_EQ(vconv(d, "ex.vor a.doc"), "vconv: a.doc: unknown kind of file (.vor, .ans, .txt, .png, .xb or .bin)\n=1\n");
     EXPECT_EQ(vconv(d, "none.vor a.ans"), "vconv: cannot read none.vor: No such file or directory\n=1\n");
     mkdir((d.path + "/dir.vor").c_str(), 0755);
     EXPECT_EQ(vconv(d, "dir.vor a.ans"), "vconv: cannot read dir.vor: Is a directory\n=1\n");

@@ -57,6 +57,7 @@ TEST_F(FormatFiles, EachFormatWritesAndReadsBack)
     s.title = "Both rows";
     for (const Format &f : formats()) {
         SCOPED_TRACE(f.name);
+        if (!f.read) continue;  // an image is written only
         std::string name = "pic" + std::string(f.extensions[0]);
         ASSERT_TRUE(write_picture(name.c_str(), f, p, f.has_sauce ? &s : nullptr).ok());
         Picture back;
