@@ -54,7 +54,7 @@ static void loadnote(const std::string &text)
     cursorto(1, bottom_row() - 1);
     dialogcolours(LightRed);
     cleartoeol();
-    cprintf("%s", text.c_str());
+    cprintf("%s", text.substr(0, SCREEN_W - 1).c_str());  // a wrap would leave text in the drawing
     waitkey();
     cover.restore();
     showcursor();
@@ -93,6 +93,8 @@ static void ansicanvas(Picture pic)
     int said = pic.sauce ? std::min(pic.sauce->rows, MAX_PICTURE_ROWS) : 0;
     pic.rows.resize(static_cast<size_t>(std::max({pic.height(), said, PICTURE_MIN_ROWS})), blank_picture(1, 0x0F).rows[0]);
     if (pic.ice) E.ice = true;
+    pic.width = SCREEN_W;
+    pic.beyond.clear();
     replace_picture(std::move(pic), 1);
     dialogcolours(White);
     newstatus();
@@ -130,17 +132,27 @@ static Loaded loadnamed(const std::string &name)
     if (refused(name, file)) return Loaded::Refused;
     const Format &format = format_for_load(name, file.piece, file.sauce ? &*file.sauce : nullptr);
     ReadEnd end = ReadEnd::Whole;
+    int left_out = 0;  // columns right of column 80, which the editor has not
     if (format.flows) {
         end = readcanvas(file);
     } else {
         end = read_stream(file, format, pic);
         if (end == ReadEnd::Stopped) editor_abort();
+        if (!file.refused.empty()) {  // the drawing stays as it was
+            loadnote(fitted_name(name, 24) + ": " + file.refused);
+            return Loaded::Refused;
+        }
+        left_out = pic.width - SCREEN_W;
         ansicanvas(std::move(pic));
     }
     E.current_file = name;
-    E.file_cut = end == ReadEnd::Cut;
+    E.file_cut = end == ReadEnd::Cut || left_out > 0;
     E.pic.sauce = file.sauce;
     cutnote(name, end);
+    if (!file.note.empty()) loadnote(file.note);
+    if (left_out > 0)
+        loadnote(fitted_name(name, 24) + ": " + std::to_string(left_out) +
+                 " columns right of column 80 left out (the file stays as it is)");
     loadnotes(name, E.pic);
     return Loaded::Yes;
 }

@@ -24,12 +24,16 @@ bool read_input(const Conversion &c, const char *in, Picture &pic, std::string &
 {
     FileStream file;
     file.wrap = c.wrap;
+    file.width = c.width;
     if (Status s = open_stream(in, file); !s.ok()) return failed(said, std::string("cannot read ") + in + ": " + s.why);
     // Said before its name's extension, which may be the kind's own (.xb).
     if (Status s = readable(file); !s.ok()) return failed(said, std::string(in) + ": " + s.why);
     const Format &from = c.from ? *c.from : format_for_load(in, file.piece, file.sauce ? &*file.sauce : nullptr);
+    if (c.width && from.name != "bin") return failed(said, "--width is for a BIN input only");
     ReadEnd end = read_stream(file, from, pic);
     if (end == ReadEnd::Stopped) return false;
+    if (!file.refused.empty()) return failed(said, std::string("cannot read ") + in + ": " + file.refused);
+    if (!file.note.empty()) said += std::string(in) + ": " + file.note + "\n";
     if (end == ReadEnd::Cut) said += cut_note(in) + "\n";
     if (pic.approximated) said += approximated_note(in) + "\n";
     return true;
@@ -43,6 +47,8 @@ bool convert_file(const Conversion &c, const char *in, const char *out, std::str
     if (same_file(in, out)) return failed(said, std::string(out) + " is the input file");
     Picture pic;
     if (!read_input(c, in, pic, said)) return false;
+    if (c.ice >= 0) pic.ice = c.ice;
+    pic.cell = c.cell;
     std::optional<Sauce> sauce;
     if (to.has_sauce && !c.no_sauce) sauce = sauce_for_write(pic, c.texts, true);
     if (to.has_sauce && c.no_sauce && needs_ice(pic))

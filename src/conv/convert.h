@@ -13,6 +13,9 @@ struct Conversion {
     SauceTexts texts;              // --title, --author, --group
     bool no_sauce = false;         // --no-sauce: no record at all
     Wrap wrap = Wrap::Guess;       // --wrap
+    int ice = -1;                  // --ice: 1 on, 0 off, -1 as the input says
+    int cell = 0;                  // --cell: 8 or 9 pixels a column of an image, 0 as the input says
+    int width = 0;                 // --width: the columns a BIN input is read as, 0 as it says
 };
 
 // Reads in and writes out as c asks. Every line to say (what went wrong,

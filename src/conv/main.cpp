@@ -13,6 +13,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <charconv>
 #include <cstring>
 #include <optional>
 #include <string>
@@ -49,7 +50,7 @@ struct Options {
 
 constexpr const char USAGE[] =
     "usage: vconv [--from NAME] [--to NAME] [--title T] [--author A] [--group G]\n"
-    "             [--no-sauce] [--wrap dos|late] IN OUT\n"
+    "             [--no-sauce] [--wrap dos|late] [--ice on|off] [--cell 8|9] [--width N] IN OUT\n"
     "       vconv --to NAME -o DIR [-j N] [OPTIONS] FILE...\n";
 
 constexpr const char HELP[] =
@@ -64,6 +65,9 @@ constexpr const char HELP[] =
     "                   that text of the SAUCE record (35, 20, 20 characters)\n"
     "  --no-sauce       write no SAUCE record\n"
     "  --wrap dos|late  how a line end behind a full row of ANSI art is read\n"
+    "  --ice on|off     bright backgrounds or blink, whatever the input says\n"
+    "  --cell 8|9       pixels a column of a PNG image\n"
+    "  --width N        the columns a BIN input is read as (1-65535)\n"
     "  -o DIR, --output DIR\n"
     "                   convert every FILE into DIR, under its own name with\n"
     "                   the extension of --to\n"
@@ -105,6 +109,23 @@ std::string format_names(bool extensions)
         if (!extensions) items.push_back(f.name);
         else if (!f.extensions.empty()) items.push_back(f.extensions[0]);
     return listed(items);
+}
+
+// The extensions of the formats whose files carry a SAUCE record.
+std::string sauce_kinds()
+{
+    std::vector<std::string_view> kinds;
+    for (const Format &f : formats())
+        if (f.has_sauce) kinds.push_back(f.extensions[0]);
+    return listed(kinds);
+}
+
+// The number in text, when it is a whole one from 1 to most; 0 otherwise.
+int whole_number(std::string_view text, int most)
+{
+    int n = 0;
+    auto [end, err] = std::from_chars(text.data(), text.data() + text.size(), n);
+    return err == std::errc() && end == text.data() + text.size() && n >= 1 && n <= most ? n : 0;
 }
 
 // The format an output's extension gives; the program ends for another one.
@@ -160,14 +181,26 @@ const Option OPTIONS[] = {
          if (!w) wrong_call("--wrap takes dos or late");
          o.c.wrap = *w;
      }},
+    {"--ice", "", true,
+     [](Options &o, std::string_view v) {
+         if (v != "on" && v != "off") wrong_call("--ice takes on or off, not \"" + std::string(v) + "\"");
+         o.c.ice = v == "on";
+     }},
+    {"--cell", "", true,
+     [](Options &o, std::string_view v) {
+         if (v != "8" && v != "9") wrong_call("--cell takes 8 or 9, not \"" + std::string(v) + "\"");
+         o.c.cell = v[0] - '0';
+     }},
+    {"--width", "", true,
+     [](Options &o, std::string_view v) {
+         o.c.width = whole_number(v, 65535);
+         if (!o.c.width) wrong_call("--width takes a number of columns from 1 to 65535, not \"" + std::string(v) + "\"");
+     }},
     {"--output", "-o", true, [](Options &o, std::string_view v) { o.dir = v; }},
     {"--jobs", "-j", true,
      [](Options &o, std::string_view v) {
-         std::string s(v);
-         char *end;
-         long n = std::strtol(s.c_str(), &end, 10);
-         if (*end || s.empty() || n < 1 || n > 1024) wrong_call("-j wants a number of workers (1-1024), not " + s);
-         o.jobs = static_cast<int>(n);
+         o.jobs = whole_number(v, 1024);
+         if (!o.jobs) wrong_call("-j wants a number of workers (1-1024), not " + std::string(v));
      }},
     {"--help", "", false, [](Options &, std::string_view) { print_help(); }},
     {"--version", "", false,
@@ -208,8 +241,9 @@ Options parse(int argc, char **argv)
     if (!o.dir.empty() && (!o.c.to || o.files.empty())) wrong_call("a batch needs --to, -o and at least one file");
     if (o.dir.empty() && o.jobs) wrong_call("-j goes with a batch");
     if (o.dir.empty() && o.files.size() != 2) wrong_call();
-    if (texts && !(o.c.to ? *o.c.to : format_of(o.files.back())).has_sauce)
-        fail("a SAUCE record goes into an .ans file only");
+    const Format &to = o.c.to ? *o.c.to : format_of(o.files.back());
+    if (texts && !to.has_sauce) fail("a SAUCE record goes into " + sauce_kinds() + " files only");
+    if (o.c.cell && to.name != "png") fail("--cell is for a PNG output only");
     return o;
 }
 

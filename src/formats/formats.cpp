@@ -12,7 +12,9 @@
 
 #include "formats/ansi.h"
 #include "formats/bbstext.h"
+#include "formats/binary.h"
 #include "formats/hostfs.h"
+#include "formats/png.h"
 #include "formats/unreadable.h"
 #include "formats/vorel.h"
 
@@ -100,6 +102,7 @@ bool guess_codes(std::string_view head)
 // -------------------------------------------------------------- table ---
 
 constexpr std::string_view VOR_EXT[] = {".vor"}, ANS_EXT[] = {".ans"}, TXT_EXT[] = {".txt"}, PCB_EXT[] = {".pcb"};
+constexpr std::string_view PNG_EXT[] = {".png"}, XB_EXT[] = {".xb"}, BIN_EXT[] = {".bin"};
 
 const Format FORMATS[] = {
     {"vor", VOR_EXT, nullptr, read_vorel, write_vorel, false, true, "column 80 and blink (and so bright backgrounds)"},
@@ -116,6 +119,11 @@ const Format FORMATS[] = {
     {"ctrla", {}, nullptr, read_codes<BbsCodes::CtrlA>, write_codes<BbsCodes::CtrlA>, false, false,
      "the control glyphs, which are written as look-alikes",
      guess_codes<BbsCodes::CtrlA>},
+    {"png", PNG_EXT, nullptr, nullptr, write_png, false, false, "everything, as an image is not read back", nullptr,
+     image_refusal},
+    {"xb", XB_EXT, says_xbin, read_xbin, write_xbin, false, false, "the SAUCE record"},
+    {"bin", BIN_EXT, says_bin, read_bin, write_bin, true, false, "widths other than even ones up to 510", nullptr,
+     bin_refusal},
 };
 
 Status system_error(int err) { return {std::strerror(err)}; }
@@ -133,6 +141,10 @@ std::string_view unreadable_kind(std::string_view head, const Sauce *sauce)
 
 Status readable(const FileStream &f)
 {
+    // Files of Cells, not text: their name is believed over bytes that
+    // look binary, as they are.
+    const Format *named = format_for_name(f.name);
+    if (named && (named->name == "xb" || named->name == "bin")) return {};
     std::string_view kind = unreadable_kind(f.piece, f.sauce ? &*f.sauce : nullptr);
     if (kind.empty()) return {};
     return {"not a drawing vsketch can read (" + std::string(kind) + ")"};
@@ -227,6 +239,7 @@ static void sauce_of_file(FileStream &f, uint64_t size)
 
 Status open_stream(const char *name, FileStream &f, bool regular_only)
 {
+    f.name = name;
     f.fd = open_to_read(name, regular_only);
     if (f.fd < 0) return system_error(errno);
     struct stat st;
@@ -251,6 +264,10 @@ bool next_piece(void *stream, std::string_view &piece)
 
 ReadEnd read_stream(FileStream &f, const Format &format, Picture &out)
 {
+    if (!format.read) {
+        f.refused = "a ." + std::string(format.name) + " file is written only, not read";
+        return ReadEnd::Whole;
+    }
     ReadEnd end = format.read(f, out);
     return f.stopped ? ReadEnd::Stopped : end;
 }
@@ -267,11 +284,13 @@ Status read_picture(const char *name, Picture &out, const Format *format, const 
     if (chosen) *chosen = &chose;
     ReadEnd how = read_stream(f, chose, out);
     if (end) *end = how;
-    return {};
+    return {f.refused};
 }
 
 Status write_picture(const char *name, const Format &format, const Picture &pic, const Sauce *sauce, int *replaced)
 {
+    if (format.cannot_write)
+        if (std::string why = format.cannot_write(pic); !why.empty()) return {why};
     int n = 0;
     std::string bytes = format.write(pic, sauce, n);
     if (replaced) *replaced = n;

@@ -46,6 +46,9 @@ struct Format {
     // Whether text whose name says nothing holds this format's colour
     // codes: a guess, taken after the name (nullptr for none).
     bool (*guess)(std::string_view head) = nullptr;
+    // Why a picture cannot be written in this format at all (too large an
+    // image, a width its file cannot record), or ""; nullptr when any can.
+    std::string (*cannot_write)(const Picture &pic) = nullptr;
 };
 
 // Every format, the one files are read as by default first.
@@ -84,6 +87,10 @@ struct FileStream {
     bool stream = false;    // not a regular file (a pipe, a device): no end to look at
     bool stopped = false;   // the program was told to stop while it was read
     Wrap wrap = Wrap::Guess;  // how art is laid out (vshow and vconv --wrap)
+    std::string name;       // the name it was opened by
+    int width = 0;          // the columns a BIN file is read as when told (0: as its record says)
+    std::string refused;    // why the reader could not read it at all, or ""
+    std::string note;       // what the reader kept otherwise than the file said, or ""
 
     FileStream() = default;
     FileStream(const FileStream &) = delete;
@@ -115,7 +122,8 @@ ReadEnd read_stream(FileStream &f, const Format &format, Picture &out);
 
 // The named file as a picture, in the given format or the one it is read
 // as (format_for_load), when it is readable; *chosen, when given, is set to
-// the format read, and *end to how the reading ended.
+// the format read, and *end to how the reading ended. A file that the
+// reader refuses gives its reason.
 Status read_picture(const char *name, Picture &out, const Format *format = nullptr, const Format **chosen = nullptr,
                     ReadEnd *end = nullptr, Wrap wrap = Wrap::Guess);
 

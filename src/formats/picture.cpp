@@ -39,3 +39,10 @@ Picture image_picture(const ScreenImage *image, int rows)
     if (rows > 0) std::memcpy(pic.rows.data(), image, static_cast<size_t>(rows) * sizeof(PictureRow));
     return pic;
 }
+
+void grow_picture(Picture &p, int h)
+{
+    if (p.height() >= h) return;
+    p.rows.resize(static_cast<size_t>(h), Picture::blankrow());
+    p.beyond.resize(static_cast<size_t>(h) * beyond_width(p), BLANK_CELL);
+}

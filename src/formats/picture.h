@@ -65,6 +65,21 @@ struct Picture {
     std::optional<Sauce> sauce;    // the file's SAUCE record as read, if it had one
     bool approximated = false;     // the file asked for colours beyond the 16, taken as the nearest
 
+    // Columns, as a file of a width of its own (XBin, BIN) gives them. Rows
+    // stay 80 Cells, which the editor depends on; the Cells right of column
+    // 80 lie in beyond, (width - 80) a row, and only the formats that carry
+    // them and the image use them. Narrower pictures leave their rows' rest
+    // blank.
+    int width = SCREEN_W;
+    std::vector<Cell> beyond;
+    // A font and palette that the file brought (an XBin), for its image and
+    // its file: font_height bytes a glyph, 256 or 512 glyphs (bit 7 the
+    // leftmost pixel); 16 colours as 0xRRGGBB. Empty: the VGA's.
+    std::vector<uint8_t> font;
+    int font_height = 16;
+    std::vector<uint32_t> palette;
+    int cell = 0;  // pixels a column in an image, 8 or 9; 0: as the SAUCE record says
+
     int height() const { return static_cast<int>(rows.size()); }
 
     // The Cell at column x (1-80) of row y (1-based); rows up to y are added
@@ -86,6 +101,23 @@ struct Picture {
     static const PictureRow BLANK_ROW;
 };
 inline constexpr PictureRow Picture::BLANK_ROW = Picture::blankrow();
+
+// Cells right of column 80 a row.
+inline size_t beyond_width(const Picture &p) { return p.width > SCREEN_W ? static_cast<size_t>(p.width - SCREEN_W) : 0; }
+
+// The Cell at column x, row y (both from 0) of a picture of any width.
+inline Cell &cell_at(Picture &p, int x, int y)
+{
+    return x < SCREEN_W ? p.rows[y][x] : p.beyond[y * beyond_width(p) + (x - SCREEN_W)];
+}
+inline Cell cell_at(const Picture &p, int x, int y)
+{
+    return x < SCREEN_W ? p.rows[y][x] : p.beyond[y * beyond_width(p) + (x - SCREEN_W)];
+}
+
+// Rows added blank to make the picture h rows high, Cells beyond column 80
+// included.
+void grow_picture(Picture &p, int h);
 
 static_assert(sizeof(PictureRow) == SCREEN_W * sizeof(Cell), "a picture's rows lie as a ScreenImage's");
 

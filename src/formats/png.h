@@ -18,12 +18,28 @@ struct ImageLook {
     // leftmost pixel; the VGA's 8x16 glyphs unless a file brings its own.
     const uint8_t *font = vga_font[0].data();
     int font_height = 16;
+    // With 512 glyphs attribute bit 3 takes the second 256; the foreground
+    // keeps all 16 colours, as the reference renderer draws it.
+    int glyphs = 256;
     const uint32_t *palette = vga_rgb;  // 16 colours, 0xRRGGBB by PC number
 };
+
+// How a picture is drawn by default: its font and palette, if its file
+// brought them, its iCE switch, and the cell width that it (or its SAUCE
+// letter spacing) asks for.
+ImageLook image_look(const Picture &pic);
 
 // The largest image written, in Cells either way.
 constexpr int IMAGE_MAX_CELLS = 10000;
 
-// The picture as a PNG file's bytes, every row of it; false with the
-// reason in why when it cannot be made.
+// Why the picture cannot be an image (no rows, or more than
+// IMAGE_MAX_CELLS either way), or "".
+std::string image_refusal(const Picture &pic);
+
+// The picture as a PNG file's bytes, every row and column of it; false with
+// the reason in why when it cannot be made.
 bool png_bytes(const Picture &pic, const ImageLook &look, std::string &out, std::string &why);
+
+// The table's writer: the picture as image_look draws it; nothing when it
+// cannot be (image_refusal says why beforehand).
+std::string write_png(const Picture &pic, const Sauce *sauce, int &replaced);

@@ -13,6 +13,8 @@ enum SauceAt : size_t {
 };
 constexpr size_t FONT_BYTES = 22;
 constexpr size_t MOST_COMMENTS = 255;
+// TFlags' letter spacing: 9 pixels is binary 10 in bits 1-2.
+constexpr uint8_t FLAGS_SPACING = 0x06, FLAG_NINE = 0x04;
 constexpr std::string_view COMMENT_ID = "COMNT";
 
 void put_le(std::string &rec, size_t at, uint32_t v, int bytes)
@@ -59,6 +61,11 @@ std::string_view comment_block(std::string_view bytes, std::string_view rec)
 
 }  // namespace
 
+int sauce_cell(const Sauce &s)
+{
+    return s.data_type == CHARACTER_DATA && (s.flags & FLAGS_SPACING) == FLAG_NINE ? 9 : 8;
+}
+
 std::string sauce_today()
 {
     std::time_t now = std::time(nullptr);
@@ -85,7 +92,7 @@ std::optional<Sauce> readsauce(std::string_view bytes)
     s.tinfo3 = get_le(rec, TINFO3_AT, 2);
     s.tinfo4 = get_le(rec, TINFO4_AT, 2);
     s.flags = static_cast<uint8_t>(rec[FLAGS_AT]);
-    s.ice = s.data_type == CHARACTER_DATA && (s.flags & SAUCE_FLAG_ICE);
+    s.ice = (s.data_type == CHARACTER_DATA || s.data_type == BINARY_TEXT) && (s.flags & SAUCE_FLAG_ICE);
     s.font = get_text(rec, FONT_AT, FONT_BYTES);
     std::string_view block = comment_block(bytes, rec);
     for (size_t at = COMMENT_ID.size(); at < block.size(); at += SAUCE_COMMENT)
@@ -107,7 +114,7 @@ std::string_view sauce_data(std::string_view bytes)
     return bytes.substr(0, bytes.size() - SAUCE_BYTES - comment_block(bytes, rec).size());
 }
 
-std::string saucerecord(const Sauce &s, size_t datasize)
+std::string saucerecord(const Sauce &s, size_t datasize, uint8_t data_type)
 {
     size_t comments = std::min(s.comments.size(), MOST_COMMENTS);
     std::string block(comments ? COMMENT_ID.size() + SAUCE_COMMENT * comments : 0, ' ');
@@ -121,8 +128,10 @@ std::string saucerecord(const Sauce &s, size_t datasize)
     put_text(rec, GROUP_AT, SAUCE_GROUP, s.group);
     put_text(rec, DATE_AT, 8, s.date);
     put_le(rec, SIZE_AT, static_cast<uint32_t>(datasize), 4);
-    rec[DATATYPE_AT] = CHARACTER_DATA;
-    rec[FILETYPE_AT] = ANSI_FILE;
+    rec[DATATYPE_AT] = static_cast<char>(data_type);
+    // The width is in TInfo1 for binary text too, where readers (ansilove
+    // -S among them) look for it besides the file type.
+    rec[FILETYPE_AT] = static_cast<char>(data_type == BINARY_TEXT ? s.width / 2 : ANSI_FILE);
     put_le(rec, TINFO1_AT, static_cast<uint32_t>(s.width), 2);
     put_le(rec, TINFO2_AT, static_cast<uint32_t>(s.rows), 2);
     rec[COMMENTS_AT] = static_cast<char>(comments);

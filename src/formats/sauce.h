@@ -38,6 +38,11 @@ struct Sauce {
     std::vector<std::string> comments;     // the comment block's lines
 };
 
+// The pixels a column that the record's letter spacing asks for: 9 when
+// it says so (bits 1-2 binary 10), else 8. Only character data says it, as
+// the reference renderer reads it; a BIN file's record is not asked.
+int sauce_cell(const Sauce &s);
+
 // Today's date as a SAUCE record spells it, in local time.
 std::string sauce_today();
 
@@ -51,8 +56,10 @@ bool findsauce(std::string_view bytes, Sauce &out);
 // there is no record.
 std::string_view sauce_data(std::string_view bytes);
 
-// The comment block (when s has comments) and the record for ANSI art of
-// datasize bytes: the texts, date, width, rows, flags (the iCE bit from
+constexpr uint8_t BINARY_TEXT = 5;  // data type of BIN files, whose file type is half their width
+
+// The comment block (when s has comments) and the record of datasize bytes
+// of the data type: the texts, date, width, rows, flags (the iCE bit from
 // s.ice), font name and comments of s. Comments past the 255 a record can
-// count are left out.
-std::string saucerecord(const Sauce &s, size_t datasize);
+// count are left out. For binary text the file type is half the width.
+std::string saucerecord(const Sauce &s, size_t datasize, uint8_t data_type = CHARACTER_DATA);

@@ -149,11 +149,17 @@ int vshow_main(int argc, char **argv)
     // A Vorel drawing is streamed as it is read; other art is laid out whole.
     Picture pic;
     ReadEnd end = format.flows ? ReadEnd::Whole : read_stream(file, format, pic);
+    std::string said = "vshow: " + std::string(name) + ": ";
+    if (!file.refused.empty()) {
+        term_note((said + file.refused).c_str());
+        term_exit(1);
+    }
     textcolor(15);
     textbackground(0);
     if (vshow_drawing_begins) vshow_drawing_begins();
     if (format.flows) end = showvorel({next_piece, &file});
     else if (end != ReadEnd::Stopped) showpicture(pic);
+    if (!file.note.empty()) term_note((said + file.note).c_str());
     if (end == ReadEnd::Cut) term_note(("vshow: " + cut_note(name)).c_str());
     if (pic.approximated) term_note(("vshow: " + approximated_note(name)).c_str());
     term_exit(1);

@@ -94,7 +94,7 @@ TEST(VconvE2E, SauceWhenAsked)
     EXPECT_EQ(s.substr(EXAMPLE_ANS.size() + 1 + 42, 8), "Sysop   ");
     EXPECT_EQ(s.substr(EXAMPLE_ANS.size() + 1 + 62, 9), "The Gr\x81p ");  // CP437
     EXPECT_EQ(vconv(d, "--title " + std::string(36, 't') + " ex.vor t.ans"), "vconv: the title has room for 35 characters\n=1\n");
-    EXPECT_EQ(vconv(d, "--author x ex.vor t.vor"), "vconv: a SAUCE record goes into an .ans file only\n=1\n");
+    EXPECT_EQ(vconv(d, "--author x ex.vor t.vor"), "vconv: a SAUCE record goes into .ans and .bin files only\n=1\n");
 }
 
 // A record as an art tool writes it: the texts, an old date, 8-pixel
@@ -196,8 +196,8 @@ TEST(VconvE2E, MistakesGiveOneLineAndStatus1)
 {
     TempDir d;
     d.put("ex.vor", EXAMPLE);
-    EXPECT_EQ(vconv(d, "ex.vor a.doc"), "vconv: a.doc: unknown kind of file (.vor, .ans, .txt or .pcb; --to names a "
-                                        "format: vor, ans, txt, pcb, pipe or ctrla)\n=1\n");
+    EXPECT_EQ(vconv(d, "ex.vor a.doc"), "vconv: a.doc: unknown kind of file (.vor, .ans, .txt, .pcb, .png, .xb or .bin; --to "
+                                        "names a format: vor, ans, txt, pcb, pipe, ctrla, png, xb or bin)\n=1\n");
     EXPECT_EQ(vconv(d, "none.vor a.ans"), "vconv: cannot read none.vor: No such file or directory\n=1\n");
     mkdir((d.path + "/dir.vor").c_str(), 0755);
     EXPECT_EQ(vconv(d, "dir.vor a.ans"), "vconv: cannot read dir.vor: Is a directory\n=1\n");
@@ -220,7 +220,7 @@ TEST(VconvE2E, HelpVersionAndWrongCalls)
     EXPECT_EQ(shell(VCONV + " --version 2>/dev/null; echo \"=$?\""), "vconv (VorelSketch) 1.02\n=0\n");
     const std::string usage =
         "usage: vconv [--from NAME] [--to NAME] [--title T] [--author A] [--group G]\n"
-        "             [--no-sauce] [--wrap dos|late] IN OUT\n"
+        "             [--no-sauce] [--wrap dos|late] [--ice on|off] [--cell 8|9] [--width N] IN OUT\n"
         "       vconv --to NAME -o DIR [-j N] [OPTIONS] FILE...\n=2\n";
     struct Case { const char *args, *why; } cases[] = {
         {"", ""},
@@ -228,8 +228,8 @@ TEST(VconvE2E, HelpVersionAndWrongCalls)
         {"ex.vor a.ans b.ans", ""},
         {"--colour ex.vor a.ans", "vconv: no option --colour\n"},
         {"ex.vor --title", "vconv: --title needs a value\n"},
-        {"--to gif -o out ex.vor", "vconv: unknown format 'gif' (the formats are vor, ans, txt, pcb, pipe or ctrla)\n"},
-        {"--from=doc ex.vor a.ans", "vconv: unknown format 'doc' (the formats are vor, ans, txt, pcb, pipe or ctrla)\n"},
+        {"--to gif -o out ex.vor", "vconv: unknown format 'gif' (the formats are vor, ans, txt, pcb, pipe, ctrla, png, xb or bin)\n"},
+        {"--from=doc ex.vor a.ans", "vconv: unknown format 'doc' (the formats are vor, ans, txt, pcb, pipe, ctrla, png, xb or bin)\n"},
         {"ex.vor a.ans --to", "vconv: --to needs a value\n"},
         {"--wrap diagonal ex.vor a.txt", "vconv: --wrap takes dos or late\n"},
         {"--to ans ex.vor", ""},  // one file without -o is no batch

@@ -68,6 +68,7 @@ TEST_F(FormatFiles, EachFormatWritesAndReadsBack)
     s.title = "Both rows";
     for (const Format &f : formats()) {
         SCOPED_TRACE(f.name);
+        if (!f.read) continue;  // an image is written only
         // A format without an extension is told by its codes.
         std::string name = "pic" + std::string(f.extensions.empty() ? ".bbs" : f.extensions[0]);
         ASSERT_TRUE(write_picture(name.c_str(), f, p, f.has_sauce ? &s : nullptr).ok());
