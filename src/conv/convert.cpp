@@ -29,7 +29,7 @@ bool read_input(const Conversion &c, const char *in, Picture &pic, std::string &
     // Said before its name's extension, which may be the kind's own (.xb).
     if (Status s = readable(file); !s.ok()) return failed(said, std::string(in) + ": " + s.why);
     const Format &from = c.from ? *c.from : format_for_load(in, file.piece, file.sauce ? &*file.sauce : nullptr);
-    if (c.width && from.name != "bin") return failed(said, "--width is for a BIN input only");
+    if (c.width && from.name != "bin") return failed(said, "--width is for a .bin input only");
     ReadEnd end = read_stream(file, from, pic);
     if (end == ReadEnd::Stopped) return false;
     if (!file.refused.empty()) return failed(said, std::string("cannot read ") + in + ": " + file.refused);

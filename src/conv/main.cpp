@@ -243,7 +243,7 @@ Options parse(int argc, char **argv)
     if (o.dir.empty() && o.files.size() != 2) wrong_call();
     const Format &to = o.c.to ? *o.c.to : format_of(o.files.back());
     if (texts && !to.has_sauce) fail("a SAUCE record goes into " + sauce_kinds() + " files only");
-    if (o.c.cell && to.name != "png") fail("--cell is for a PNG output only");
+    if (o.c.cell && to.name != "png") fail("--cell is for a .png output only");
     return o;
 }
 

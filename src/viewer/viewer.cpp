@@ -149,11 +149,8 @@ int vshow_main(int argc, char **argv)
     // A Vorel drawing is streamed as it is read; other art is laid out whole.
     Picture pic;
     ReadEnd end = format.flows ? ReadEnd::Whole : read_stream(file, format, pic);
+    if (!file.refused.empty()) cannot_read(name, {file.refused});
     std::string said = "vshow: " + std::string(name) + ": ";
-    if (!file.refused.empty()) {
-        term_note((said + file.refused).c_str());
-        term_exit(1);
-    }
     textcolor(15);
     textbackground(0);
     if (vshow_drawing_begins) vshow_drawing_begins();

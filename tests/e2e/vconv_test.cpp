@@ -94,7 +94,7 @@ TEST(VconvE2E, SauceWhenAsked)
     EXPECT_EQ(s.substr(EXAMPLE_ANS.size() + 1 + 42, 8), "Sysop   ");
     EXPECT_EQ(s.substr(EXAMPLE_ANS.size() + 1 + 62, 9), "The Gr\x81p ");  // CP437
     EXPECT_EQ(vconv(d, "--title " + std::string(36, 't') + " ex.vor t.ans"), "vconv: the title has room for 35 characters\n=1\n");
-    EXPECT_EQ(vconv(d, "--author x ex.vor t.vor"), "vconv: a SAUCE record goes into .ans and .bin files only\n=1\n");
+    EXPECT_EQ(vconv(d, "--author x ex.vor t.vor"), "vconv: a SAUCE record goes into .ans or .bin files only\n=1\n");
 }
 
 // A record as an art tool writes it: the texts, an old date, 8-pixel
@@ -179,7 +179,8 @@ TEST(VconvE2E, UnreadableKindsAreRefused)
     TempDir d;
     d.put("menu.xb", "XBIN\x1a\x50\x00\x19\x00\x10\x00");
     d.put("pic.ans", "\x89PNG\r\n\x1a\n\0\0\0\rIHDR");
-    EXPECT_EQ(vconv(d, "menu.xb out.ans"), "vconv: menu.xb: not a drawing vsketch can read (XBin)\n=1\n");
+    // An XBin has a reader of its own, which says why it cannot read this one.
+    EXPECT_EQ(vconv(d, "menu.xb out.ans"), "vconv: cannot read menu.xb: not an XBin file (no XBIN header)\n=1\n");
     EXPECT_EQ(vconv(d, "pic.ans out.vor"), "vconv: pic.ans: not a drawing vsketch can read (PNG)\n=1\n");
     EXPECT_EQ(shell("ls -A " + d.path), "menu.xb\npic.ans\n");
 }

@@ -167,13 +167,24 @@ TEST_F(VshowE2E, HelpVersionAndMistakes)
     EXPECT_EQ(t.wait_exit(), 0);
 }
 
-// A file of another kind is refused by name, status 1.
+// A file of another kind is refused by name, status 1; so is one that its
+// own reader cannot read.
 TEST_F(VshowE2E, UnreadableKindsAreRefused)
 {
     TempDir d;
-    std::string f = d.put("menu.xb", "XBIN\x1a\x50\x00\x19\x00\x10\x00");
-    EXPECT_EQ(shell(VSHOW + " " + f + " 2>/dev/null; echo \"=$?\""), f + ": not a drawing vsketch can read (XBin)\r\n=1\n");
-    EXPECT_EQ(shell(VSHOW + " " + f + " 2>&1 >/dev/null"), "vshow: " + f + ": not a drawing vsketch can read (XBin)\n");
+    const struct {
+        const char *name;
+        std::string bytes;
+        std::string why;
+    } files[] = {
+        {"pic.ans", "GIF89a" + std::string(64, '\x07'), "not a drawing vsketch can read (GIF)"},
+        {"menu.xb", "XBIN\x1a\x50\x00\x19\x00\x10\x00", "not an XBin file (no XBIN header)"},
+    };
+    for (const auto &file : files) {
+        std::string f = d.put(file.name, file.bytes);
+        EXPECT_EQ(shell(VSHOW + " " + f + " 2>/dev/null; echo \"=$?\""), f + ": " + file.why + "\r\n=1\n");
+        EXPECT_EQ(shell(VSHOW + " " + f + " 2>&1 >/dev/null"), "vshow: " + f + ": " + file.why + "\n");
+    }
 }
 
 // ------------------------------------------------------------ ANSI art ---

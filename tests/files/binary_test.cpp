@@ -349,19 +349,24 @@ TEST(BinaryFormats, VconvSaysWhy)
               "vconv: short.bin: the BIN's last row holds 10 Cells of 160: the rest is blank (is it 160 columns "
               "wide?)\n=0\n");
     EXPECT_EQ(vconv("short.xb short.png"), "=0\n");
-    EXPECT_EQ(vconv("short.png back.ans"), "vconv: cannot read short.png: a .png file is written only, not read\n=1\n");
+    EXPECT_EQ(vconv("short.png back.ans"), "vconv: short.png: not a drawing vsketch can read (PNG)\n=1\n");
 }
 
 TEST(BinaryFormats, OptionsWithBadValues)
 {
     put_file("a.ans", "hi");
     put_file("a.bin", "hi");
-    const std::pair<const char *, const char *> cases[] = {
-        {"--ice yes a.ans a.png", "vconv: --ice takes on or off, not \"yes\"\n=1\n"},
-        {"--cell=10 a.ans a.png", "vconv: --cell takes 8 or 9, not \"10\"\n=1\n"},
-        {"--width 0 a.bin a.png", "vconv: --width takes a number of columns from 1 to 65535, not \"0\"\n=1\n"},
-        {"--width 65536 a.bin a.png", "vconv: --width takes a number of columns from 1 to 65535, not \"65536\"\n=1\n"},
-        {"--width 8x a.bin a.png", "vconv: --width takes a number of columns from 1 to 65535, not \"8x\"\n=1\n"},
+    // A value an option does not take is a wrong call: the usage, status 2.
+    const std::string usage =
+        "usage: vconv [--from NAME] [--to NAME] [--title T] [--author A] [--group G]\n"
+        "             [--no-sauce] [--wrap dos|late] [--ice on|off] [--cell 8|9] [--width N] IN OUT\n"
+        "       vconv --to NAME -o DIR [-j N] [OPTIONS] FILE...\n=2\n";
+    const std::pair<const char *, std::string> cases[] = {
+        {"--ice yes a.ans a.png", "vconv: --ice takes on or off, not \"yes\"\n" + usage},
+        {"--cell=10 a.ans a.png", "vconv: --cell takes 8 or 9, not \"10\"\n" + usage},
+        {"--width 0 a.bin a.png", "vconv: --width takes a number of columns from 1 to 65535, not \"0\"\n" + usage},
+        {"--width 65536 a.bin a.png", "vconv: --width takes a number of columns from 1 to 65535, not \"65536\"\n" + usage},
+        {"--width 8x a.bin a.png", "vconv: --width takes a number of columns from 1 to 65535, not \"8x\"\n" + usage},
         {"--width 80 a.ans a.png", "vconv: --width is for a .bin input only\n=1\n"},
         {"--cell 9 a.ans a.xb", "vconv: --cell is for a .png output only\n=1\n"},
     };

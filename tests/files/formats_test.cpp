@@ -134,7 +134,8 @@ TEST_F(FormatFiles, FailuresSayWhy)
 }
 
 // Files that say they are of a kind no format reads are refused, naming
-// the kind; text art, NULs and all, is not.
+// the kind; text art, NULs and all, is not, nor XBin and BIN, which have
+// readers of their own.
 TEST_F(FormatFiles, KindsThatNoFormatReadsAreRefused)
 {
     auto with_type = [](std::string data, uint8_t data_type, uint8_t file_type) {
@@ -143,11 +144,9 @@ TEST_F(FormatFiles, KindsThatNoFormatReadsAreRefused)
     std::string bin;  // glyph and attribute pairs, grey on black
     for (int i = 0; i < 200; i++) bin += std::string{static_cast<char>('A' + i % 26), '\x07'};
     const std::pair<std::string, const char *> cases[] = {
-        {"XBIN\x1a\x50\x00\x19\x00\x10\x00", "XBin"},
         {"\x89PNG\r\n\x1a\n\0\0\0\rIHDR", "PNG"},
         {"GIF89a", "GIF"},
         {"\x7f" "ELF\x02\x01", "program"},
-        {with_type("data", 5, 80), "BIN"},
         {with_type("data", 6, 0), "XBin"},
         {with_type("data", 2, 0), "GIF"},
         {bin, "binary"},

@@ -46,10 +46,10 @@ TEST(UnreadableKind, ByRecordAndByBytes)
         std::string bytes;
         std::string_view kind;
     } cases[] = {
-        {"XBin by its header", std::string("XBIN\x1a\x50\x00\x19\x00\x10\x00", 11) + std::string(100, '\x07'), "XBin"},
+        {"XBin by its header: read by its own reader", std::string("XBIN\x1a\x50\x00\x19\x00\x10\x00", 11) + std::string(100, '\x07'), ""},
         {"PNG", std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16), "PNG"},
         {"a program", std::string("\x7f" "ELF\x02\x01\x01", 7) + std::string(200, '\0'), "program"},
-        {"BIN by its record", with_record(bin_pairs(), 5, 80), "BIN"},
+        {"BIN by its record: read by its own reader", with_record(bin_pairs(), 5, 80), ""},
         {"XBin by its record", with_record(text, 6, 0), "XBin"},
         {"a GIF by its record", with_record(text, 2, 0), "GIF"},
         {"RIPscrip by its record", with_record(text, 1, 3), "RIP"},
@@ -74,11 +74,11 @@ TEST(UnreadableKind, ByRecordAndByBytes)
 // after a key the drawing, its name and the screen are as before.
 TEST_F(Refuse, TheDrawingStays)
 {
-    put_file("art.xb", std::string("XBIN\x1a\x50\x00\x19\x00\x10\x00", 11) + std::string(300, '\x07'));
+    put_file("art.gif", "GIF89a" + std::string(300, '\x07'));
     put_file("pic.png", std::string("\x89PNG\r\n\x1a\n", 8) + std::string(300, '\0'));
-    edit_frozen("", {"art.xb"});
-    expect_texts({{1, 24, "art.xb: not a drawing vsketch can read (XBin)", 0x0C}});
-    edit("x", {"art.xb"});
+    edit_frozen("", {"art.gif"});
+    expect_texts({{1, 24, "art.gif: not a drawing vsketch can read (GIF)", 0x0C}});
+    edit("x", {"art.gif"});
     EXPECT_EQ(E.current_file, "");
     EXPECT_EQ(row_bytes(2), std::string(80, ' '));
 
