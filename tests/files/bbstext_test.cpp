@@ -9,6 +9,7 @@
 #include <random>
 
 #include "filetest.h"
+#include "pieces.h"
 #include "formats/ansi.h"
 #include "formats/bbstext.h"
 #include "formats/formats.h"
@@ -139,29 +140,19 @@ TEST(BbsCodes, OutAndBackCellForCell)
 // what it gives whole; the bytes before a record are all that is read.
 TEST(BbsCodes, PiecesCutCodesAnywhere)
 {
-    struct Pieces {
-        std::string_view rest;
-        size_t size;
-    };
-    auto next = [](void *ctx, std::string_view &piece) {
-        auto &p = *static_cast<Pieces *>(ctx);
-        piece = p.rest.substr(0, p.size);
-        p.rest.remove_prefix(piece.size());
-        return !piece.empty();
-    };
     for (BbsCodes kind : {BbsCodes::PCBoard, BbsCodes::Pipe, BbsCodes::CtrlA}) {
         std::string bytes = write_bbs(kind, tricky(7, true)).bytes + "@POS:12@|3\x01";
         BbsRead whole = read_bbs(kind, bytes);
         for (size_t size : {1, 2, 3, 5, 8, 9, 10}) {
             SCOPED_TRACE("kind " + std::to_string(static_cast<int>(kind)) + " pieces of " + std::to_string(size));
             Pieces p{bytes, size};
-            BbsRead r = read_bbs(kind, PieceSource{next, &p});
+            BbsRead r = read_bbs(kind, piece_source(p));
             EXPECT_TRUE(r.pic.rows == whole.pic.rows);
             EXPECT_EQ(r.pic.ice, whole.pic.ice);
         }
         const std::string with_record = bytes + "\r\nrecord";
         Pieces p{with_record, 4};
-        EXPECT_TRUE(read_bbs(kind, PieceSource{next, &p}, bytes.size()).pic.rows == whole.pic.rows);
+        EXPECT_TRUE(read_bbs(kind, piece_source(p), bytes.size()).pic.rows == whole.pic.rows);
     }
 }
 

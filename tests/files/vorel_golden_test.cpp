@@ -19,6 +19,7 @@
 #include <sstream>
 
 #include "formats/vorel.h"
+#include "pieces.h"
 
 namespace {
 
@@ -297,20 +298,10 @@ TEST(VorelGolden, EveryFileReadsAsRecorded)
 // pieces cut a code, a CR LF or a run.
 TEST(VorelGolden, PiecesDecodeAsTheWhole)
 {
-    struct Pieces {
-        std::string_view left;
-        size_t size;
-    };
-    auto next = [](void *ctx, std::string_view &piece) {
-        auto &p = *static_cast<Pieces *>(ctx);
-        piece = p.left.substr(0, p.size);
-        p.left.remove_prefix(piece.size());
-        return !piece.empty();
-    };
     for (const auto &[name, bytes] : corpus()) {
         VorelDecoded whole = vorel_decode(bytes, {.last = LastLineEnd::Held});
         Pieces p{bytes, 1 + bytes.size() % 5};
-        VorelDecoded cut = vorel_decode(PieceSource{next, &p}, {.last = LastLineEnd::Held});
+        VorelDecoded cut = vorel_decode(piece_source(p), {.last = LastLineEnd::Held});
         ASSERT_EQ(cut.pic.rows, whole.pic.rows) << name;
         ASSERT_EQ(cut.x, whole.x) << name;
         ASSERT_EQ(cut.y, whole.y) << name;
