@@ -98,7 +98,7 @@ static void shiftleft()
     int x = E.cursor_x;
     bool whole = x == 1 || x == SCREEN_W;
     int right = whole ? SCREEN_W : x;
-    move_cells(2, 1, right, E.pic.height(), 1, 1);
+    turn_columns(1, right, RowTurn::Left);
     blankcolumn(right, whole);
 }
 
@@ -109,7 +109,7 @@ static void shiftright()
     int x = E.cursor_x;
     bool whole = x == SCREEN_W;
     int left = whole ? 1 : x;
-    move_cells(left, 1, SCREEN_W - 1, E.pic.height(), left + 1, 1);
+    turn_columns(left, SCREEN_W, RowTurn::Right);
     blankcolumn(left, whole);
 }
 

@@ -49,9 +49,17 @@ void blank_cells(int left, int top, int right, int bottom, uint8_t attr)
 static void turn_rows(int top, int bottom, RowTurn::Way way)
 {
     if (top < 1 || bottom > E.pic.height() || top >= bottom) return;
-    auto first = E.pic.rows.begin() + (top - 1), last = E.pic.rows.begin() + bottom;
-    std::rotate(first, way == RowTurn::Down ? last - 1 : first + 1, last);
-    history_turn({top, bottom, way});
+    RowTurn t{top, bottom, way};
+    turn_cells(E.pic.rows, t, false);
+    history_turn(t);
+}
+
+void turn_columns(int left, int right, RowTurn::Way way)
+{
+    if (left < 1 || right > SCREEN_W || left >= right) return;
+    RowTurn t{1, E.pic.height(), way, left, right};
+    turn_cells(E.pic.rows, t, false);
+    history_turn(t);
 }
 
 void insert_row(int y, int bottom, uint8_t attr)

@@ -32,6 +32,11 @@ void insert_row(int y, int bottom, uint8_t attr);
 // Rows y+1..bottom move up one; row bottom becomes blank in the attribute.
 void delete_row(int y, int bottom, uint8_t attr);
 
+// Columns left..right of every row turn round by one, RowTurn::Left (the
+// leftmost comes to the right end) or Right. The history keeps the move,
+// not the Cells.
+void turn_columns(int left, int right, RowTurn::Way way);
+
 // The picture becomes rows tall (1 to MAX_PICTURE_ROWS): rows below are
 // dropped, new ones are blank.
 void set_height(int rows);

@@ -30,10 +30,13 @@ void cover_rows(int rows)
     hs.marks.resize(static_cast<size_t>(rows), {0, 0});
 }
 
-// Turns rows of v as t says, or back.
+bool turns_rows(const RowTurn &t) { return t.way == RowTurn::Down || t.way == RowTurn::Up; }
+
+// Turns rows of v (the marks) as t says: a column turn leaves them.
 template <typename Rows>
 void turn(Rows &v, const RowTurn &t, bool back)
 {
+    if (!turns_rows(t)) return;
     auto first = v.begin() + (t.top - 1), last = v.begin() + t.bottom;
     bool down = (t.way == RowTurn::Down) != back;
     std::rotate(first, down ? last - 1 : first + 1, last);
@@ -42,7 +45,7 @@ void turn(Rows &v, const RowTurn &t, bool back)
 // Where a marked row went when t turned it.
 int turned_row(int y, const RowTurn &t)
 {
-    if (y < t.top || y > t.bottom) return y;
+    if (y < t.top || y > t.bottom || !turns_rows(t)) return y;
     if (t.way == RowTurn::Down) return y == t.bottom ? t.top : y + 1;
     return y == t.top ? t.bottom : y - 1;
 }
@@ -181,11 +184,25 @@ void history_reset()
     hs.place = place_now();
 }
 
+void turn_cells(std::vector<PictureRow> &rows, const RowTurn &t, bool back)
+{
+    if (turns_rows(t)) return turn(rows, t, back);
+    bool right = (t.way == RowTurn::Right) != back;
+    for (int y = t.top; y <= t.bottom; y++) {
+        Cell *a = rows[y - 1].data() + (t.left - 1), *b = rows[y - 1].data() + t.right;
+        std::rotate(a, right ? b - 1 : a + 1, b);
+    }
+}
+
 void history_turn(const RowTurn &t)
 {
     History &hs = h();
     if (t.bottom > static_cast<int>(hs.copy.size())) cover_rows(t.bottom);
-    turn(hs.copy, t, false);
+    turn_cells(hs.copy, t, false);
+    // Columns marked before on a turned row moved: all it turned counts.
+    if (!turns_rows(t))
+        for (int y : std::vector<int>(hs.marked))
+            if (y >= t.top && y <= t.bottom) history_mark(y, t.left, t.right);
     turn(hs.marks, t, false);
     for (int &y : hs.marked) y = turned_row(y, t);
     hs.turns.push_back(t);
@@ -208,8 +225,8 @@ namespace {
 // Both the picture and the copy.
 void turn_both(const RowTurn &t, bool back)
 {
-    turn(E.pic.rows, t, back);
-    turn(h().copy, t, back);
+    turn_cells(E.pic.rows, t, back);
+    turn_cells(h().copy, t, back);
 }
 
 // Trades the step's Cells with the picture's at the larger of its two

@@ -8,9 +8,10 @@
 // the key, and the picture's height before and after (a load changes it).
 // A step holds its spans' Cells of the other side only: undo and redo swap
 // them with the picture. Rows moved up or down a place as a whole (a row
-// inserted or deleted) are kept as that move, said by the operation, and
-// the copy makes the same move, so that only the Cells that differ
-// afterwards are spans.
+// inserted or deleted), and columns moved left or right a place in every
+// row (a column deleted or inserted), are kept as that move, said by the
+// operation, and the copy makes the same move, so that only the Cells that
+// differ afterwards are spans.
 //
 // Bounds: the last 1,000 steps; the oldest goes first. Memory follows the
 // changes, never the picture's height: a step holds the Cells of its spans
@@ -41,12 +42,18 @@ struct Place {
 };
 
 // Rows top..bottom turned round by one place: Down brings the bottom row to
-// the top, Up the top row to the bottom.
+// the top, Up the top row to the bottom. Left and Right turn the Cells of
+// columns left..right within each of those rows instead: Left brings the
+// leftmost to the right end, Right the rightmost to the left end.
 struct RowTurn {
-    enum Way : int8_t { Down, Up };
+    enum Way : int8_t { Down, Up, Left, Right };
     int top, bottom;
     Way way;
+    int left = 1, right = SCREEN_W;
 };
+
+// Turns the rows as t says, or back (the picture's, or the history's copy).
+void turn_cells(std::vector<PictureRow> &rows, const RowTurn &t, bool back);
 
 struct HistoryStep {
     std::vector<RowTurn> turns;  // done before the spans changed, in order

@@ -38,10 +38,7 @@ struct DrawingTest : ::testing::Test {
 // operation said it turned round are turned in the picture before it too.
 void expect_marked(Picture before)
 {
-    for (const RowTurn &t : E.history.turns) {
-        auto first = before.rows.begin() + (t.top - 1), last = before.rows.begin() + t.bottom;
-        std::rotate(first, t.way == RowTurn::Down ? last - 1 : first + 1, last);
-    }
+    for (const RowTurn &t : E.history.turns) turn_cells(before.rows, t, false);
     for (int y = 1; y <= E.pic.height(); y++)
         for (int x = 1; x <= SCREEN_W; x++) {
             if (E.pic.rows[y - 1][x - 1] == before.rows[y - 1][x - 1]) continue;

@@ -161,12 +161,12 @@ TEST_F(TallTest, EveryCommandFarBelowTheFirstScreen)
              EXPECT_EQ(E.pic.rows[80], o.rows[79]);
              EXPECT_EQ(E.pic.rows[100], o.rows[99]);
          }},
-        {"<A-Left>", 8000, [](const Picture &o) {
+        {"<A-Left>", 100, [](const Picture &o) {  // a column a row: the rest is the move
              EXPECT_EQ(E.pic.rows[0][8], o.rows[0][9]);
              EXPECT_EQ(E.pic.rows[99][8], o.rows[99][9]);
              EXPECT_EQ(E.pic.rows[99][10], o.rows[99][10]);
          }},
-        {"<A-Right>", 8000, [](const Picture &o) {
+        {"<A-Right>", 100, [](const Picture &o) {
              EXPECT_EQ(E.pic.rows[0][10], o.rows[0][9]);
              EXPECT_EQ(E.pic.rows[99][78], o.rows[99][77]);
          }},
