@@ -40,14 +40,8 @@ static_assert(sizeof(Result) <= PIPE_BUF, "a result is written in one piece");
 // Reads one file and writes its result; false with the reason in said.
 bool convert(const Batch &b, const char *in, std::string &said)
 {
-    std::string out = batch_output(b.dir, in, *b.c.to), lines;
-    bool ok = convert_file(b.c, in, out.c_str(), lines);
-    // Each line behind the program's name, as one conversion says it.
-    for (size_t at = 0, end; at < lines.size(); at = end + 1) {
-        end = lines.find('\n', at);
-        said += "vconv: " + lines.substr(at, end - at) + "\n";
-    }
-    return ok;
+    std::string out = batch_output(b.dir, in, *b.c.to);
+    return convert_file(b.c, in, out.c_str(), said);
 }
 
 [[noreturn]] void work(const Batch &b, std::atomic<int> &next, int to_parent)

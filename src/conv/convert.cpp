@@ -13,9 +13,12 @@ bool same_file(const char *a, const char *b)
     return stat(a, &sa) == 0 && stat(b, &sb) == 0 && sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
 }
 
+// One line for standard error, behind the program's name.
+void say(std::string &said, const std::string &line) { said += "vconv: " + line + "\n"; }
+
 bool failed(std::string &said, const std::string &why)
 {
-    said += why + "\n";
+    say(said, why);
     return false;
 }
 
@@ -33,9 +36,9 @@ bool read_input(const Conversion &c, const char *in, Picture &pic, std::string &
     ReadEnd end = read_stream(file, from, pic);
     if (end == ReadEnd::Stopped) return false;
     if (!file.refused.empty()) return failed(said, std::string("cannot read ") + in + ": " + file.refused);
-    if (!file.note.empty()) said += std::string(in) + ": " + file.note + "\n";
-    if (end == ReadEnd::Cut) said += cut_note(in) + "\n";
-    if (pic.approximated) said += approximated_note(in) + "\n";
+    if (!file.note.empty()) say(said, std::string(in) + ": " + file.note);
+    if (end == ReadEnd::Cut) say(said, cut_note(in));
+    if (pic.approximated) say(said, approximated_note(in));
     return true;
 }
 
@@ -52,10 +55,10 @@ bool convert_file(const Conversion &c, const char *in, const char *out, std::str
     std::optional<Sauce> sauce;
     if (to.has_sauce && !c.no_sauce) sauce = sauce_for_write(pic, c.texts, true);
     if (to.has_sauce && c.no_sauce && needs_ice(pic))
-        said += std::string(out) + ": without a SAUCE record its bright backgrounds show as blink\n";
+        say(said, std::string(out) + ": without a SAUCE record its bright backgrounds show as blink");
     int replaced = 0;
     Status s = write_picture(out, to, pic, sauce ? &*sauce : nullptr, &replaced);
-    if (replaced) said += std::to_string(replaced) + " cells with control glyphs were written as look-alikes\n";
+    if (replaced) say(said, std::to_string(replaced) + " cells with control glyphs were written as look-alikes");
     if (!s.ok()) return failed(said, std::string("cannot write ") + out + ": " + s.why);
     return true;
 }

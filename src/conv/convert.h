@@ -20,6 +20,5 @@ struct Conversion {
 
 // Reads in and writes out as c asks. Every line to say (what went wrong,
 // and notes such as a cut or approximated colours) is added to said, each
-// ended, for the caller to put behind "vconv: "; false when out was not
-// written.
+// behind "vconv: " and ended; false when out was not written.
 bool convert_file(const Conversion &c, const char *in, const char *out, std::string &said);

@@ -256,15 +256,6 @@ int batch(const Options &o)
     return run_batch(Batch{o.c, o.dir, o.files, o.jobs});
 }
 
-// Each line said, behind the program's name.
-void say(const std::string &said)
-{
-    for (size_t at = 0, end; at < said.size(); at = end + 1) {
-        end = said.find('\n', at);
-        std::fprintf(stderr, "vconv: %s\n", said.substr(at, end - at).c_str());
-    }
-}
-
 }  // namespace
 
 int main(int argc, char **argv)
@@ -279,6 +270,6 @@ int main(int argc, char **argv)
     std::string said;
     bool ok = convert_file(o.c, o.files[0], o.files[1], said);
     die_if_stopped();
-    say(said);
+    std::fputs(said.c_str(), stderr);
     return ok ? 0 : 1;
 }

@@ -54,6 +54,16 @@ struct Editor {
         std::string before = t.file("before"), after = t.file("after");
         return !before.empty() && before == after && mouse_modes() == "0 0\n";
     }
+
+    // Alt-X answered yes: status 0 and the terminal as it was.
+    void leave()
+    {
+        t.keys("M-x");
+        ASSERT_TRUE(t.wait_for("Exit VorelSketch? [y/N]"));
+        t.type("y");
+        EXPECT_EQ(t.wait_exit(), 0);
+        EXPECT_TRUE(modes_as_before());
+    }
 };
 
 }  // namespace
@@ -304,11 +314,7 @@ TEST_F(EditorE2E, ClicksPlaceTheCursorAndAltBackspaceUndoes)
     e.t.keys("M-r");
     ASSERT_TRUE(e.t.wait_for("(1,4) "));
     e.expect(1, 2, "abc");
-    e.t.keys("M-x");
-    ASSERT_TRUE(e.t.wait_for("Exit VorelSketch? [y/N]"));
-    e.t.type("y");
-    EXPECT_EQ(e.t.wait_exit(), 0);
-    EXPECT_TRUE(e.modes_as_before());
+    e.leave();
 }
 
 namespace {
@@ -394,11 +400,7 @@ TEST_F(EditorE2E, AFifoOrADeviceIsRefusedAndTheEditorGoesOn)
         ASSERT_TRUE(wait_until([&] { return e.t.screen().find("Not a regular file!") == std::string::npos; }));
         e.expect(1, 2, "kept");
     }
-    e.t.keys("M-x");
-    ASSERT_TRUE(e.t.wait_for("Exit VorelSketch? [y/N]"));
-    e.t.type("y");
-    EXPECT_EQ(e.t.wait_exit(), 0);
-    EXPECT_TRUE(e.modes_as_before());
+    e.leave();
 }
 
 // With iCE on the terminal shows the bright background drawn with, and the
