@@ -118,8 +118,12 @@ constexpr int TAB_STOP = 8;
 
 int clamp(int v, int lo, int hi) { return std::max(lo, std::min(v, hi)); }
 
-bool is_control(uint8_t c) { return c == 8 || c == 9 || c == 10 || c == 13 || c == 26 || c == 27; }
+// One test of a mask, not six compares: it is asked of every glyph.
+constexpr uint32_t CONTROLS = 1u << 8 | 1u << 9 | 1u << 10 | 1u << 13 | 1u << 26 | 1u << 27;
+bool is_control(uint8_t c) { return c < 32 && (CONTROLS >> c & 1); }
 
+// Only the first n of v and sub count: they are set as each parameter
+// begins, so that starting a sequence is one store, not a clear of them all.
 struct Params {
     int n = 0;                   // how many were given
     int v[MAX_PARAMS] = {};      // each at most 9999
@@ -420,7 +424,7 @@ void Reader::escape(uint8_t c)
         x = saved_x, y = saved_y;
     } else {
         in = In::Csi;
-        p = Params{};
+        p.n = 0;
         index = -1;
         in_number = ignored = false;
         separator = 0;
@@ -437,7 +441,7 @@ bool Reader::csi(uint8_t b)
     if ((digit || separates) && !in_number) {
         index = std::min(index + 1, MAX_PARAMS);  // a separator without digits before it stands for a 0
         p.n = std::min(index + 1, MAX_PARAMS);
-        if (index < MAX_PARAMS) p.sub[index] = separator == ':';
+        if (index < MAX_PARAMS) p.v[index] = 0, p.sub[index] = separator == ':';
     }
     if (separates) separator = b;
     in_number = digit;

@@ -40,6 +40,13 @@ Picture image_picture(const ScreenImage *image, int rows)
     return pic;
 }
 
+void Picture::add_rows(int y)
+{
+    // One row at a time as a copy of a constant row: resize's fill of
+    // 160-byte rows was a tenth of reading a large file.
+    while (height() < y) rows.push_back(BLANK_ROW);
+}
+
 void grow_picture(Picture &p, int h)
 {
     if (p.height() >= h) return;

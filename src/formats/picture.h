@@ -86,11 +86,11 @@ struct Picture {
     // blank as needed.
     Cell &at(int x, int y)
     {
-        // One row at a time as a copy of a constant row: resize's fill of
-        // 160-byte rows was a tenth of reading a large file.
-        while (height() < y) rows.push_back(BLANK_ROW);
+        if (height() < y) [[unlikely]] add_rows(y);
         return rows[y - 1][x - 1];
     }
+    // Blank rows up to row y (out of line: at() is on the readers' every glyph).
+    void add_rows(int y);
 
     static constexpr PictureRow blankrow()
     {

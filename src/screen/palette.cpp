@@ -1,12 +1,31 @@
 // palette.cpp - attributes as SGR.
 #include "screen/palette.h"
 
+#include <array>
+#include <cstring>
+
 const uint32_t vga_rgb[16] = {
     0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA, 0xAA5500, 0xAAAAAA,
     0x555555, 0x5555FF, 0x55FF55, 0x55FFFF, 0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF,
 };
 
 namespace {
+
+// The decimal digits of 0-255, each padded to four bytes with its length
+// last, so that a number is one copy: an SGR is written for every colour
+// change of vshow's art, where a digit at a time was felt.
+struct Decimal {
+    char d[4];
+};
+constexpr std::array<Decimal, 256> DECIMALS = [] {
+    std::array<Decimal, 256> t{};
+    for (int n = 0; n < 256; n++) {
+        int len = n >= 100 ? 3 : n >= 10 ? 2 : 1;
+        for (int i = len - 1, v = n; i >= 0; i--, v /= 10) t[n].d[i] = static_cast<char>('0' + v % 10);
+        t[n].d[3] = static_cast<char>(len);
+    }
+    return t;
+}();
 
 struct Writer {
     char *p;
@@ -17,13 +36,10 @@ struct Writer {
         if (!first) *p++ = ';';
         first = false;
     }
-    void num(unsigned n)
+    void num(unsigned n)  // 0-255
     {
-        char buf[4];
-        int len = 0;
-        do buf[len++] = static_cast<char>('0' + n % 10);
-        while ((n /= 10) != 0);
-        while (len) *p++ = buf[--len];
+        std::memcpy(p, DECIMALS[n].d, 3);
+        p += DECIMALS[n].d[3];
     }
     // One colour: 30-37/90-97 or 40-47/100-107, or 38;2 / 48;2 and the RGB.
     void colour(int c, bool fg, bool truecolor)

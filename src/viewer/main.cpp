@@ -17,5 +17,6 @@ int main(int argc, char **argv)
     if (a.baud) stream_pace(a.baud);
     stream_open();
     vshow_drawing_begins = stream_drawing_begins;
+    vshow_steps = stream_echo;
     return vshow_main(argc, argv);
 }

@@ -48,29 +48,6 @@ struct Glyph {
 };
 std::array<Glyph, 256> glyphs;  // filled by stream_open
 
-// The change from one attribute to the next as sgr_change writes it, kept
-// for the pairs met: art switches among a few colours, and composing each
-// change anew was a twelfth of vshow's time on it.
-struct SgrMemo {
-    int from = -2;  // none kept
-    int to = 0;
-    SgrMode mode;
-    int len = 0;
-    char bytes[SGR_MAX];
-};
-std::array<SgrMemo, 1024> sgr_memo;
-
-int sgr_memoized(char *out, int from, uint8_t to, SgrMode mode)
-{
-    SgrMemo &m = sgr_memo[static_cast<unsigned>((from + 1) * 97 + to) % sgr_memo.size()];
-    if (m.from != from || m.to != to || m.mode.ice != mode.ice || m.mode.truecolor != mode.truecolor) {
-        m.len = sgr_change(m.bytes, from, to, mode);
-        m.from = from, m.to = to, m.mode = mode;
-    }
-    std::memcpy(out, m.bytes, static_cast<size_t>(m.len));
-    return m.len;
-}
-
 void flush()
 {
     size_t done = 0;
@@ -113,27 +90,6 @@ void control(Echo e)
     case Echo::Backspace: put("\b", 1); break;
     case Echo::Wrap: put("\r\n", 2); break;  // the terminal may be wider than 80
     case Echo::Bell: put("\a", 1); break;
-    }
-}
-
-void echo(Echo e, const uint8_t *run, size_t n, uint8_t attr)
-{
-    if (e != Echo::Glyph) return control(e);
-    // Blink is never set by the Vorel reader, and vshow does not blink; in
-    // iCE mode bit 7 is a colour.
-    if (!con.ice) attr &= 0x7F;
-    // A run is at most a row: room for it in UTF-8 and its colours is made once.
-    if (used + SGR_MAX + n * sizeof(Glyph::bytes) > sizeof out) flush();
-    // vshow's messages stay plain, in the terminal's own colours; the
-    // drawing gets only what changes from one colour code to the next.
-    if (drawing && attr != shown) {
-        used += sgr_memoized(out + used, shown, attr, SgrMode{.truecolor = truecolor, .ice = con.ice});
-        shown = attr;
-    }
-    for (size_t i = 0; i < n; i++) {
-        const Glyph &g = glyphs[run[i]];
-        std::memcpy(out + used, g.bytes, sizeof g.bytes);
-        used += g.len;
     }
 }
 
@@ -224,7 +180,7 @@ void stream_open()
     const char *ct = std::getenv("COLORTERM");
     truecolor = ct && (std::strcmp(ct, "truecolor") == 0 || std::strcmp(ct, "24bit") == 0);
     console_init(START_ATTR);
-    console_echo = echo;
+    console_echo = stream_echo;
     int row = 1, col = 1;
     if (ask_cursor(row, col)) {
         // Beyond column 80 the drawing starts on a line of its own.
@@ -240,6 +196,27 @@ void stream_open()
 void stream_drawing_begins() { drawing = true; }
 
 void stream_pace(int64_t bits_per_second) { pace.bits_per_second = bits_per_second; }
+
+void stream_echo(Echo e, const uint8_t *run, size_t n, uint8_t attr)
+{
+    if (e != Echo::Glyph) return control(e);
+    // Blink is never set by the Vorel reader, and vshow does not blink; in
+    // iCE mode bit 7 is a colour.
+    if (!con.ice) attr &= 0x7F;
+    // A run is at most a row: room for it in UTF-8 and its colours is made once.
+    if (used + SGR_MAX + n * sizeof(Glyph::bytes) > sizeof out) flush();
+    // vshow's messages stay plain, in the terminal's own colours; the
+    // drawing gets only what changes from one colour code to the next.
+    if (drawing && attr != shown) {
+        used += sgr_change(out + used, shown, attr, SgrMode{.truecolor = truecolor, .ice = con.ice});
+        shown = attr;
+    }
+    for (size_t i = 0; i < n; i++) {
+        const Glyph &g = glyphs[run[i]];
+        std::memcpy(out + used, g.bytes, sizeof g.bytes);
+        used += g.len;
+    }
+}
 
 KeyEvent term_key() { return {-1}; }
 

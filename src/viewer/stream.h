@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+#include "screen/console.h"
+
 // Starts the console in its start state (attribute 7) at the column where
 // the terminal's cursor stands, and streams every output event from then on.
 // SIGINT, SIGTERM and SIGHUP stop the reading; term_exit then puts the
@@ -17,3 +19,7 @@ void stream_drawing_begins();
 // From here on the output goes no faster than that many bits per second (10
 // a byte), as over a modem; 0 as fast as it is taken.
 void stream_pace(int64_t bits_per_second);
+
+// One output event of the console as the stream writes it (the console's
+// echo); vshow hands its drawing's steps here directly.
+void stream_echo(Echo e, const uint8_t *run, size_t n, uint8_t attr);

@@ -14,6 +14,7 @@
 #include "screen/console.h"
 
 void (*vshow_drawing_begins)();
+void (*vshow_steps)(Echo e, const uint8_t *run, size_t n, uint8_t attr);
 
 // The message is the program's own, whatever the reason; the reason goes
 // to standard error.
@@ -36,33 +37,7 @@ void (*vshow_drawing_begins)();
     term_exit(1);
 }
 
-static void line_end()
-{
-    stdout_putc(13);
-    outchr(10);
-}
-
-// A picture's rows from column 1, each up to its last Cell that is more
-// than a blank on black; a full row wraps by itself.
-static void showpicture(const Picture &pic)
-{
-    if (wherex() != 1) line_end();  // art is laid out from the left edge
-    con.ice = pic.ice;
-    for (const PictureRow &row : pic.rows) {
-        int width = used_width(row);
-        uint8_t run[SCREEN_W];
-        for (int x = 0; x < width;) {
-            int n = 0;
-            for (uint8_t a = row[x].attr; x + n < width && row[x + n].attr == a; n++) run[n] = row[x + n].ch;
-            textattr(row[x].attr);
-            putglyphs(run, n);
-            x += n;
-        }
-        if (width < SCREEN_W) line_end();
-    }
-}
-
-// The decoder's steps played on the console, which the backend streams.
+// The drawing's steps played on the console, which the backend streams.
 static void replay(Echo e, const uint8_t *run, size_t n, uint8_t attr)
 {
     switch (e) {
@@ -78,9 +53,43 @@ static void replay(Echo e, const uint8_t *run, size_t n, uint8_t attr)
     }
 }
 
+// Where the drawing's steps go: straight to a backend that takes them as
+// they are (vshow's stream, which would get them from the console one by
+// one all the same), else through the console.
+static void step(Echo e, const uint8_t *run = nullptr, size_t n = 0, uint8_t attr = 0)
+{
+    (vshow_steps ? vshow_steps : replay)(e, run, n, attr);
+}
+
+static void line_end()
+{
+    step(Echo::Return);
+    step(Echo::LineFeed);
+}
+
+// A picture's rows from column 1, each up to its last Cell that is more
+// than a blank on black; a full row wraps by itself.
+static void showpicture(const Picture &pic)
+{
+    if (wherex() != 1) line_end();  // art is laid out from the left edge
+    con.ice = pic.ice;
+    for (const PictureRow &row : pic.rows) {
+        int width = used_width(row);
+        uint8_t run[SCREEN_W];
+        for (int x = 0; x < width;) {
+            int n = 0;
+            for (uint8_t a = row[x].attr; x + n < width && row[x + n].attr == a; n++) run[n] = row[x + n].ch;
+            step(Echo::Glyph, run, static_cast<size_t>(n), row[x].attr);
+            x += n;
+        }
+        if (width < SCREEN_W) line_end();
+        else step(Echo::Wrap);
+    }
+}
+
 ReadEnd showvorel(PieceSource source)
 {
-    return vorel_decode(source, {.start_x = wherex(), .attr = con.attr, .rows = VorelRows::None, .echo = replay}).end;
+    return vorel_decode(source, {.start_x = wherex(), .attr = con.attr, .rows = VorelRows::None, .echo = step}).end;
 }
 
 static const char USAGE[] =

@@ -33,3 +33,8 @@ ReadEnd showvorel(PieceSource source);
 // Called, when set, once the file is open and before its drawing is
 // written: the backend tells the drawing from the messages by it.
 extern void (*vshow_drawing_begins)();
+
+// Called, when set, with the drawing's steps in place of writing them
+// through the console: by a backend that would only get the same steps
+// back from it.
+extern void (*vshow_steps)(Echo e, const uint8_t *run, size_t n, uint8_t attr);
