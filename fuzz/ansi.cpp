@@ -1,21 +1,22 @@
-// ansi.cpp - fuzzes the ANSI reader: any bytes are read
-// without a crash, a hang or a sanitizer report, never into more rows than
-// the limit, read as a file (in pieces, its SAUCE record from its end) just
-// as in one piece, and what comes out is a picture that the writer turns
-// into a file that reads back the same. The sniff for kinds no reader takes
-// and the count of what a Vorel or text save would lose take any of it too.
+// ansi.cpp - fuzzes the ANSI reader: any bytes are read without a crash, a
+// hang or a sanitizer report, never into more rows than the limit, read as
+// a file (in pieces, its SAUCE record from its end) just as in one piece,
+// with its settled rows handed on as they go or not, and what comes out is
+// a picture that the writer turns into a file that reads back the same.
+// The sniff for kinds no reader takes and the count of what a Vorel or
+// text save would lose take any of it too.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <string_view>
+#include <vector>
 #include <sys/mman.h>
 #include <unistd.h>
 
 #include "formats/ansi.h"
 #include "formats/formats.h"
 #include "formats/losses.h"
-#include "formats/formats.h"
 
 static void check(bool ok)
 {
@@ -46,6 +47,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     file_end = read_stream(f, *format_named("ans"), file);
     check(file.rows == pic.rows && file.sauce.has_value() == pic.sauce.has_value() && file.ice == pic.ice &&
           file.approximated == pic.approximated && file_end == end);
+    // Read as vshow reads a file, handing on the rows that settle as it
+    // goes, the rows handed and those kept are the same picture.
+    std::vector<PictureRow> handed;
+    FileStream g;
+    check(open_stream(as_file(data, size), g).ok());
+    g.settled = {[](void *ctx, std::span<const PictureRow> rows, bool) {
+                     auto &to = *static_cast<std::vector<PictureRow> *>(ctx);
+                     to.insert(to.end(), rows.begin(), rows.end());
+                 },
+                 &handed};
+    Picture kept;
+    check(read_stream(g, *format_named("ans"), kept) == end);
+    handed.insert(handed.end(), kept.rows.begin(), kept.rows.end());
+    check(handed == pic.rows && kept.ice == pic.ice && kept.approximated == pic.approximated);
     // The late layout forced (a full row waiting to wrap under every
     // sequence) never leaves the row limit either.
     check(readansi(std::string_view(reinterpret_cast<const char *>(data), size), nullptr, Wrap::Late).height() <=

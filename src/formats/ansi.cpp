@@ -194,6 +194,7 @@ enum class Vote : uint8_t { None, Late, Dos };
 
 struct Reader {
     Picture pic;
+    int base = 0;                // rows above pic's first, handed to a RowSink
     int x = 1, y = 1;            // the cursor, column 1-80 (81: a full row waits to wrap, late) and row from 1
     int saved_x = 1, saved_y = 1;
     uint8_t fg = 7, bg = 0;      // PC colour numbers 0-15; a bright background is bit 7 of a Cell
@@ -211,6 +212,14 @@ struct Reader {
     uint8_t separator = 0;       // ... the last separator (';' or ':') met
     bool done = false;           // Ctrl-Z met, or the row limit
     ReadEnd end = ReadEnd::Whole;
+
+    // The picture's rows, those handed to a sink included.
+    int height() const { return base + pic.height(); }
+    // The Cell at column x of row r (from 1), rows added up to it. Rows are
+    // handed only when no code can come back to them (settles_after); a row
+    // above them is taken as the first kept, so that no input can reach
+    // outside the picture.
+    Cell &cell(int x, int r) { return pic.at(x, std::max(r - base, 1)); }
 
     uint8_t attr()
     {
@@ -276,9 +285,9 @@ struct Reader {
         if (x > SCREEN_W) wrap();
         if (y > MAX_PICTURE_ROWS) return cut();
         Cell c{0, attr()};
-        Cell *cell = &pic.at(x, y);
+        Cell *to = &cell(x, y);
         size_t n = 0, room = std::min(s.size(), static_cast<size_t>(SCREEN_W - x + 1));
-        do c.ch = static_cast<uint8_t>(s[n]), cell[n] = c;
+        do c.ch = static_cast<uint8_t>(s[n]), to[n] = c;
         while (++n < room && !is_control(static_cast<uint8_t>(s[n])));
         x += static_cast<int>(n);
         if (x > SCREEN_W && !late) wrap();
@@ -292,12 +301,12 @@ struct Reader {
     void erase(int r, int x1, int x2)
     {
         Cell blank{' ', attr()};
-        if (r > pic.height() && blank == BLANK_CELL) return;
+        if (r > height() && blank == BLANK_CELL) return;
         if (r > MAX_PICTURE_ROWS) {
             cut();
             return;
         }
-        for (int c = x1; c <= x2; c++) pic.at(c, r) = blank;
+        for (int c = x1; c <= x2; c++) cell(c, r) = blank;
     }
     void erase_display(int mode)
     {
@@ -307,7 +316,7 @@ struct Reader {
             return;
         }
         erase(y, mode ? 1 : x, mode ? x : SCREEN_W);
-        int from = mode ? 1 : y + 1, to = mode ? y - 1 : pic.height();
+        int from = mode ? 1 : y + 1, to = mode ? y - 1 : height();
         for (int r = from; r <= to; r++) erase(r, 1, SCREEN_W);
     }
     void erase_line(int mode)
@@ -495,6 +504,8 @@ size_t Reader::feed(std::string_view s)
 struct Reading {
     Reader main;
     std::optional<Reader> dos;
+    int parted = 0;     // the row where dos went its own way
+    bool held = false;  // a row waits for the iCE flag: none is handed from here on
 
     Reading(Wrap wrap, bool has_sauce)
     {
@@ -513,6 +524,7 @@ struct Reading {
             at += n;
             Vote v = std::exchange(main.vote, Vote::None);
             if (v == Vote::Late) {
+                parted = main.y;
                 dos = main;
                 dos->become_dos();
             } else if (v == Vote::Dos && dos) {
@@ -525,9 +537,78 @@ struct Reading {
         return at;
     }
 
+    // Hands the kept rows above the cursor to sink and drops them (both
+    // layouts alike, above where they part while it is guessed); a row
+    // whose show depends on the iCE flag, while the flag is not known,
+    // holds back every row from it on.
+    void settle(const RowSink &sink, bool ice_known)
+    {
+        int upto = std::min(main.y - 1, dos ? parted - 1 : MAX_PICTURE_ROWS) - main.base;
+        int k = held ? 0 : std::clamp(upto, 0, main.pic.height());
+        for (int i = 0; i < k && !ice_known; i++)
+            for (Cell c : main.pic.rows[i])
+                if (c.attr & 0x80) k = i, held = true;
+        if (k == 0) return;
+        sink.take(sink.ctx, std::span(main.pic.rows.data(), static_cast<size_t>(k)), ice_known);
+        for (Reader *r : {&main, dos ? &*dos : nullptr}) {
+            if (!r) continue;
+            r->pic.rows.erase(r->pic.rows.begin(), r->pic.rows.begin() + k);
+            r->base += k;
+        }
+    }
+
     // The reader whose picture counts: a record found behind a stream says DOS.
     Reader &result(bool has_sauce) { return dos && has_sauce ? *dos : main; }
 };
+
+// The last bytes of the codes that go back: up, to a place, back to a
+// saved place (CSI u, ESC 8), erasing above the cursor (J, but for J and
+// 0J). Art has few of these bytes, so the bytes are searched for them and
+// each is looked back from, rather than every sequence read.
+constexpr std::array<bool, 256> ENDS_GOING_BACK = [] {
+    std::array<bool, 256> t{};
+    for (char c : {'A', 'H', 'f', 'u', 'J', '8'}) t[static_cast<uint8_t>(c)] = true;
+    return t;
+}();
+
+bool is_param(char c) { return c >= 0x20 && c <= 0x3F; }
+
+}  // namespace
+
+GoesBack settles_after(std::string_view bytes)
+{
+    GoesBack g;
+    size_t end = bytes.find('\x1a');
+    g.ends = end != std::string_view::npos;
+    if (!g.ends) end = bytes.size();
+    for (size_t i = 0; i < end; i++) {
+        if (!ENDS_GOING_BACK[static_cast<uint8_t>(bytes[i])]) continue;
+        if (bytes[i] == '8') {
+            if (i > 0 && bytes[i - 1] == '\x1b') g.last = i + 1;
+            continue;
+        }
+        size_t k = i;
+        bool nonzero = false;
+        while (k > 0 && is_param(bytes[k - 1])) {
+            k--;
+            nonzero |= bytes[k] >= '1' && bytes[k] <= '9';
+        }
+        // A sequence that may start before the bytes counts.
+        if (k < 2 ? true : bytes[k - 1] == '[' && bytes[k - 2] == '\x1b')
+            if (bytes[i] != 'J' || nonzero) g.last = i + 1;
+    }
+    // A sequence the end cuts is given again with what follows.
+    size_t esc = bytes.rfind('\x1b', end - (end > 0));
+    if (!g.ends && esc != std::string_view::npos) {
+        size_t k = esc + 1;
+        if (k < end && bytes[k] == '[')
+            for (k++; k < end && is_param(bytes[k]); k++) {}
+        if (k == end) g.cut = esc;
+    }
+    return g;
+}
+
+namespace {
 
 // A stream cannot be read from its end: its SAUCE record is what follows
 // the Ctrl-Z, if the stream ends within the largest record. A record that
@@ -551,8 +632,8 @@ Picture finish(Reader &r, std::optional<Sauce> sauce)
     Picture pic = std::move(r.pic);
     pic.ice = (sauce && sauce->ice) || (r.bright_bg && !r.blinked);
     pic.approximated = r.approximated || (r.bright_bg && !pic.ice);
-    if (sauce && sauce->data_type == CHARACTER_DATA && sauce->rows > pic.height())
-        pic.rows.resize(static_cast<size_t>(std::min(sauce->rows, MAX_PICTURE_ROWS)), Picture::blankrow());
+    int rows = sauce && sauce->data_type == CHARACTER_DATA ? std::min(sauce->rows, MAX_PICTURE_ROWS) - r.base : 0;
+    if (rows > pic.height()) pic.rows.resize(static_cast<size_t>(rows), Picture::blankrow());
     pic.sauce = std::move(sauce);
     return pic;
 }
@@ -563,7 +644,9 @@ Picture readansi(const AnsiSource &src, ReadEnd *end)
 {
     Reading r(src.wrap, src.sauce.has_value());
     std::optional<Sauce> sauce = src.sauce;
-    if (src.data != UINT64_MAX) r.main.reserve(src.data);
+    bool settles = src.settled.take && src.settles_from < src.data;
+    // Rows settled are dropped as they go: room for those up to where they begin.
+    if (src.data != UINT64_MAX) r.main.reserve(settles ? src.settles_from : src.data);
     uint64_t left = src.data;
     std::string_view piece;
     while (!r.main.done && left > 0 && src.pieces.next(src.pieces.ctx, piece)) {
@@ -571,6 +654,7 @@ Picture readansi(const AnsiSource &src, ReadEnd *end)
         left -= piece.size();
         size_t used = r.feed(piece);
         if (src.stream && r.main.done && r.main.end == ReadEnd::Whole) sauce = sauce_behind(src.pieces, piece.substr(used));
+        if (settles && src.data - left >= src.settles_from) r.settle(src.settled, src.sauce && src.sauce->ice);
     }
     Reader &chosen = r.result(sauce.has_value());
     if (end) *end = chosen.end;
@@ -580,5 +664,5 @@ Picture readansi(const AnsiSource &src, ReadEnd *end)
 Picture readansi(std::string_view bytes, ReadEnd *end, Wrap wrap)
 {
     std::string_view art = sauce_data(bytes);
-    return readansi(AnsiSource{whole_source(art), art.size(), false, readsauce(bytes), wrap}, end);
+    return readansi(AnsiSource{whole_source(art), art.size(), false, readsauce(bytes), wrap, {}, UINT64_MAX}, end);
 }

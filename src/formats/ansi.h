@@ -45,7 +45,25 @@ struct AnsiSource {
     bool stream = false;
     std::optional<Sauce> sauce;  // the record behind the art, when already known
     Wrap wrap = Wrap::Guess;
+    // Where settled rows go (see RowSink), once the reading is past the
+    // first settles_from bytes, which hold every code that can go back to
+    // a row above the cursor (settles_after gives them).
+    RowSink settled;
+    uint64_t settles_from = UINT64_MAX;
 };
+
+// Where in bytes of art the reading has to be before no code can take its
+// cursor back above the row it is on or change the rows there: just past
+// the last such code (last, 0 for none). Rather too far than too short:
+// codes the reader ignores may count. A sequence that the bytes end
+// within is left to the caller, who gives it again whole with what
+// follows; one as long as the bytes cannot be told.
+struct GoesBack {
+    size_t last = 0;
+    size_t cut = SIZE_MAX;  // where a sequence cut by the bytes' end starts
+    bool ends = false;      // a Ctrl-Z ends the art: nothing after it is read
+};
+GoesBack settles_after(std::string_view bytes);
 
 // Decodes art, its SAUCE record into pic.sauce and its iCE flag into
 // pic.ice; never fails, whatever the bytes are. What it would draw below

@@ -22,6 +22,8 @@ namespace {
 
 // ------------------------------------------------------------- readers ---
 
+constexpr size_t PIECE = 1 << 16;  // the bytes of a file read at a time
+
 ReadEnd read_vorel(FileStream &f, Picture &out)
 {
     // A record behind a drawing is drawn as the characters it is, as the
@@ -32,10 +34,32 @@ ReadEnd read_vorel(FileStream &f, Picture &out)
     return d.end;
 }
 
+// How far the reading of a regular file's art must have come before its
+// rows settle (settles_after over the file, read beside the stream a
+// piece at a time); UINT64_MAX when that cannot be told.
+uint64_t settles_from(const FileStream &f)
+{
+    std::string buf(PIECE, '\0');
+    uint64_t at = 0, last = 0;
+    while (at < f.data) {
+        ssize_t n = pread(f.fd, buf.data(), std::min<uint64_t>(PIECE, f.data - at), static_cast<off_t>(at));
+        if (n <= 0) return UINT64_MAX;
+        GoesBack g = settles_after(std::string_view(buf.data(), static_cast<size_t>(n)));
+        if (g.last) last = at + g.last;
+        if (g.ends) break;
+        if (g.cut == 0) return UINT64_MAX;  // a sequence a piece long
+        at += g.cut != SIZE_MAX && at + static_cast<uint64_t>(n) < f.data ? g.cut : static_cast<size_t>(n);
+    }
+    return last;
+}
+
 ReadEnd read_ansi(FileStream &f, Picture &out)
 {
     ReadEnd end;
-    out = readansi(AnsiSource{{next_piece, &f}, f.data, f.stream, f.sauce, f.wrap}, &end);
+    bool settling = f.settled.take && !f.stream;
+    out = readansi(AnsiSource{{next_piece, &f}, f.data, f.stream, f.sauce, f.wrap, f.settled,
+                              settling ? settles_from(f) : UINT64_MAX},
+                   &end);
     return end;
 }
 
@@ -209,8 +233,6 @@ const Format *format_of_file(const char *name)
     if (!open_stream(name, f, true).ok()) return format_for_name(name);
     return &format_for_load(name, f.piece, f.sauce ? &*f.sauce : nullptr);
 }
-
-constexpr size_t PIECE = 1 << 16;
 
 FileStream::~FileStream()
 {

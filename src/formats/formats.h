@@ -91,6 +91,9 @@ struct FileStream {
     int width = 0;          // the columns a BIN file is read as when told (0: as its record says)
     std::string refused;    // why the reader could not read it at all, or ""
     std::string note;       // what the reader kept otherwise than the file said, or ""
+    // Where a reader that can (ANSI) hands the rows that nothing later in a
+    // regular file changes as it reads them; they are then not in its picture.
+    RowSink settled;
 
     FileStream() = default;
     FileStream(const FileStream &) = delete;

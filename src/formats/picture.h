@@ -7,6 +7,7 @@
 
 #include <array>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -120,6 +121,16 @@ inline Cell cell_at(const Picture &p, int x, int y)
 void grow_picture(Picture &p, int h);
 
 static_assert(sizeof(PictureRow) == SCREEN_W * sizeof(Cell), "a picture's rows lie as a ScreenImage's");
+
+// Where a reading that can hands the rows that nothing later in the file
+// can change, top first, as it goes, and keeps only the rest: vshow shows
+// art so while it is read, in little memory. Rows are handed only once
+// they show the same whatever the iCE flag turns out to be, or once it is
+// known; ice is the flag as far as it is known.
+struct RowSink {
+    void (*take)(void *ctx, std::span<const PictureRow> rows, bool ice) = nullptr;  // none: every row stays
+    void *ctx = nullptr;
+};
 
 // What a PC shows as an empty Cell when the background is black (no blink):
 // the blank glyphs in any foreground. Such Cells at the end of a row need

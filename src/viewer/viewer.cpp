@@ -5,8 +5,10 @@
 
 #include <cstdio>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "formats/formats.h"
 #include "formats/vorel.h"
@@ -67,13 +69,25 @@ static void line_end()
     step(Echo::LineFeed);
 }
 
-// A picture's rows from column 1, each up to its last Cell that is more
-// than a blank on black; a full row wraps by itself.
-static void showpicture(const Picture &pic)
+// From here on the output is the drawing, which starts in white on black.
+static void begin_drawing()
 {
-    if (wherex() != 1) line_end();  // art is laid out from the left edge
-    con.ice = pic.ice;
-    for (const PictureRow &row : pic.rows) {
+    static bool begun;
+    if (std::exchange(begun, true)) return;
+    textcolor(15);
+    textbackground(0);
+    if (vshow_drawing_begins) vshow_drawing_begins();
+}
+
+// Rows of a picture from column 1, each up to its last Cell that is more
+// than a blank on black; a full row wraps by itself. ice is the picture's
+// flag (as far as it is known for rows that settled while it was read).
+static void showrows(std::span<const PictureRow> rows, bool ice)
+{
+    static bool at_left;
+    if (!std::exchange(at_left, true) && wherex() != 1) line_end();  // art is laid out from the left edge
+    con.ice = ice;
+    for (const PictureRow &row : rows) {
         int width = used_width(row);
         uint8_t run[SCREEN_W];
         for (int x = 0; x < width;) {
@@ -85,6 +99,13 @@ static void showpicture(const Picture &pic)
         if (width < SCREEN_W) line_end();
         else step(Echo::Wrap);
     }
+}
+
+// Rows that settled while the art was read: shown at once.
+static void show_settled(void *, std::span<const PictureRow> rows, bool ice)
+{
+    begin_drawing();
+    showrows(rows, ice);
 }
 
 ReadEnd showvorel(PieceSource source)
@@ -152,19 +173,19 @@ int vshow_main(int argc, char **argv)
     // row limit.
     FileStream file;
     file.wrap = args.wrap;
+    file.settled = {show_settled, nullptr};
     if (Status s = open_stream(name, file); !s.ok()) cannot_open(name, s);
     if (Status s = readable(file); !s.ok()) cannot_read(name, s);
     const Format &format = format_for_load(name, file.piece, file.sauce ? &*file.sauce : nullptr);
-    // A Vorel drawing is streamed as it is read; other art is laid out whole.
+    // A Vorel drawing is streamed as it is read; other art is laid out, and
+    // shown as its rows settle (ANSI in a regular file) or else whole.
     Picture pic;
     ReadEnd end = format.flows ? ReadEnd::Whole : read_stream(file, format, pic);
     if (!file.refused.empty()) cannot_read(name, {file.refused});
     std::string said = "vshow: " + std::string(name) + ": ";
-    textcolor(15);
-    textbackground(0);
-    if (vshow_drawing_begins) vshow_drawing_begins();
+    begin_drawing();
     if (format.flows) end = showvorel({next_piece, &file});
-    else if (end != ReadEnd::Stopped) showpicture(pic);
+    else if (end != ReadEnd::Stopped) showrows(pic.rows, pic.ice);
     if (!file.note.empty()) term_note((said + file.note).c_str());
     if (end == ReadEnd::Cut) term_note(("vshow: " + cut_note(name)).c_str());
     if (pic.approximated) term_note(("vshow: " + approximated_note(name)).c_str());

@@ -320,6 +320,26 @@ TEST_F(VshowE2E, CtrlCStopsASlowDrawing)
 
 // ------------------------------------------------------- pipes and signals ---
 
+// Art in a regular file is shown as its rows settle, before it is read to
+// its end; from a pipe it is laid out whole first. Both print the same,
+// codes that go back early and bright backgrounds late included.
+TEST_F(VshowE2E, ArtFromAFileAsFromAPipe)
+{
+    TempDir d;
+    std::string art = "\x1b[2J\x1b[H\x1b[1;34mtitle\x1b[3;1H";
+    for (int row = 0; row < 3000; row++) {
+        art += "\x1b[0;3" + std::to_string(row % 8) + "m\xdb\xdb\xb1 row " + std::to_string(row) + "\x1b[12C\xb0";
+        art += row % 7 ? "\r\n" : std::string(62 - std::to_string(row).size(), '\xdc');
+        if (row == 2500) art += "\x1b[44;105m bright \x1b[0m\r\n";
+    }
+    d.put("art.ans", art);
+    std::string file = shell(VSHOW + " " + d.path + "/art.ans | md5sum");
+    std::string pipe = shell("cd " + d.path + " && mkfifo pipe.ans && { cat art.ans > pipe.ans & } && " + VSHOW +
+                             " pipe.ans | md5sum");
+    EXPECT_EQ(file, pipe);
+    EXPECT_EQ(shell(VSHOW + " " + d.path + "/art.ans | grep -c 'row 2999'"), "1\n");
+}
+
 // A pipe is read too, as far as the row limit, which ends an endless one.
 TEST_F(VshowE2E, APipeIsReadAsFarAsTheRowLimit)
 {

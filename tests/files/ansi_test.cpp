@@ -303,7 +303,7 @@ TEST(AnsiReader, WrapGuessedOrGiven)
         piece = (*ps->all)[ps->next++];
         return true;
     };
-    Picture one = readansi(AnsiSource{{next, &pieces}, UINT64_MAX, false, std::nullopt, Wrap::Guess});
+    Picture one = readansi(AnsiSource{{next, &pieces}, UINT64_MAX, false, std::nullopt, Wrap::Guess, {}, UINT64_MAX});
     EXPECT_TRUE(one.rows == readansi(late + "\r\n" + a80 + "d").rows);
 }
 
