@@ -199,6 +199,8 @@ struct Reader {
     int saved_x = 1, saved_y = 1;
     uint8_t fg = 7, bg = 0;      // PC colour numbers 0-15; a bright background is bit 7 of a Cell
     bool bold = false, blink = false, reverse = false, conceal = false;
+    uint8_t pen = 0x07;          // ... as an attribute (set_pen)
+    bool pen_bright = false;     // ... with a bright background
     bool late = false;           // a full row wraps with the next glyph, not at once
     bool guessing = false;       // the layout is not known yet: the reading stops at each Vote
     bool late_seen = false;      // ... and a full row was followed by a line end
@@ -221,14 +223,23 @@ struct Reader {
     // outside the picture.
     Cell &cell(int x, int r) { return pic.at(x, std::max(r - base, 1)); }
 
+    // The attribute drawn in, which the colours give; what it is drawn
+    // with is noted as it is drawn.
     uint8_t attr()
+    {
+        bright_bg |= pen_bright;
+        blinked |= blink;
+        return pen;
+    }
+    // The colours as an attribute, worked out as they change: glyphs are
+    // drawn far more often.
+    void set_pen()
     {
         int f = reverse ? bg : fg, b = reverse ? fg : bg;
         if (conceal) f = b;
         else if (bold) f |= 8;
-        bright_bg |= b > 7;
-        blinked |= blink;
-        return static_cast<uint8_t>((f & 15) | (b & 7) << 4 | (blink || b > 7 ? 0x80 : 0));
+        pen_bright = b > 7;
+        pen = static_cast<uint8_t>((f & 15) | (b & 7) << 4 | (blink || b > 7 ? 0x80 : 0));
     }
 
     // Room for the rows that a file of this many bytes likely has: art is
@@ -340,7 +351,7 @@ struct Reader {
     void sequence(uint8_t final, const Params &p);
     void control(uint8_t c);
     void escape(uint8_t c);
-    bool csi(uint8_t b);
+    size_t csi(std::string_view s, size_t i);
     size_t feed(std::string_view s);
 };
 
@@ -366,27 +377,31 @@ void Reader::sgr(const Params &p)
     if (p.n == 0) return sgr(Params{1, {0}, {}});
     for (int i = 0; i < p.n; i++) {
         int c = p.v[i];
-        if (c == 0) reset_colours();
-        else if (c == 1) bold = true;
-        else if (c == 2 || c == 21 || c == 22) bold = false;
-        else if (c == 5 || c == 6) blink = true;
-        else if (c == 7) reverse = true;
-        else if (c == 8) conceal = true;
-        else if (c == 25) blink = false;
-        else if (c == 27) reverse = false;
-        else if (c == 28) conceal = false;
-        else if (c >= 30 && c <= 37) fg = static_cast<uint8_t>(ansi_of_pc[c - 30]);
-        else if (c == 39) fg = 7;
-        else if (c >= 40 && c <= 47) bg = static_cast<uint8_t>(ansi_of_pc[c - 40]);
-        else if (c == 49) bg = 0;
-        else if (c >= 90 && c <= 97) fg = static_cast<uint8_t>(8 + ansi_of_pc[c - 90]);
-        else if (c >= 100 && c <= 107) bg = static_cast<uint8_t>(8 + ansi_of_pc[c - 100]);
-        else if (c == 38 || c == 48) {
-            int colour = extended(p, i);
-            if (colour >= 0) (c == 38 ? fg : bg) = static_cast<uint8_t>(colour);
+        switch (c) {
+        case 0: reset_colours(); break;
+        case 1: bold = true; break;
+        case 2: case 21: case 22: bold = false; break;
+        case 5: case 6: blink = true; break;
+        case 7: reverse = true; break;
+        case 8: conceal = true; break;
+        case 25: blink = false; break;
+        case 27: reverse = false; break;
+        case 28: conceal = false; break;
+        case 39: fg = 7; break;
+        case 49: bg = 0; break;
+        case 38:
+        case 48:
+            if (int colour = extended(p, i); colour >= 0) (c == 38 ? fg : bg) = static_cast<uint8_t>(colour);
+            break;
+        default:
+            if (c >= 30 && c <= 37) fg = static_cast<uint8_t>(ansi_of_pc[c - 30]);
+            else if (c >= 40 && c <= 47) bg = static_cast<uint8_t>(ansi_of_pc[c - 40]);
+            else if (c >= 90 && c <= 97) fg = static_cast<uint8_t>(8 + ansi_of_pc[c - 90]);
+            else if (c >= 100 && c <= 107) bg = static_cast<uint8_t>(8 + ansi_of_pc[c - 100]);
         }
         while (i + 1 < p.n && p.sub[i + 1]) i++;  // the parts of codes not read here (4:3, a curly underline)
     }
+    set_pen();
 }
 
 void Reader::sequence(uint8_t final, const Params &p)
@@ -440,34 +455,49 @@ void Reader::escape(uint8_t c)
     }
 }
 
-// A byte of a CSI sequence. The sequence is ignored when it is private,
+// The bytes of a CSI sequence from s[i] on, as far as s goes; returns
+// where the reading goes on. The sequence is ignored when it is private,
 // has intermediate bytes, or is cut off by the end or by a byte that has
-// no place in it; that byte is then read again as what it is (false). A
-// final byte that weighs the layout is left for after the weighing (false).
-bool Reader::csi(uint8_t b)
+// no place in it; that byte is then read again as what it is. A final
+// byte that weighs the layout is left for after the weighing. One loop
+// over locals: after the glyphs, sequences are most of what art is made of.
+size_t Reader::csi(std::string_view s, size_t i)
 {
-    bool digit = b >= '0' && b <= '9', separates = b == ';' || b == ':';
-    if ((digit || separates) && !in_number) {
-        index = std::min(index + 1, MAX_PARAMS);  // a separator without digits before it stands for a 0
-        p.n = std::min(index + 1, MAX_PARAMS);
-        if (index < MAX_PARAMS) p.v[index] = 0, p.sub[index] = separator == ':';
+    int at = index;
+    bool number = in_number;
+    int value = at >= 0 && at < MAX_PARAMS ? p.v[at] : 0;  // of the parameter at
+    auto keep = [&](size_t next) {
+        index = at, in_number = number;
+        return next;
+    };
+    for (; i < s.size(); i++) {
+        uint8_t b = static_cast<uint8_t>(s[i]);
+        bool digit = b >= '0' && b <= '9', separates = b == ';' || b == ':';
+        if ((digit || separates) && !number) {
+            at = std::min(at + 1, MAX_PARAMS);  // a separator without digits before it stands for a 0
+            p.n = std::min(at + 1, MAX_PARAMS);
+            value = 0;
+            if (at < MAX_PARAMS) p.v[at] = 0, p.sub[at] = separator == ':';
+        }
+        number = digit;
+        if (digit) {
+            value = std::min(value * 10 + (b - '0'), 9999);
+            if (at < MAX_PARAMS) p.v[at] = value;
+            continue;
+        }
+        if (separates) separator = b;
+        if (b >= 0x20 && b <= 0x3F) {
+            ignored |= !separates;  // private markers and intermediates
+            continue;
+        }
+        bool final = b >= 0x40 && b <= 0x7E;
+        if (final && !ignored && b != 'm' && decides(Vote::Dos)) return keep(i);
+        in = In::Text;
+        if (!final) return keep(i);
+        if (!ignored) sequence(b, p);
+        return keep(i + 1);
     }
-    if (separates) separator = b;
-    in_number = digit;
-    if (digit) {
-        if (index < MAX_PARAMS) p.v[index] = std::min(p.v[index] * 10 + (b - '0'), 9999);
-        return true;
-    }
-    if (b >= 0x20 && b <= 0x3F) {
-        ignored |= !separates;  // private markers and intermediates
-        return true;
-    }
-    bool final = b >= 0x40 && b <= 0x7E;
-    if (final && !ignored && b != 'm' && decides(Vote::Dos)) return false;
-    in = In::Text;
-    if (!final) return false;
-    if (!ignored) sequence(b, p);
-    return true;
+    return keep(i);
 }
 
 // Reads the next piece of a file; returns how many of its bytes were
@@ -478,10 +508,7 @@ size_t Reader::feed(std::string_view s)
     while (i < s.size() && !done && vote == Vote::None) {
         uint8_t c = static_cast<uint8_t>(s[i]);
         if (in == In::Csi) {
-            // A sequence's bytes in one loop: after the glyphs they are most
-            // of what art is made of.
-            do i += csi(static_cast<uint8_t>(s[i]));
-            while (in == In::Csi && i < s.size() && vote == Vote::None);
+            i = csi(s, i);
         } else if (in == In::Escape) {
             // A lone ESC is dropped; what follows it is read as it stands.
             in = In::Text;

@@ -69,11 +69,16 @@ static void line_end()
     step(Echo::LineFeed);
 }
 
+// How far the drawing has come, as rows are shown while they settle.
+struct Showing {
+    bool begun = false;    // the output is the drawing (begin_drawing)
+    bool at_left = false;  // laid-out art has been taken to the left edge
+};
+
 // From here on the output is the drawing, which starts in white on black.
-static void begin_drawing()
+static void begin_drawing(Showing &s)
 {
-    static bool begun;
-    if (std::exchange(begun, true)) return;
+    if (std::exchange(s.begun, true)) return;
     textcolor(15);
     textbackground(0);
     if (vshow_drawing_begins) vshow_drawing_begins();
@@ -82,10 +87,9 @@ static void begin_drawing()
 // Rows of a picture from column 1, each up to its last Cell that is more
 // than a blank on black; a full row wraps by itself. ice is the picture's
 // flag (as far as it is known for rows that settled while it was read).
-static void showrows(std::span<const PictureRow> rows, bool ice)
+static void showrows(Showing &s, std::span<const PictureRow> rows, bool ice)
 {
-    static bool at_left;
-    if (!std::exchange(at_left, true) && wherex() != 1) line_end();  // art is laid out from the left edge
+    if (!std::exchange(s.at_left, true) && wherex() != 1) line_end();  // art is laid out from the left edge
     con.ice = ice;
     for (const PictureRow &row : rows) {
         int width = used_width(row);
@@ -102,10 +106,11 @@ static void showrows(std::span<const PictureRow> rows, bool ice)
 }
 
 // Rows that settled while the art was read: shown at once.
-static void show_settled(void *, std::span<const PictureRow> rows, bool ice)
+static void show_settled(void *showing, std::span<const PictureRow> rows, bool ice)
 {
-    begin_drawing();
-    showrows(rows, ice);
+    auto &s = *static_cast<Showing *>(showing);
+    begin_drawing(s);
+    showrows(s, rows, ice);
 }
 
 ReadEnd showvorel(PieceSource source)
@@ -173,7 +178,8 @@ int vshow_main(int argc, char **argv)
     // row limit.
     FileStream file;
     file.wrap = args.wrap;
-    file.settled = {show_settled, nullptr};
+    Showing showing;
+    file.settled = {show_settled, &showing};
     if (Status s = open_stream(name, file); !s.ok()) cannot_open(name, s);
     if (Status s = readable(file); !s.ok()) cannot_read(name, s);
     const Format &format = format_for_load(name, file.piece, file.sauce ? &*file.sauce : nullptr);
@@ -183,9 +189,9 @@ int vshow_main(int argc, char **argv)
     ReadEnd end = format.flows ? ReadEnd::Whole : read_stream(file, format, pic);
     if (!file.refused.empty()) cannot_read(name, {file.refused});
     std::string said = "vshow: " + std::string(name) + ": ";
-    begin_drawing();
+    begin_drawing(showing);
     if (format.flows) end = showvorel({next_piece, &file});
-    else if (end != ReadEnd::Stopped) showrows(pic.rows, pic.ice);
+    else if (end != ReadEnd::Stopped) showrows(showing, pic.rows, pic.ice);
     if (!file.note.empty()) term_note((said + file.note).c_str());
     if (end == ReadEnd::Cut) term_note(("vshow: " + cut_note(name)).c_str());
     if (pic.approximated) term_note(("vshow: " + approximated_note(name)).c_str());
