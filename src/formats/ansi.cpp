@@ -2,8 +2,11 @@
 #include "formats/ansi.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <optional>
 #include <utility>
 #include <sys/mman.h>
@@ -183,6 +186,79 @@ int nearest_vga(uint32_t c)
 
 // ----------------------------------------------------------- the reader ---
 
+// The colours as SGR sets them, in bits: the foreground and background as
+// PC colour numbers 0-15, and the four modes.
+constexpr uint16_t FG = 0x000F, BG = 0x00F0, BOLD = 0x0100, BLINK = 0x0200, REVERSE = 0x0400, CONCEAL = 0x0800;
+constexpr uint16_t RESET_COLOURS = 0x0007;  // light grey on black
+
+// What each SGR code below 108 does to them, as the bits it keeps and
+// those it sets (one step for any code, as art sends colours all the
+// time); 38 and 48, which take more parameters, are read apart.
+struct SgrCode {
+    uint16_t keep = 0xFFFF, set = 0;
+};
+constexpr std::array<SgrCode, 108> SGR_CODES = [] {
+    std::array<SgrCode, 108> t{};
+    auto modes = [&](std::initializer_list<int> codes, uint16_t bit, bool on) {
+        for (int c : codes) t[c] = {static_cast<uint16_t>(~bit), on ? bit : uint16_t{0}};
+    };
+    t[0] = {0, RESET_COLOURS};
+    modes({1}, BOLD, true), modes({2, 21, 22}, BOLD, false);
+    modes({5, 6}, BLINK, true), modes({25}, BLINK, false);
+    modes({7}, REVERSE, true), modes({27}, REVERSE, false);
+    modes({8}, CONCEAL, true), modes({28}, CONCEAL, false);
+    for (int i = 0; i < 8; i++) {
+        t[30 + i] = {static_cast<uint16_t>(~FG), static_cast<uint16_t>(ansi_of_pc[i])};
+        t[90 + i] = {static_cast<uint16_t>(~FG), static_cast<uint16_t>(8 + ansi_of_pc[i])};
+        t[40 + i] = {static_cast<uint16_t>(~BG), static_cast<uint16_t>(ansi_of_pc[i] << 4)};
+        t[100 + i] = {static_cast<uint16_t>(~BG), static_cast<uint16_t>((8 + ansi_of_pc[i]) << 4)};
+    }
+    t[39] = {static_cast<uint16_t>(~FG), 7};
+    t[49] = {static_cast<uint16_t>(~BG), 0};
+    return t;
+}();
+
+// Sixteen bytes, compared at once.
+using Block = uint8_t __attribute__((vector_size(16)));
+
+// ------------------------------------------------ colour changes known ---
+
+// Art sends the same few colour changes thousands of times, and they are
+// most of its bytes: a plain one (digits and semicolons, "ESC[0;1;34;45m")
+// is looked up by its bytes, its effect kept as the bits of the colours it
+// keeps and those it sets. Only one not met before is read byte by byte.
+struct KnownSgr {
+    std::array<uint64_t, 2> key{};  // its parameter bytes, zero behind them
+    size_t len = 0;                 // its length; 0: none kept
+    uint16_t keep = 0, set = 0;
+};
+constexpr size_t MOST_PLAIN = 16;  // parameter bytes of a change looked up
+
+// The length of a plain colour change that starts with ESC [ at s[i], and
+// its parameter bytes as a key; 0 for anything else, and near the piece's
+// end (where it is read byte by byte).
+size_t plain_sgr(std::string_view s, size_t i, std::array<uint64_t, 2> &key)
+{
+    if constexpr (std::endian::native != std::endian::little) return 0;
+    if (s.size() - i < MOST_PLAIN + 3) return 0;
+    Block b;
+    std::memcpy(&b, s.data() + i + 2, sizeof b);
+    auto plain = (b >= '0') & (b <= ';') & (b != ':');
+    std::memcpy(key.data(), &plain, sizeof key);
+    // The bytes up to the first that is not plain: the first zero byte.
+    size_t len = key[0] != ~0ull ? std::countr_one(key[0]) / 8 : 8 + std::countr_one(key[1]) / 8;
+    if (s[i + 2 + len] != 'm') return 0;
+    std::memcpy(key.data(), s.data() + i + 2, sizeof key);
+    auto below = [](size_t bytes) { return bytes >= 8 ? ~0ull : (1ull << (8 * bytes)) - 1; };
+    key[0] &= below(len), key[1] &= len > 8 ? below(len - 8) : 0;
+    return len + 3;
+}
+
+size_t known_slot(const std::array<uint64_t, 2> &key, size_t len)
+{
+    return static_cast<size_t>((key[0] * 0x9E3779B97F4A7C15ull ^ key[1] * 0xC2B2AE3D27D4EB4Full ^ len) >> 56);
+}
+
 // The reader takes a file in pieces, so that a sequence may be cut by a
 // piece's end: where it stands is kept between them.
 enum class In : uint8_t { Text, Escape, Csi };
@@ -197,10 +273,10 @@ struct Reader {
     int base = 0;                // rows above pic's first, handed to a RowSink
     int x = 1, y = 1;            // the cursor, column 1-80 (81: a full row waits to wrap, late) and row from 1
     int saved_x = 1, saved_y = 1;
-    uint8_t fg = 7, bg = 0;      // PC colour numbers 0-15; a bright background is bit 7 of a Cell
-    bool bold = false, blink = false, reverse = false, conceal = false;
-    uint8_t pen = 0x07;          // ... as an attribute (set_pen)
+    uint16_t colours = RESET_COLOURS;  // as SGR sets them (Colours bits)
+    uint8_t pen = 0x07;          // ... as an attribute (set_pen); a bright background is bit 7 of a Cell
     bool pen_bright = false;     // ... with a bright background
+    bool pen_blinks = false;     // ... blinking
     bool late = false;           // a full row wraps with the next glyph, not at once
     bool guessing = false;       // the layout is not known yet: the reading stops at each Vote
     bool late_seen = false;      // ... and a full row was followed by a line end
@@ -214,6 +290,7 @@ struct Reader {
     uint8_t separator = 0;       // ... the last separator (';' or ':') met
     bool done = false;           // Ctrl-Z met, or the row limit
     ReadEnd end = ReadEnd::Whole;
+    std::array<KnownSgr, 256> known;  // plain colour changes met (known_slot)
 
     // The picture's rows, those handed to a sink included.
     int height() const { return base + pic.height(); }
@@ -228,18 +305,20 @@ struct Reader {
     uint8_t attr()
     {
         bright_bg |= pen_bright;
-        blinked |= blink;
+        blinked |= pen_blinks;
         return pen;
     }
     // The colours as an attribute, worked out as they change: glyphs are
     // drawn far more often.
     void set_pen()
     {
-        int f = reverse ? bg : fg, b = reverse ? fg : bg;
-        if (conceal) f = b;
-        else if (bold) f |= 8;
+        int f = colours & FG, b = (colours & BG) >> 4;
+        if (colours & REVERSE) std::swap(f, b);
+        if (colours & CONCEAL) f = b;
+        else if (colours & BOLD) f |= 8;
         pen_bright = b > 7;
-        pen = static_cast<uint8_t>((f & 15) | (b & 7) << 4 | (blink || b > 7 ? 0x80 : 0));
+        pen_blinks = colours & BLINK;
+        pen = static_cast<uint8_t>((f & 15) | (b & 7) << 4 | (pen_blinks || pen_bright ? 0x80 : 0));
     }
 
     // Room for the rows that a file of this many bytes likely has: art is
@@ -335,11 +414,6 @@ struct Reader {
         erase(y, mode == 0 ? x : 1, mode == 1 ? x : SCREEN_W);
     }
 
-    void reset_colours()
-    {
-        fg = 7, bg = 0;
-        bold = blink = reverse = conceal = false;
-    }
     int vga(uint32_t c)
     {
         int n = nearest_vga(c);
@@ -351,6 +425,8 @@ struct Reader {
     void sequence(uint8_t final, const Params &p);
     void control(uint8_t c);
     void escape(uint8_t c);
+    size_t sequence_at(std::string_view s, size_t i);
+    void learn(KnownSgr &k);
     size_t csi(std::string_view s, size_t i);
     size_t feed(std::string_view s);
 };
@@ -374,33 +450,19 @@ int Reader::extended(const Params &p, int &i)
 
 void Reader::sgr(const Params &p)
 {
-    if (p.n == 0) return sgr(Params{1, {0}, {}});
+    uint16_t now = p.n ? colours : RESET_COLOURS;  // no parameter is a 0
     for (int i = 0; i < p.n; i++) {
         int c = p.v[i];
-        switch (c) {
-        case 0: reset_colours(); break;
-        case 1: bold = true; break;
-        case 2: case 21: case 22: bold = false; break;
-        case 5: case 6: blink = true; break;
-        case 7: reverse = true; break;
-        case 8: conceal = true; break;
-        case 25: blink = false; break;
-        case 27: reverse = false; break;
-        case 28: conceal = false; break;
-        case 39: fg = 7; break;
-        case 49: bg = 0; break;
-        case 38:
-        case 48:
-            if (int colour = extended(p, i); colour >= 0) (c == 38 ? fg : bg) = static_cast<uint8_t>(colour);
-            break;
-        default:
-            if (c >= 30 && c <= 37) fg = static_cast<uint8_t>(ansi_of_pc[c - 30]);
-            else if (c >= 40 && c <= 47) bg = static_cast<uint8_t>(ansi_of_pc[c - 40]);
-            else if (c >= 90 && c <= 97) fg = static_cast<uint8_t>(8 + ansi_of_pc[c - 90]);
-            else if (c >= 100 && c <= 107) bg = static_cast<uint8_t>(8 + ansi_of_pc[c - 100]);
+        if (c == 38 || c == 48) {
+            int colour = extended(p, i);
+            uint16_t part = c == 38 ? FG : BG;
+            if (colour >= 0) now = static_cast<uint16_t>((now & ~part) | (c == 38 ? colour : colour << 4));
+        } else if (c < static_cast<int>(SGR_CODES.size())) {
+            now = static_cast<uint16_t>((now & SGR_CODES[c].keep) | SGR_CODES[c].set);
         }
         while (i + 1 < p.n && p.sub[i + 1]) i++;  // the parts of codes not read here (4:3, a curly underline)
     }
+    colours = now;
     set_pen();
 }
 
@@ -500,6 +562,45 @@ size_t Reader::csi(std::string_view s, size_t i)
     return keep(i);
 }
 
+// A CSI sequence that starts at s[i]: a plain colour change met before at
+// once, anything else byte by byte (a plain colour change then learnt);
+// returns where the reading goes on.
+size_t Reader::sequence_at(std::string_view s, size_t i)
+{
+    std::array<uint64_t, 2> key;
+    size_t len = plain_sgr(s, i, key);
+    KnownSgr &k = known[known_slot(key, len)];
+    if (len && k.len == len && k.key == key) {
+        colours = static_cast<uint16_t>((colours & k.keep) | k.set);
+        set_pen();
+        return i + len;
+    }
+    escape('[');
+    size_t next = csi(s, i + 2);
+    if (len && next == i + len) {
+        k = {key, len};
+        learn(k);
+    }
+    return next;
+}
+
+// The effect of the colour change just read (p) as one keep and one set,
+// when it has one: the codes that take more parameters (38, 48) have none.
+void Reader::learn(KnownSgr &k)
+{
+    uint16_t keep = 0xFFFF, set = 0;
+    for (int i = 0; i < std::max(p.n, 1); i++) {
+        int c = p.n ? p.v[i] : 0;
+        if (c == 38 || c == 48) {
+            k.len = 0;
+            return;
+        }
+        if (c < static_cast<int>(SGR_CODES.size()))
+            keep &= SGR_CODES[c].keep, set = static_cast<uint16_t>((set & SGR_CODES[c].keep) | SGR_CODES[c].set);
+    }
+    k.keep = keep, k.set = set;
+}
+
 // Reads the next piece of a file; returns how many of its bytes were
 // taken: all, unless the reading is done or stopped at a Vote.
 size_t Reader::feed(std::string_view s)
@@ -516,6 +617,8 @@ size_t Reader::feed(std::string_view s)
         } else if (!is_control(c)) {
             // Most of a file is runs of glyphs: up to the row's end in one step.
             if (!decides(Vote::Dos)) i += put(s.substr(i));
+        } else if (c == 27 && i + 1 < s.size() && s[i + 1] == '[') {
+            i = sequence_at(s, i);
         } else if (c == 26 || c == 27 || !decides(c == 10 || c == 13 ? Vote::Late : Vote::Dos)) {
             control(c);
             i++;
@@ -572,7 +675,8 @@ struct Reading {
     {
         int upto = std::min(main.y - 1, dos ? parted - 1 : MAX_PICTURE_ROWS) - main.base;
         int k = held ? 0 : std::clamp(upto, 0, main.pic.height());
-        for (int i = 0; i < k && !ice_known; i++)
+        // (Only what was drawn in such colours can have them.)
+        for (int i = 0; i < k && !ice_known && (main.bright_bg || main.blinked); i++)
             for (Cell c : main.pic.rows[i])
                 if (c.attr & 0x80) k = i, held = true;
         if (k == 0) return;
@@ -590,15 +694,42 @@ struct Reading {
 
 // The last bytes of the codes that go back: up, to a place, back to a
 // saved place (CSI u, ESC 8), erasing above the cursor (J, but for J and
-// 0J). Art has few of these bytes, so the bytes are searched for them and
-// each is looked back from, rather than every sequence read.
+// 0J). Art has few of these bytes, so the bytes are searched for them, 16
+// at a time, and each is looked back from, rather than every sequence read.
 constexpr std::array<bool, 256> ENDS_GOING_BACK = [] {
     std::array<bool, 256> t{};
     for (char c : {'A', 'H', 'f', 'u', 'J', '8'}) t[static_cast<uint8_t>(c)] = true;
     return t;
 }();
 
+// Whether the 16 bytes at p hold any of those.
+bool block_may_go_back(const char *p)
+{
+    Block b;
+    std::memcpy(&b, p, sizeof b);
+    auto m = (b == 'A') | (b == 'H') | (b == 'f') | (b == 'u') | (b == 'J') | (b == '8');
+    uint64_t half[2];
+    std::memcpy(half, &m, sizeof half);
+    return (half[0] | half[1]) != 0;
+}
+
 bool is_param(char c) { return c >= 0x20 && c <= 0x3F; }
+
+// Whether the byte at i ends a code that goes back.
+bool goes_back(std::string_view bytes, size_t i)
+{
+    if (!ENDS_GOING_BACK[static_cast<uint8_t>(bytes[i])]) return false;
+    if (bytes[i] == '8') return i > 0 && bytes[i - 1] == '\x1b';
+    size_t k = i;
+    bool nonzero = false;
+    while (k > 0 && is_param(bytes[k - 1])) {
+        k--;
+        nonzero |= bytes[k] >= '1' && bytes[k] <= '9';
+    }
+    // A sequence that may start before the bytes counts.
+    bool csi = k < 2 || (bytes[k - 1] == '[' && bytes[k - 2] == '\x1b');
+    return csi && (bytes[i] != 'J' || nonzero);
+}
 
 }  // namespace
 
@@ -608,21 +739,10 @@ GoesBack settles_after(std::string_view bytes)
     size_t end = bytes.find('\x1a');
     g.ends = end != std::string_view::npos;
     if (!g.ends) end = bytes.size();
-    for (size_t i = 0; i < end; i++) {
-        if (!ENDS_GOING_BACK[static_cast<uint8_t>(bytes[i])]) continue;
-        if (bytes[i] == '8') {
-            if (i > 0 && bytes[i - 1] == '\x1b') g.last = i + 1;
-            continue;
-        }
-        size_t k = i;
-        bool nonzero = false;
-        while (k > 0 && is_param(bytes[k - 1])) {
-            k--;
-            nonzero |= bytes[k] >= '1' && bytes[k] <= '9';
-        }
-        // A sequence that may start before the bytes counts.
-        if (k < 2 ? true : bytes[k - 1] == '[' && bytes[k - 2] == '\x1b')
-            if (bytes[i] != 'J' || nonzero) g.last = i + 1;
+    for (size_t at = 0; at < end; at += sizeof(Block)) {
+        if (at + sizeof(Block) <= end && !block_may_go_back(bytes.data() + at)) continue;
+        for (size_t i = at; i < std::min(at + sizeof(Block), end); i++)
+            if (goes_back(bytes, i)) g.last = i + 1;
     }
     // A sequence the end cuts is given again with what follows.
     size_t esc = bytes.rfind('\x1b', end - (end > 0));
@@ -672,8 +792,11 @@ Picture readansi(const AnsiSource &src, ReadEnd *end)
     Reading r(src.wrap, src.sauce.has_value());
     std::optional<Sauce> sauce = src.sauce;
     bool settles = src.settled.take && src.settles_from < src.data;
-    // Rows settled are dropped as they go: room for those up to where they begin.
-    if (src.data != UINT64_MAX) r.main.reserve(settles ? src.settles_from : src.data);
+    // Rows settled are dropped as they go: room for those up to where they
+    // begin, and a piece's more (a file is read 64 KB at a time). A picture
+    // grown a row at a time would touch twice the pages, and a page first
+    // touched costs more than its rows.
+    if (src.data != UINT64_MAX) r.main.reserve(settles ? std::min(src.data, src.settles_from + (1 << 16)) : src.data);
     uint64_t left = src.data;
     std::string_view piece;
     while (!r.main.done && left > 0 && src.pieces.next(src.pieces.ctx, piece)) {

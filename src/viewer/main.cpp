@@ -18,5 +18,6 @@ int main(int argc, char **argv)
     stream_open();
     vshow_drawing_begins = stream_drawing_begins;
     vshow_steps = stream_echo;
+    vshow_cells = stream_cells;
     return vshow_main(argc, argv);
 }

@@ -93,6 +93,49 @@ void control(Echo e)
     }
 }
 
+// Glyphs in UTF-8 and their colour changes, written into room made in the
+// buffer for n of them (a row at most), each in colours of its own. Where
+// the writing stands is kept in locals while it goes, as the compiler
+// would otherwise read it again after every byte stored, and put back at
+// the end.
+class Filling {
+public:
+    explicit Filling(size_t n)
+    {
+        if (used + n * (SGR_MAX + sizeof(Glyph::bytes)) > sizeof out) flush();
+        to = out + used;
+    }
+    ~Filling()
+    {
+        used = static_cast<size_t>(to - out);
+        shown = now;
+    }
+    // The terminal set to the colours of attr.
+    void colours(uint8_t attr)
+    {
+        attr &= shows;
+        // vshow's messages stay plain, in the terminal's own colours; the
+        // drawing gets only what changes from one colour code to the next.
+        if (attr != now && drawing) {
+            to += sgr_change(to, now, attr, SgrMode{.truecolor = truecolor, .ice = con.ice});
+            now = attr;
+        }
+    }
+    void glyph(uint8_t ch)
+    {
+        const Glyph &g = glyphs[ch];
+        std::memcpy(to, g.bytes, sizeof g.bytes);
+        to += g.len;
+    }
+
+private:
+    char *to;
+    int now = shown;
+    // The bits of an attribute that show: blink is never set by the Vorel
+    // reader, and vshow does not blink; in iCE mode bit 7 is a colour.
+    uint8_t shows = con.ice ? 0xFF : 0x7F;
+};
+
 // ------------------------------------------------ where the cursor stands ---
 
 int tty_fd = -1;          // the terminal while its answer is awaited
@@ -200,21 +243,17 @@ void stream_pace(int64_t bits_per_second) { pace.bits_per_second = bits_per_seco
 void stream_echo(Echo e, const uint8_t *run, size_t n, uint8_t attr)
 {
     if (e != Echo::Glyph) return control(e);
-    // Blink is never set by the Vorel reader, and vshow does not blink; in
-    // iCE mode bit 7 is a colour.
-    if (!con.ice) attr &= 0x7F;
-    // A run is at most a row: room for it in UTF-8 and its colours is made once.
-    if (used + SGR_MAX + n * sizeof(Glyph::bytes) > sizeof out) flush();
-    // vshow's messages stay plain, in the terminal's own colours; the
-    // drawing gets only what changes from one colour code to the next.
-    if (drawing && attr != shown) {
-        used += sgr_change(out + used, shown, attr, SgrMode{.truecolor = truecolor, .ice = con.ice});
-        shown = attr;
-    }
+    Filling f(n);
+    f.colours(attr);
+    for (size_t i = 0; i < n; i++) f.glyph(run[i]);
+}
+
+void stream_cells(const Cell *cells, size_t n)
+{
+    Filling f(n);
     for (size_t i = 0; i < n; i++) {
-        const Glyph &g = glyphs[run[i]];
-        std::memcpy(out + used, g.bytes, sizeof g.bytes);
-        used += g.len;
+        f.colours(cells[i].attr);
+        f.glyph(cells[i].ch);
     }
 }
 

@@ -23,3 +23,7 @@ void stream_pace(int64_t bits_per_second);
 // One output event of the console as the stream writes it (the console's
 // echo); vshow hands its drawing's steps here directly.
 void stream_echo(Echo e, const uint8_t *run, size_t n, uint8_t attr);
+
+// Cells, each in its own colours, as the console would echo them written a
+// run of one colour at a time: the rows of laid-out art go so.
+void stream_cells(const Cell *cells, size_t n);

@@ -17,6 +17,7 @@
 
 void (*vshow_drawing_begins)();
 void (*vshow_steps)(Echo e, const uint8_t *run, size_t n, uint8_t attr);
+void (*vshow_cells)(const Cell *cells, size_t n);
 
 // The message is the program's own, whatever the reason; the reason goes
 // to standard error.
@@ -94,7 +95,8 @@ static void showrows(Showing &s, std::span<const PictureRow> rows, bool ice)
     for (const PictureRow &row : rows) {
         int width = used_width(row);
         uint8_t run[SCREEN_W];
-        for (int x = 0; x < width;) {
+        if (vshow_cells) vshow_cells(row.data(), static_cast<size_t>(width));
+        for (int x = 0; x < width && !vshow_cells;) {
             int n = 0;
             for (uint8_t a = row[x].attr; x + n < width && row[x + n].attr == a; n++) run[n] = row[x + n].ch;
             step(Echo::Glyph, run, static_cast<size_t>(n), row[x].attr);

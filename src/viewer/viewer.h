@@ -38,3 +38,7 @@ extern void (*vshow_drawing_begins)();
 // through the console: by a backend that would only get the same steps
 // back from it.
 extern void (*vshow_steps)(Echo e, const uint8_t *run, size_t n, uint8_t attr);
+
+// Called, when set, with each row of laid-out art up to its last Cell that
+// shows, in place of a step for each run of one colour in it.
+extern void (*vshow_cells)(const Cell *cells, size_t n);
