@@ -121,9 +121,13 @@ constexpr int TAB_STOP = 8;
 
 int clamp(int v, int lo, int hi) { return std::max(lo, std::min(v, hi)); }
 
-// One test of a mask, not six compares: it is asked of every glyph.
-constexpr uint32_t CONTROLS = 1u << 8 | 1u << 9 | 1u << 10 | 1u << 13 | 1u << 26 | 1u << 27;
-bool is_control(uint8_t c) { return c < 32 && (CONTROLS >> c & 1); }
+// One look in a table, not six compares: it is asked of every glyph.
+constexpr std::array<bool, 256> CONTROLS = [] {
+    std::array<bool, 256> t{};
+    for (int c : {8, 9, 10, 13, 26, 27}) t[c] = true;
+    return t;
+}();
+bool is_control(uint8_t c) { return CONTROLS[c]; }
 
 // Only the first n of v and sub count: they are set as each parameter
 // begins, so that starting a sequence is one store, not a clear of them all.
@@ -191,6 +195,25 @@ int nearest_vga(uint32_t c)
 constexpr uint16_t FG = 0x000F, BG = 0x00F0, BOLD = 0x0100, BLINK = 0x0200, REVERSE = 0x0400, CONCEAL = 0x0800;
 constexpr uint16_t RESET_COLOURS = 0x0007;  // light grey on black
 
+// The attribute that colours draw in, and with what, for every value of
+// them: looked up at each colour change of art.
+struct Pen {
+    uint8_t attr;
+    bool bright, blinks;  // a bright background; blink
+};
+constexpr std::array<Pen, 0x1000> PENS = [] {
+    std::array<Pen, 0x1000> t{};
+    for (int colours = 0; colours < 0x1000; colours++) {
+        int f = colours & FG, b = (colours & BG) >> 4;
+        if (colours & REVERSE) std::swap(f, b);
+        if (colours & CONCEAL) f = b;
+        else if (colours & BOLD) f |= 8;
+        bool bright = b > 7, blinks = colours & BLINK;
+        t[colours] = {static_cast<uint8_t>((f & 15) | (b & 7) << 4 | (blinks || bright ? 0x80 : 0)), bright, blinks};
+    }
+    return t;
+}();
+
 // What each SGR code below 108 does to them, as the bits it keeps and
 // those it sets (one step for any code, as art sends colours all the
 // time); 38 and 48, which take more parameters, are read apart.
@@ -220,43 +243,48 @@ constexpr std::array<SgrCode, 108> SGR_CODES = [] {
 
 // Sixteen bytes, compared at once.
 using Block = uint8_t __attribute__((vector_size(16)));
+using Halves = uint64_t __attribute__((vector_size(16)));  // the same as two words, in registers
 
 // ------------------------------------------------ colour changes known ---
 
-// Art sends the same few colour changes thousands of times, and they are
-// most of its bytes: a plain one (digits and semicolons, "ESC[0;1;34;45m")
-// is looked up by its bytes, its effect kept as the bits of the colours it
-// keeps and those it sets. Only one not met before is read byte by byte.
-struct KnownSgr {
+// Art sends the same few colour changes and cursor moves thousands of
+// times, and they are most of its bytes: a plain one (digits and
+// semicolons, "ESC[0;1;34;45m", "ESC[12C") is looked up by its bytes, and
+// what it does kept: for colours, the bits of them it keeps and those it
+// sets; for a move, how far. Only one not met before is read byte by byte.
+struct KnownSequence {
     std::array<uint64_t, 2> key{};  // its parameter bytes, zero behind them
-    size_t len = 0;                 // its length; 0: none kept
-    uint16_t keep = 0, set = 0;
+    uint8_t len = 0;                // its length; 0: none kept
+    char final = 0;                 // 'm' or 'C'
+    uint16_t keep = 0, set = 0;     // m: what it does to the colours
+    int16_t forward = 0;            // C: how far it moves (at most 9999)
 };
-constexpr size_t MOST_PLAIN = 16;  // parameter bytes of a change looked up
+constexpr size_t MOST_PLAIN = 16;  // parameter bytes of a sequence looked up
 
-// The length of a plain colour change that starts with ESC [ at s[i], and
-// its parameter bytes as a key; 0 for anything else, and near the piece's
-// end (where it is read byte by byte).
-size_t plain_sgr(std::string_view s, size_t i, std::array<uint64_t, 2> &key)
+// The length of a plain colour change or move forward that starts with
+// ESC [ at s[i], its parameter bytes as a key and its final byte; 0 for
+// anything else, and near the piece's end (where it is read byte by byte).
+size_t plain_sequence(std::string_view s, size_t i, std::array<uint64_t, 2> &key, char &final)
 {
     if constexpr (std::endian::native != std::endian::little) return 0;
     if (s.size() - i < MOST_PLAIN + 3) return 0;
     Block b;
     std::memcpy(&b, s.data() + i + 2, sizeof b);
-    auto plain = (b >= '0') & (b <= ';') & (b != ':');
-    std::memcpy(key.data(), &plain, sizeof key);
+    Halves plain = reinterpret_cast<Halves>((b >= '0') & (b <= ';') & (b != ':'));
     // The bytes up to the first that is not plain: the first zero byte.
-    size_t len = key[0] != ~0ull ? std::countr_one(key[0]) / 8 : 8 + std::countr_one(key[1]) / 8;
-    if (s[i + 2 + len] != 'm') return 0;
+    size_t len = plain[0] != ~0ull ? std::countr_one(plain[0]) / 8 : 8 + std::countr_one(plain[1]) / 8;
+    final = s[i + 2 + len];
+    if (final != 'm' && final != 'C') return 0;
     std::memcpy(key.data(), s.data() + i + 2, sizeof key);
     auto below = [](size_t bytes) { return bytes >= 8 ? ~0ull : (1ull << (8 * bytes)) - 1; };
     key[0] &= below(len), key[1] &= len > 8 ? below(len - 8) : 0;
     return len + 3;
 }
 
-size_t known_slot(const std::array<uint64_t, 2> &key, size_t len)
+size_t known_slot(const std::array<uint64_t, 2> &key, size_t len, char final)
 {
-    return static_cast<size_t>((key[0] * 0x9E3779B97F4A7C15ull ^ key[1] * 0xC2B2AE3D27D4EB4Full ^ len) >> 56);
+    uint64_t h = key[0] * 0x9E3779B97F4A7C15ull ^ key[1] * 0xC2B2AE3D27D4EB4Full ^ (len << 8 | static_cast<uint8_t>(final));
+    return static_cast<size_t>(h >> 55);
 }
 
 // The reader takes a file in pieces, so that a sequence may be cut by a
@@ -290,7 +318,7 @@ struct Reader {
     uint8_t separator = 0;       // ... the last separator (';' or ':') met
     bool done = false;           // Ctrl-Z met, or the row limit
     ReadEnd end = ReadEnd::Whole;
-    std::array<KnownSgr, 256> known;  // plain colour changes met (known_slot)
+    std::array<KnownSequence, 512> known;  // plain sequences met (known_slot)
 
     // The picture's rows, those handed to a sink included.
     int height() const { return base + pic.height(); }
@@ -312,13 +340,8 @@ struct Reader {
     // drawn far more often.
     void set_pen()
     {
-        int f = colours & FG, b = (colours & BG) >> 4;
-        if (colours & REVERSE) std::swap(f, b);
-        if (colours & CONCEAL) f = b;
-        else if (colours & BOLD) f |= 8;
-        pen_bright = b > 7;
-        pen_blinks = colours & BLINK;
-        pen = static_cast<uint8_t>((f & 15) | (b & 7) << 4 | (pen_blinks || pen_bright ? 0x80 : 0));
+        Pen p = PENS[colours];
+        pen = p.attr, pen_bright = p.bright, pen_blinks = p.blinks;
     }
 
     // Room for the rows that a file of this many bytes likely has: art is
@@ -426,7 +449,7 @@ struct Reader {
     void control(uint8_t c);
     void escape(uint8_t c);
     size_t sequence_at(std::string_view s, size_t i);
-    void learn(KnownSgr &k);
+    void learn(KnownSequence &k);
     size_t csi(std::string_view s, size_t i);
     size_t feed(std::string_view s);
 };
@@ -562,32 +585,44 @@ size_t Reader::csi(std::string_view s, size_t i)
     return keep(i);
 }
 
-// A CSI sequence that starts at s[i]: a plain colour change met before at
-// once, anything else byte by byte (a plain colour change then learnt);
-// returns where the reading goes on.
+// A CSI sequence that starts at s[i]: a plain one met before at once,
+// anything else byte by byte (a plain one then learnt); returns where the
+// reading goes on.
 size_t Reader::sequence_at(std::string_view s, size_t i)
 {
-    std::array<uint64_t, 2> key;
-    size_t len = plain_sgr(s, i, key);
-    KnownSgr &k = known[known_slot(key, len)];
-    if (len && k.len == len && k.key == key) {
-        colours = static_cast<uint16_t>((colours & k.keep) | k.set);
-        set_pen();
+    std::array<uint64_t, 2> key{};
+    char final = 0;
+    size_t len = plain_sequence(s, i, key, final);
+    KnownSequence &k = known[known_slot(key, len, final)];
+    // (A move after a full row weighs the layout while it is guessed.)
+    bool weighs = final == 'C' && guessing && x > SCREEN_W;
+    if (len && k.len == len && k.final == final && k.key[0] == key[0] && k.key[1] == key[1] && !weighs) {
+        if (final == 'm') {
+            colours = static_cast<uint16_t>((colours & k.keep) | k.set);
+            set_pen();
+        } else {
+            x = std::min(SCREEN_W, std::min(x, SCREEN_W) + k.forward);
+        }
         return i + len;
     }
     escape('[');
     size_t next = csi(s, i + 2);
     if (len && next == i + len) {
-        k = {key, len};
+        k = {key, static_cast<uint8_t>(len), final};
         learn(k);
     }
     return next;
 }
 
-// The effect of the colour change just read (p) as one keep and one set,
-// when it has one: the codes that take more parameters (38, 48) have none.
-void Reader::learn(KnownSgr &k)
+// What the plain sequence just read (p) does, when it can be kept: a
+// colour change as one keep and one set, but for the codes that take more
+// parameters (38, 48); a move as how far.
+void Reader::learn(KnownSequence &k)
 {
+    if (k.final == 'C') {
+        k.forward = static_cast<int16_t>(p.at(0, 1));
+        return;
+    }
     uint16_t keep = 0xFFFF, set = 0;
     for (int i = 0; i < std::max(p.n, 1); i++) {
         int c = p.n ? p.v[i] : 0;
@@ -615,8 +650,15 @@ size_t Reader::feed(std::string_view s)
             in = In::Text;
             if (c == '7' || c == '8' || c == '[') escape(c), i++;
         } else if (!is_control(c)) {
-            // Most of a file is runs of glyphs: up to the row's end in one step.
-            if (!decides(Vote::Dos)) i += put(s.substr(i));
+            // Most of a file is runs of glyphs (up to the row's end in one
+            // step), each followed by a sequence: taken in turn here, so
+            // that which comes next is less of a guess.
+            while (!decides(Vote::Dos)) {
+                i += put(s.substr(i));
+                if (done || s.size() - i < 2 || s[i] != 27 || s[i + 1] != '[') break;
+                i = sequence_at(s, i);
+                if (done || in != In::Text || i == s.size() || is_control(static_cast<uint8_t>(s[i]))) break;
+            }
         } else if (c == 27 && i + 1 < s.size() && s[i + 1] == '[') {
             i = sequence_at(s, i);
         } else if (c == 26 || c == 27 || !decides(c == 10 || c == 13 ? Vote::Late : Vote::Dos)) {
@@ -702,15 +744,13 @@ constexpr std::array<bool, 256> ENDS_GOING_BACK = [] {
     return t;
 }();
 
-// Whether the 16 bytes at p hold any of those.
-bool block_may_go_back(const char *p)
+// Which of the 16 bytes at p are any of those: their bytes set, the
+// first in the low bits of the first word.
+Halves ending_going_back(const char *p)
 {
     Block b;
     std::memcpy(&b, p, sizeof b);
-    auto m = (b == 'A') | (b == 'H') | (b == 'f') | (b == 'u') | (b == 'J') | (b == '8');
-    uint64_t half[2];
-    std::memcpy(half, &m, sizeof half);
-    return (half[0] | half[1]) != 0;
+    return reinterpret_cast<Halves>((b == 'A') | (b == 'H') | (b == 'f') | (b == 'u') | (b == 'J') | (b == '8'));
 }
 
 bool is_param(char c) { return c >= 0x20 && c <= 0x3F; }
@@ -739,11 +779,17 @@ GoesBack settles_after(std::string_view bytes)
     size_t end = bytes.find('\x1a');
     g.ends = end != std::string_view::npos;
     if (!g.ends) end = bytes.size();
-    for (size_t at = 0; at < end; at += sizeof(Block)) {
-        if (at + sizeof(Block) <= end && !block_may_go_back(bytes.data() + at)) continue;
-        for (size_t i = at; i < std::min(at + sizeof(Block), end); i++)
-            if (goes_back(bytes, i)) g.last = i + 1;
+    size_t at = 0;
+    if constexpr (std::endian::native == std::endian::little) {
+        for (; at + sizeof(Block) <= end; at += sizeof(Block)) {
+            Halves m = ending_going_back(bytes.data() + at);
+            for (size_t half = 0; half < 2; half++)
+                for (uint64_t w = m[half] & 0x8080808080808080ull; w; w &= w - 1)  // a bit a byte
+                    if (size_t i = at + 8 * half + std::countr_zero(w) / 8; goes_back(bytes, i)) g.last = i + 1;
+        }
     }
+    for (; at < end; at++)
+        if (goes_back(bytes, at)) g.last = at + 1;
     // A sequence the end cuts is given again with what follows.
     size_t esc = bytes.rfind('\x1b', end - (end > 0));
     if (!g.ends && esc != std::string_view::npos) {

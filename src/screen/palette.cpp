@@ -55,50 +55,23 @@ struct Writer {
     }
 };
 
-// The codes of the 16 colours as 4 bytes each and their length, for the
-// change that is most of all: a foreground or a background or both.
-struct Code {
-    char d[4];
-    int len;
-};
-constexpr std::array<Code, 16> colour_codes(int base)
+constexpr std::array<SgrCode, 16> colour_codes(int base)
 {
-    std::array<Code, 16> t{};
+    std::array<SgrCode, 16> t{};
     for (int c = 0; c < 16; c++) {
         int n = base + (c & 8 ? 60 : 0) + ansi_of_pc[c & 7];
         t[c] = {{DECIMALS[n].d[0], DECIMALS[n].d[1], DECIMALS[n].d[2], 0}, DECIMALS[n].d[3]};
     }
     return t;
 }
-constexpr std::array<Code, 16> FG_CODES = colour_codes(30), BG_CODES = colour_codes(40);
-
-// "ESC[" fg ";" bg "m", either colour left out when it stays, with no
-// branch on which: art changes one or the other or both at random.
-int colours_change(char *out, int from, uint8_t to, bool ice)
-{
-    int fg = attr_fg(to), bg = attr_bg(to, ice);
-    int new_fg = fg != attr_fg(static_cast<uint8_t>(from)), new_bg = bg != attr_bg(static_cast<uint8_t>(from), ice);
-    char *p = out;
-    std::memcpy(p, "\x1b[", 2);
-    p += 2;
-    std::memcpy(p, FG_CODES[fg].d, 4);
-    p += FG_CODES[fg].len * new_fg;
-    *p = ';';
-    p += new_fg & new_bg;
-    std::memcpy(p, BG_CODES[bg].d, 4);
-    p += BG_CODES[bg].len * new_bg;
-    *p++ = 'm';
-    return static_cast<int>(p - out);
-}
 
 }  // namespace
 
-int sgr_change(char *out, int from, uint8_t to, SgrMode mode)
+const std::array<SgrCode, 16> FG_SGR = colour_codes(30), BG_SGR = colour_codes(40);
+
+int sgr_whole_change(char *out, int from, uint8_t to, SgrMode mode)
 {
-    if (from == to) return 0;
     bool ice = mode.ice;
-    if (from >= 0 && !mode.truecolor && attr_blinks(static_cast<uint8_t>(from), ice) == attr_blinks(to, ice))
-        return colours_change(out, from, to, ice);
     Writer w{out + 2};
     out[0] = '\x1b';
     out[1] = '[';

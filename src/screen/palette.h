@@ -3,7 +3,9 @@
 // attribute to another. The painter and vshow's stream both speak through it.
 #pragma once
 
+#include <array>
 #include <cstdint>
+#include <cstring>
 #include <string>
 
 // The PC text palette, as the VGA shows it (0xRRGGBB), for 24-bit terminals.
@@ -22,17 +24,54 @@ struct SgrMode {
 // The longest SGR append_sgr writes: reset, two 24-bit colours, blink.
 constexpr int SGR_MAX = 48;
 
-// Writes into out the SGR ("ESC [ ... m") that takes a terminal from
-// attribute `from` to `to` with only what differs (foreground, background,
-// blink); from -1 means the terminal's state is unknown and starts with a
-// reset. Nothing when they are the same. Returns the length.
-int sgr_change(char *out, int from, uint8_t to, SgrMode mode);
-
-// The same, appended to a string.
-void append_sgr(std::string &out, int from, uint8_t to, SgrMode mode);
-
 // An attribute's parts as the terminal shows them: in iCE colours bit 7
 // brightens the background, else it blinks.
 constexpr int attr_fg(uint8_t a) { return a & 0x0F; }
 constexpr int attr_bg(uint8_t a, bool ice) { return (a >> 4) & (ice ? 15 : 7); }
 constexpr bool attr_blinks(uint8_t a, bool ice) { return !ice && (a & 0x80); }
+
+// The SGR codes of the 16 colours as a foreground ("30"-"97") and as a
+// background ("40"-"107"): four bytes each, and how many count.
+struct SgrCode {
+    char d[4];
+    int len;
+};
+extern const std::array<SgrCode, 16> FG_SGR, BG_SGR;
+
+// sgr_change for a change of more than colours or from an unknown state.
+int sgr_whole_change(char *out, int from, uint8_t to, SgrMode mode);
+
+// Writes into out the SGR ("ESC [ ... m") that takes a terminal from
+// attribute `from` to `to` with only what differs (foreground, background,
+// blink); from -1 means the terminal's state is unknown and starts with a
+// reset. Nothing when they are the same. Returns the length; up to three
+// bytes behind it may be written over (SGR_MAX leaves room for them). The change of most of all, the
+// colours alone ("ESC[" fg ";" bg "m", either left out when it stays), is
+// written here inline and without a branch on which, as art changes one or
+// the other or both at random with every few glyphs vshow shows.
+inline int sgr_change(char *out, int from, uint8_t to, SgrMode mode)
+{
+    if (from == to) return 0;
+    bool ice = mode.ice;
+    auto was = static_cast<uint8_t>(from);
+    if (from < 0 || mode.truecolor || attr_blinks(was, ice) != attr_blinks(to, ice))
+        return sgr_whole_change(out, from, to, mode);
+    int fg = attr_fg(to), bg = attr_bg(to, ice);
+    int new_fg = fg != attr_fg(was), new_bg = bg != attr_bg(was, ice);
+    char *p = out;
+    std::memcpy(p, "\x1b[", 2);
+    p += 2;
+    std::memcpy(p, FG_SGR[fg].d, 4);
+    p += FG_SGR[fg].len * new_fg;
+    *p = ';';
+    p += new_fg & new_bg;
+    std::memcpy(p, BG_SGR[bg].d, 4);
+    p += BG_SGR[bg].len * new_bg;
+    *p++ = 'm';
+    return static_cast<int>(p - out);
+}
+
+// The same, appended to a string.
+void append_sgr(std::string &out, int from, uint8_t to, SgrMode mode);
+
+

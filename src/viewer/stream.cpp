@@ -42,8 +42,8 @@ bool truecolor;           // COLORTERM says 24-bit colours: the exact VGA ones a
 std::string notes;        // term_note lines for standard error at exit
 Pace pace;                // how fast the bytes may go (vshow --baud)
 
-struct Glyph {
-    char bytes[4];  // UTF-8 form of a CP437 code, copied whole for speed
+struct alignas(8) Glyph {
+    char bytes[4];  // UTF-8 form of a CP437 code, copied whole for speed (one word, aligned)
     uint8_t len;    // ... how many of the bytes count
 };
 std::array<Glyph, 256> glyphs;  // filled by stream_open
