@@ -5,6 +5,7 @@
 #include <array>
 #include <bit>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <optional>
@@ -245,6 +246,52 @@ constexpr std::array<SgrCode, 108> SGR_CODES = [] {
 using Block = uint8_t __attribute__((vector_size(16)));
 using Halves = uint64_t __attribute__((vector_size(16)));  // the same as two words, in registers
 
+// ----------------------------------------------------- runs of glyphs ---
+
+// The bytes of a compare of 16 (each all ones or none) as 16 bits, the
+// first byte lowest.
+unsigned byte_bits(Halves m)
+{
+    constexpr uint64_t TOPS = 0x8080808080808080ull, GATHER = 0x0002040810204081ull;
+    auto bits = [](uint64_t w) { return static_cast<unsigned>(((w & TOPS) * GATHER) >> 56); };
+    return bits(m[0]) | bits(m[1]) << 8;
+}
+
+// Which of 16 bytes is the first one marked, 16 for none; without a
+// branch, as it could not be guessed.
+size_t first_marked(Halves m) { return static_cast<size_t>(__builtin_ctz(byte_bits(m) | 1u << 16)); }
+
+using Wide = uint16_t __attribute__((vector_size(2 * sizeof(Block))));  // 16 Cells
+
+// For each n, the first n of 16 Cells all ones: a run's Cells among them.
+constexpr auto FIRST_CELLS = [] {
+    std::array<std::array<uint16_t, sizeof(Block)>, sizeof(Block) + 1> t{};
+    for (size_t n = 0; n <= sizeof(Block); n++)
+        for (size_t k = 0; k < n; k++) t[n][k] = 0xFFFF;
+    return t;
+}();
+
+// The glyphs among the 16 bytes at s up to the first control byte, written
+// as Cells of attr over the 16 at to, where those past them are written
+// back as they were: how long a run is then costs no guess. Returns how
+// many (16 when the run goes on).
+size_t put_block(const char *s, Cell *to, uint8_t attr)
+{
+    if constexpr (std::endian::native != std::endian::little) return 0;
+    Block b;
+    std::memcpy(&b, s, sizeof b);
+    Halves c = reinterpret_cast<Halves>((b == 8) | (b == 9) | (b == 10) | (b == 13) | (b == 26) | (b == 27));
+    size_t n = first_marked(c);
+    Wide cells = __builtin_convertvector(b, Wide) | static_cast<uint16_t>(attr << 8), old;
+    static_assert(sizeof(Cell) == 2 && offsetof(Cell, ch) == 0, "a Cell is its glyph, then its attribute");
+    std::memcpy(&old, to, sizeof old);
+    Wide run;
+    std::memcpy(&run, FIRST_CELLS[n].data(), sizeof run);
+    cells = (cells & run) | (old & ~run);
+    std::memcpy(to, &cells, sizeof cells);
+    return n;
+}
+
 // ------------------------------------------------ colour changes known ---
 
 // Art sends the same few colour changes and cursor moves thousands of
@@ -272,7 +319,7 @@ size_t plain_sequence(std::string_view s, size_t i, std::array<uint64_t, 2> &key
     std::memcpy(&b, s.data() + i + 2, sizeof b);
     Halves plain = reinterpret_cast<Halves>((b >= '0') & (b <= ';') & (b != ':'));
     // The bytes up to the first that is not plain: the first zero byte.
-    size_t len = plain[0] != ~0ull ? std::countr_one(plain[0]) / 8 : 8 + std::countr_one(plain[1]) / 8;
+    size_t len = first_marked(~plain);
     final = s[i + 2 + len];
     if (final != 'm' && final != 'C') return 0;
     std::memcpy(key.data(), s.data() + i + 2, sizeof key);
@@ -400,8 +447,9 @@ struct Reader {
         Cell c{0, attr()};
         Cell *to = &cell(x, y);
         size_t n = 0, room = std::min(s.size(), static_cast<size_t>(SCREEN_W - x + 1));
-        do c.ch = static_cast<uint8_t>(s[n]), to[n] = c;
-        while (++n < room && !is_control(static_cast<uint8_t>(s[n])));
+        for (size_t k = sizeof(Block); k == sizeof(Block) && room - n >= sizeof(Block); n += k)
+            k = put_block(s.data() + n, to + n, c.attr);
+        for (; n < room && !is_control(static_cast<uint8_t>(s[n])); n++) c.ch = static_cast<uint8_t>(s[n]), to[n] = c;
         x += static_cast<int>(n);
         if (x > SCREEN_W && !late) wrap();
         return n;
@@ -594,9 +642,12 @@ size_t Reader::sequence_at(std::string_view s, size_t i)
     char final = 0;
     size_t len = plain_sequence(s, i, key, final);
     KnownSequence &k = known[known_slot(key, len, final)];
-    // (A move after a full row weighs the layout while it is guessed.)
-    bool weighs = final == 'C' && guessing && x > SCREEN_W;
-    if (len && k.len == len && k.final == final && k.key[0] == key[0] && k.key[1] == key[1] && !weighs) {
+    // (A move after a full row weighs the layout while it is guessed.) The
+    // tests are taken together, with no branch between them that could
+    // not be guessed: moves and colour changes come in any order.
+    bool weighs = (final == 'C') & guessing & (x > SCREEN_W);
+    bool met = (len != 0) & (k.len == len) & (k.final == final) & (k.key[0] == key[0]) & (k.key[1] == key[1]);
+    if (met & !weighs) {
         if (final == 'm') {
             colours = static_cast<uint16_t>((colours & k.keep) | k.set);
             set_pen();
