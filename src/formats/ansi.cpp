@@ -11,6 +11,9 @@
 #include <optional>
 #include <utility>
 #include <sys/mman.h>
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 #include "screen/palette.h"
 
@@ -249,12 +252,16 @@ using Halves = uint64_t __attribute__((vector_size(16)));  // the same as two wo
 // ----------------------------------------------------- runs of glyphs ---
 
 // The bytes of a compare of 16 (each all ones or none) as 16 bits, the
-// first byte lowest.
+// first byte lowest: one instruction where the machine has one for it.
 unsigned byte_bits(Halves m)
 {
+#ifdef __SSE2__
+    return static_cast<unsigned>(_mm_movemask_epi8(reinterpret_cast<__m128i>(m)));
+#else
     constexpr uint64_t TOPS = 0x8080808080808080ull, GATHER = 0x0002040810204081ull;
     auto bits = [](uint64_t w) { return static_cast<unsigned>(((w & TOPS) * GATHER) >> 56); };
     return bits(m[0]) | bits(m[1]) << 8;
+#endif
 }
 
 // Which of 16 bytes is the first one marked, 16 for none; without a
@@ -832,12 +839,9 @@ GoesBack settles_after(std::string_view bytes)
     if (!g.ends) end = bytes.size();
     size_t at = 0;
     if constexpr (std::endian::native == std::endian::little) {
-        for (; at + sizeof(Block) <= end; at += sizeof(Block)) {
-            Halves m = ending_going_back(bytes.data() + at);
-            for (size_t half = 0; half < 2; half++)
-                for (uint64_t w = m[half] & 0x8080808080808080ull; w; w &= w - 1)  // a bit a byte
-                    if (size_t i = at + 8 * half + std::countr_zero(w) / 8; goes_back(bytes, i)) g.last = i + 1;
-        }
+        for (; at + sizeof(Block) <= end; at += sizeof(Block))
+            for (unsigned w = byte_bits(ending_going_back(bytes.data() + at)); w; w &= w - 1)
+                if (size_t i = at + static_cast<size_t>(std::countr_zero(w)); goes_back(bytes, i)) g.last = i + 1;
     }
     for (; at < end; at++)
         if (goes_back(bytes, at)) g.last = at + 1;

@@ -35,20 +35,36 @@ ReadEnd read_vorel(FileStream &f, Picture &out)
 }
 
 // How far the reading of a regular file's art must have come before its
-// rows settle (settles_after over the file, read beside the stream a
-// piece at a time); UINT64_MAX when that cannot be told.
-uint64_t settles_from(const FileStream &f)
+// rows settle (settles_after over the file a piece at a time); UINT64_MAX
+// when that cannot be told. The look goes through the file in the buffer
+// of its first piece, which is read again after it when the file is
+// longer: a buffer's pages fewer to touch, which costs more than the read.
+uint64_t settles_from(FileStream &f)
 {
-    std::string buf(PIECE, '\0');
+    std::string &buf = f.piece;
     uint64_t at = 0, last = 0;
     while (at < f.data) {
-        ssize_t n = pread(f.fd, buf.data(), std::min<uint64_t>(PIECE, f.data - at), static_cast<off_t>(at));
-        if (n <= 0) return UINT64_MAX;
-        GoesBack g = settles_after(std::string_view(buf.data(), static_cast<size_t>(n)));
+        if (at > 0) {
+            f.first = false;  // the first piece is no longer here: it is read again
+            buf.resize(PIECE);
+            ssize_t n = pread(f.fd, buf.data(), std::min<uint64_t>(PIECE, f.data - at), static_cast<off_t>(at));
+            buf.resize(n > 0 ? static_cast<size_t>(n) : 0);
+            if (n <= 0) last = UINT64_MAX;  // what follows cannot be told
+        }
+        if (buf.empty()) break;
+        GoesBack g = settles_after(std::string_view(buf).substr(0, std::min<uint64_t>(buf.size(), f.data - at)));
         if (g.last) last = at + g.last;
         if (g.ends) break;
-        if (g.cut == 0) return UINT64_MAX;  // a sequence a piece long
-        at += g.cut != SIZE_MAX && at + static_cast<uint64_t>(n) < f.data ? g.cut : static_cast<size_t>(n);
+        if (g.cut == 0) {
+            last = UINT64_MAX;  // a sequence a piece long
+            break;
+        }
+        at += g.cut != SIZE_MAX && at + buf.size() < f.data ? g.cut : buf.size();
+    }
+    // Back to the start; failing that, the reading ends there, as at a read error.
+    if (!f.first && lseek(f.fd, 0, SEEK_SET) != 0) {
+        buf.clear();
+        f.first = true;
     }
     return last;
 }
@@ -56,10 +72,8 @@ uint64_t settles_from(const FileStream &f)
 ReadEnd read_ansi(FileStream &f, Picture &out)
 {
     ReadEnd end;
-    bool settling = f.settled.take && !f.stream;
-    out = readansi(AnsiSource{{next_piece, &f}, f.data, f.stream, f.sauce, f.wrap, f.settled,
-                              settling ? settles_from(f) : UINT64_MAX},
-                   &end);
+    uint64_t settles = f.settled.take && !f.stream ? settles_from(f) : UINT64_MAX;
+    out = readansi(AnsiSource{{next_piece, &f}, f.data, f.stream, f.sauce, f.wrap, f.settled, settles}, &end);
     return end;
 }
 
