@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # vconv's batch on a pack of 1,000 generated pieces (bench/artgen.py, 25 to
-# 80 rows each; a hundred different ones, each under ten names): the wall time of `vconv --to FMT -o DIR -j 1` against the
-# same with one worker a core, best of three each. FMT is png where this
-# vconv writes PNG, else vor. Prints batch_speedup (one worker's time / all
+# 80 rows each; a hundred different ones, each under ten names): the wall
+# time of `vconv --to png -o DIR -j 1` against the same with one worker a
+# core, best of three each. Prints batch_speedup (one worker's time / all
 # cores' time) beside the number of cores: near the cores means the pack is
 # shared out well.
 set -euo pipefail
@@ -25,20 +25,19 @@ with tempfile.TemporaryDirectory() as d:
         path = os.path.join(d, f"piece{i:04}.ans")
         open(path, "wb").write(pieces[i % 100])
         pack.append(path)
-    fmt = "png" if "png" in subprocess.run([vconv, "--help"], capture_output=True, text=True).stdout else "vor"
 
     def wall(jobs):
         best = None
         for turn in range(3):
             out = os.path.join(d, f"out{jobs}_{turn}")
             start = time.monotonic()
-            subprocess.run([vconv, "--to", fmt, "-o", out, "-j", str(jobs)] + pack, check=True,
+            subprocess.run([vconv, "--to", "png", "-o", out, "-j", str(jobs)] + pack, check=True,
                            stderr=subprocess.DEVNULL)
             t = time.monotonic() - start
             best = t if best is None else min(best, t)
         return best
 
     one, every = wall(1), wall(cores)
-    name = f"vconv_batch_1000_to_{fmt}/{cores}_cores"
+    name = f"vconv_batch_1000_to_png/{cores}_cores"
     print(f"{name:<48} {'batch_speedup':<24} {one / every:8.3f}   ({one:.2f} s on one core, {every:.2f} s on {cores})")
 PY

@@ -4,9 +4,7 @@
 # artgen.py), ten short ones of 25 rows and three of 600, run in turns;
 # seven pairs of turns, each giving vconv's CPU time / ansilove's (user +
 # system), the median printed as png_cpu_ratio. 1 or less: vconv is at
-# least as fast. Where this vconv cannot write PNG yet, build/png_convert
-# (the same reader and PNG writer, linked as vconv is) stands in, and the
-# line says so.
+# least as fast.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${BUILD:-build}
@@ -14,14 +12,13 @@ if ! command -v ansilove >/dev/null; then
   echo "vconv_vs_ansilove: left out, ansilove is not installed"
   exit 0
 fi
-cmake --build "$build" --target png_convert >/dev/null
-python3 - "$build/vconv" "$build/png_convert" <<'PY'
+python3 - "$build/vconv" <<'PY'
 import os, resource, statistics, subprocess, sys, tempfile
 
 sys.path.insert(0, "bench")
 import artgen
 
-vconv, stand_in = sys.argv[1], sys.argv[2]
+vconv = sys.argv[1]
 
 
 def cpu(cmds):
@@ -33,19 +30,15 @@ def cpu(cmds):
 
 
 with tempfile.TemporaryDirectory() as d:
-    probe = os.path.join(d, "probe.ans")
-    open(probe, "wb").write(artgen.piece(1, 2))
-    ok = subprocess.run([vconv, probe, probe[:-4] + ".png"], stderr=subprocess.DEVNULL).returncode == 0
-    tool, label = (vconv, "vconv") if ok else (stand_in, "png_convert")
     for rows, count in ((25, 10), (600, 3)):
         pieces = []
         for i in range(count):
             path = os.path.join(d, f"p{rows}_{i}.ans")
             open(path, "wb").write(artgen.piece(100 * rows + i, rows))
             pieces.append(path)
-        ours = [[tool, p, p[:-4] + ".v.png"] for p in pieces]
+        ours = [[vconv, p, p[:-4] + ".v.png"] for p in pieces]
         theirs = [["ansilove", "-q", "-S", "-o", p[:-4] + ".a.png", p] for p in pieces]
         ratios = [cpu(ours) / max(cpu(theirs), 1e-6) for _ in range(7)]
-        name = f"{label}_vs_ansilove_png/{count}x{rows}_rows"
+        name = f"vconv_vs_ansilove_png/{count}x{rows}_rows"
         print(f"{name:<48} {'png_cpu_ratio':<24} {statistics.median(ratios):8.3f}")
 PY
