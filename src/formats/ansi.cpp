@@ -315,6 +315,14 @@ struct KnownSequence {
 };
 constexpr size_t MOST_PLAIN = 16;  // parameter bytes of a sequence looked up
 
+// For each length, the bits of a key's two words that its bytes fill.
+constexpr auto KEY_BYTES = [] {
+    std::array<std::array<uint64_t, 2>, MOST_PLAIN + 1> t{};
+    for (size_t len = 0; len <= MOST_PLAIN; len++)
+        for (size_t b = 0; b < len; b++) t[len][b / 8] |= 0xFFull << (8 * (b % 8));
+    return t;
+}();
+
 // The length of a plain colour change or move forward that starts with
 // ESC [ at s[i], its parameter bytes as a key and its final byte; 0 for
 // anything else, and near the piece's end (where it is read byte by byte).
@@ -330,8 +338,7 @@ size_t plain_sequence(std::string_view s, size_t i, std::array<uint64_t, 2> &key
     final = s[i + 2 + len];
     if (final != 'm' && final != 'C') return 0;
     std::memcpy(key.data(), s.data() + i + 2, sizeof key);
-    auto below = [](size_t bytes) { return bytes >= 8 ? ~0ull : (1ull << (8 * bytes)) - 1; };
-    key[0] &= below(len), key[1] &= len > 8 ? below(len - 8) : 0;
+    key[0] &= KEY_BYTES[len][0], key[1] &= KEY_BYTES[len][1];
     return len + 3;
 }
 
