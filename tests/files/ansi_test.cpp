@@ -10,6 +10,7 @@
 #include "formats/formats.h"
 #include "formats/vorel.h"
 #include "filetest.h"
+#include "pieces.h"
 
 namespace {
 
@@ -305,6 +306,37 @@ TEST(AnsiReader, WrapGuessedOrGiven)
     };
     Picture one = readansi(AnsiSource{{next, &pieces}, UINT64_MAX, false, std::nullopt, Wrap::Guess, {}, UINT64_MAX});
     EXPECT_TRUE(one.rows == readansi(late + "\r\n" + a80 + "d").rows);
+}
+
+// A plain colour change or move met again is looked up, not read: in any
+// state it does what reading it byte by byte (as a piece's end makes the
+// reader do) does. Each case repeats its codes; padding keeps them away
+// from the end, where they are always read.
+TEST(AnsiReader, SequencesMetAgainDoAsRead)
+{
+    const std::string pad(40, '.');
+    const std::string a80(80, 'a');
+    const std::string cases[] = {
+        "\x1b[1;34mA\x1b[0;31mB\x1b[1;34mC\x1b[7mD\x1b[1;34mE\x1b[8mF\x1b[1;34mG\x1b[0mH\x1b[1;34mI",
+        "\x1b[5;41mA\x1b[mB\x1b[;5;41mC\x1b[mD\x1b[5;41mE\x1b[22;27;28mF\x1b[5;41mG",
+        "\x1b[38;5;9mA\x1b[0mB\x1b[38;5;9mC\x1b[9999mD\x1b[38;5;9mE",
+        "ab\x1b[5Ccd\x1b[5Cef\x1b[79Cgh\x1b[5Cij\x1b[CCk\x1b[0Cl\x1b[0C",
+        // A move after a full row weighs the layout while it is guessed.
+        a80 + "\x1b[3C\r\n" + a80 + "\x1b[3Cx\r\n" + a80 + "\r\ny" + a80 + "\x1b[3Cz",
+        "\x1b[1;3;4;5;6;7;8;9;1;2;3mA\x1b[1;3;4;5;6;7;8;9;1;2;3mB\x1b[1;2;3;4;5;6;7;8;9;1;2;3mC",
+    };
+    for (const std::string &c : cases) {
+        SCOPED_TRACE(c);
+        std::string bytes = c + pad;
+        Pieces one_by_one{bytes, 1};
+        for (Wrap wrap : {Wrap::Guess, Wrap::Dos, Wrap::Late}) {
+            one_by_one.rest = bytes;
+            Picture read = readansi(AnsiSource{piece_source(one_by_one), UINT64_MAX, false, std::nullopt, wrap, {}, UINT64_MAX});
+            Picture looked_up = readansi(bytes, nullptr, wrap);
+            EXPECT_TRUE(read.rows == looked_up.rows);
+            EXPECT_EQ(read.approximated, looked_up.approximated);
+        }
+    }
 }
 
 TEST(AnsiReader, SauceWithCommentsGivesItsFields)
