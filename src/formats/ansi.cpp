@@ -820,8 +820,9 @@ Halves ending_going_back(const char *p)
 
 bool is_param(char c) { return c >= 0x20 && c <= 0x3F; }
 
-// Whether the byte at i ends a code that goes back.
-bool goes_back(std::string_view bytes, size_t i)
+// Whether the byte at i ends a code that goes back; from is as for
+// settles_after.
+bool goes_back(std::string_view bytes, size_t i, size_t from)
 {
     if (!ENDS_GOING_BACK[static_cast<uint8_t>(bytes[i])]) return false;
     if (bytes[i] == '8') return i > 0 && bytes[i - 1] == '\x1b';
@@ -831,35 +832,28 @@ bool goes_back(std::string_view bytes, size_t i)
         k--;
         nonzero |= bytes[k] >= '1' && bytes[k] <= '9';
     }
-    // A sequence that may start before the bytes counts.
-    bool csi = k < 2 || (bytes[k - 1] == '[' && bytes[k - 2] == '\x1b');
+    // A sequence that may have begun before the bytes counts; at the file's
+    // start nothing came before.
+    bool csi = k < 2 ? from > 0 : bytes[k - 1] == '[' && bytes[k - 2] == '\x1b';
     return csi && (bytes[i] != 'J' || nonzero);
 }
 
 }  // namespace
 
-GoesBack settles_after(std::string_view bytes)
+GoesBack settles_after(std::string_view bytes, size_t from)
 {
     GoesBack g;
-    size_t end = bytes.find('\x1a');
+    size_t end = bytes.find('\x1a', from);
     g.ends = end != std::string_view::npos;
     if (!g.ends) end = bytes.size();
-    size_t at = 0;
+    size_t at = from;
     if constexpr (std::endian::native == std::endian::little) {
         for (; at + sizeof(Block) <= end; at += sizeof(Block))
             for (unsigned w = byte_bits(ending_going_back(bytes.data() + at)); w; w &= w - 1)
-                if (size_t i = at + static_cast<size_t>(std::countr_zero(w)); goes_back(bytes, i)) g.last = i + 1;
+                if (size_t i = at + static_cast<size_t>(std::countr_zero(w)); goes_back(bytes, i, from)) g.last = i + 1;
     }
     for (; at < end; at++)
-        if (goes_back(bytes, at)) g.last = at + 1;
-    // A sequence the end cuts is given again with what follows.
-    size_t esc = bytes.rfind('\x1b', end - (end > 0));
-    if (!g.ends && esc != std::string_view::npos) {
-        size_t k = esc + 1;
-        if (k < end && bytes[k] == '[')
-            for (k++; k < end && is_param(bytes[k]); k++) {}
-        if (k == end) g.cut = esc;
-    }
+        if (goes_back(bytes, at, from)) g.last = at + 1;
     return g;
 }
 

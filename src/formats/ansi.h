@@ -54,16 +54,19 @@ struct AnsiSource {
 
 // Where in bytes of art the reading has to be before no code can take its
 // cursor back above the row it is on or change the rows there: just past
-// the last such code (last, 0 for none). Rather too far than too short:
-// codes the reader ignores may count. A sequence that the bytes end
-// within is left to the caller, who gives it again whole with what
-// follows; one as long as the bytes cannot be told.
+// the last such code that ends at from or after (last, 0 for none); the
+// bytes before from are those that came before them in the file (none at
+// its start). Rather too far than too short: codes the reader ignores
+// count, and so does a sequence that may have begun before the bytes.
 struct GoesBack {
     size_t last = 0;
-    size_t cut = SIZE_MAX;  // where a sequence cut by the bytes' end starts
-    bool ends = false;      // a Ctrl-Z ends the art: nothing after it is read
+    bool ends = false;  // a Ctrl-Z ends the art: nothing after it is read
 };
-GoesBack settles_after(std::string_view bytes);
+GoesBack settles_after(std::string_view bytes, size_t from = 0);
+
+// The bytes before a piece that the look needs to see whole a sequence
+// that ends in it; a longer one counts as going back.
+constexpr size_t GOES_BACK_CONTEXT = 64;
 
 // Decodes art, its SAUCE record into pic.sauce and its iCE flag into
 // pic.ice; never fails, whatever the bytes are. What it would draw below

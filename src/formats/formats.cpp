@@ -43,23 +43,26 @@ uint64_t settles_from(FileStream &f)
 {
     std::string &buf = f.piece;
     uint64_t at = 0, last = 0;
-    while (at < f.data) {
-        if (at > 0) {
-            f.first = false;  // the first piece is no longer here: it is read again
-            buf.resize(PIECE);
-            ssize_t n = pread(f.fd, buf.data(), std::min<uint64_t>(PIECE, f.data - at), static_cast<off_t>(at));
-            buf.resize(n > 0 ? static_cast<size_t>(n) : 0);
-            if (n <= 0) last = UINT64_MAX;  // what follows cannot be told
-        }
-        if (buf.empty()) break;
-        GoesBack g = settles_after(std::string_view(buf).substr(0, std::min<uint64_t>(buf.size(), f.data - at)));
+    for (size_t from = 0;; from = GOES_BACK_CONTEXT) {
+        size_t n = static_cast<size_t>(std::min<uint64_t>(buf.size(), f.data - at));
+        GoesBack g = settles_after(std::string_view(buf.data(), n), from);
         if (g.last) last = at + g.last;
-        if (g.ends) break;
-        if (g.cut == 0) {
-            last = UINT64_MAX;  // a sequence a piece long
+        if (g.ends || at + n >= f.data) break;
+        if (n <= GOES_BACK_CONTEXT) {
+            last = UINT64_MAX;  // a piece too short to go on from
             break;
         }
-        at += g.cut != SIZE_MAX && at + buf.size() < f.data ? g.cut : buf.size();
+        // The next piece from a little before this one's end, to see whole
+        // a sequence that the end cuts.
+        at += n - GOES_BACK_CONTEXT;
+        f.first = false;  // the first piece is no longer here: it is read again
+        buf.resize(PIECE);
+        ssize_t got = pread(f.fd, buf.data(), std::min<uint64_t>(PIECE, f.data - at), static_cast<off_t>(at));
+        buf.resize(got > 0 ? static_cast<size_t>(got) : 0);
+        if (buf.size() <= GOES_BACK_CONTEXT) {
+            last = UINT64_MAX;  // what follows cannot be told
+            break;
+        }
     }
     // Back to the start; failing that, the reading ends there, as at a read error.
     if (!f.first && lseek(f.fd, 0, SEEK_SET) != 0) {

@@ -7,7 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "filetest.h"
 #include "formats/ansi.h"
+#include "formats/formats.h"
 #include "pieces.h"
 
 namespace {
@@ -17,8 +19,8 @@ namespace {
 struct BackCase {
     const char *what;
     std::string bytes;
-    size_t last;           // just past the last code that goes back; 0 none
-    size_t cut = SIZE_MAX; // where a sequence the end cuts starts
+    size_t last;      // just past the last code that goes back; 0 none
+    size_t from = 0;  // the bytes before are what came before
     bool ends = false;
 };
 
@@ -36,18 +38,18 @@ TEST(SettlesAfter, FindsTheLastCodeThatGoesBack)
         {"a private code counts too", "\x1b[?5Hx", 5},
         {"a sequence broken by a line end is none", "\x1b[2\nA", 0},
         {"a sequence broken by another", "\x1b[2\x1b[Ax", 6},
-        {"a code at the start of the bytes counts", "5A", 2},
-        {"the end cuts a sequence", "ab\x1b[12", 0, 2},
-        {"the end cuts an escape", "ab\x1b", 0, 2},
-        {"the end cuts what could be ESC 8", "\x1b[Ax\x1b", 3, 4},
-        {"nothing after a Ctrl-Z is read", "a\x1b[A\x1a\x1b[H\x1b[2", 4, SIZE_MAX, true},
-        {"a Ctrl-Z breaks a sequence", "\x1b[1\x1a" "A", 0, SIZE_MAX, true},
+        {"text at the file's start is no sequence", "5A[Hu", 0},
+        {"a code before from was looked at before", "\x1b[Axyz", 0, 4},
+        {"one that ends at from or after is seen whole", "ab\x1b[12Hx", 7, 6},
+        {"one that may have begun before the bytes counts", "12Hx", 3, 1},
+        {"ESC 8 across from", "\x1b" "8", 2, 1},
+        {"nothing after a Ctrl-Z is read", "a\x1b[A\x1a\x1b[H", 4, 0, true},
+        {"a Ctrl-Z breaks a sequence", "\x1b[1\x1a" "A", 0, 0, true},
     };
     for (const BackCase &c : cases) {
         SCOPED_TRACE(c.what);
-        GoesBack g = settles_after(c.bytes);
+        GoesBack g = settles_after(c.bytes, c.from);
         EXPECT_EQ(g.last, c.last);
-        EXPECT_EQ(g.cut, c.cut);
         EXPECT_EQ(g.ends, c.ends);
     }
 }
@@ -162,6 +164,42 @@ TEST(SettledRows, WaitForTheIceFlagWhereItMatters)
     read_settling(bytes + "\x1a" + record(0, true), 64, Wrap::Dos, all, end);
     EXPECT_EQ(all.rows.size(), 81u);
     EXPECT_TRUE(all.ice);
+}
+
+// ------------------------------------------------------ a whole file ---
+
+using SettledFile = filetest::FileTest;
+
+// Read from a file as vshow reads it, the rows of a large piece of art
+// settle though its text is full of the letters that end codes going back
+// (pieces of the file start with them), and an up move cut by the first
+// piece's end is seen whole: rows settle only below it.
+TEST_F(SettledFile, RowsSettleAcrossPiecesAsTheFileSays)
+{
+    std::string art = "\x1b[2J\x1b[H";
+    while (art.size() < (1 << 16) - 3) art += "\x1b[0;35mHuf8AJ fuH\r\n";
+    art.resize((1 << 16) - 3);
+    art += "\r\n\x1b[3";  // ... A: the first piece ends within it
+    std::string rest = "A\x1b[1;33mup";
+    for (int row = 0; row < 6000; row++) rest += "\x1b[0;3" + std::to_string(row % 8) + "mAH8uJf row\r\n";
+    filetest::put_file("big.ans", art + rest);
+
+    Picture whole;
+    ASSERT_TRUE(read_picture("big.ans", whole).ok());
+    std::vector<PictureRow> handed;
+    FileStream f;
+    ASSERT_TRUE(open_stream("big.ans", f).ok());
+    f.settled = {[](void *ctx, std::span<const PictureRow> rows, bool) {
+                     auto &to = *static_cast<std::vector<PictureRow> *>(ctx);
+                     to.insert(to.end(), rows.begin(), rows.end());
+                 },
+                 &handed};
+    Picture kept;
+    read_stream(f, *format_named("ans"), kept);
+    size_t settled = handed.size();
+    handed.insert(handed.end(), kept.rows.begin(), kept.rows.end());
+    EXPECT_TRUE(handed == whole.rows);
+    EXPECT_GT(settled, 5000u);
 }
 
 }  // namespace
