@@ -660,7 +660,8 @@ size_t Reader::sequence_at(std::string_view s, size_t i)
     // tests are taken together, with no branch between them that could
     // not be guessed: moves and colour changes come in any order.
     bool weighs = (final == 'C') & guessing & (x > SCREEN_W);
-    bool met = (len != 0) & (k.len == len) & (k.final == final) & (k.key[0] == key[0]) & (k.key[1] == key[1]);
+    uint64_t other = (k.key[0] ^ key[0]) | (k.key[1] ^ key[1]);
+    bool met = (len != 0) & (k.len == len) & (k.final == final) & (other == 0);
     if (met & !weighs) {
         if (final == 'm') {
             colours = static_cast<uint16_t>((colours & k.keep) | k.set);
