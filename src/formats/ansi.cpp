@@ -333,8 +333,7 @@ size_t plain_sequence(std::string_view s, size_t i, std::array<uint64_t, 2> &key
     Block b;
     std::memcpy(&b, s.data() + i + 2, sizeof b);
     Halves plain = reinterpret_cast<Halves>((b >= '0') & (b <= ';') & (b != ':'));
-    // The bytes up to the first that is not plain: the first zero byte.
-    size_t len = first_marked(~plain);
+    size_t len = first_marked(~plain);  // the parameter bytes: up to the first that is not plain
     final = s[i + 2 + len];
     if (final != 'm' && final != 'C') return 0;
     std::memcpy(key.data(), s.data() + i + 2, sizeof key);
@@ -342,6 +341,7 @@ size_t plain_sequence(std::string_view s, size_t i, std::array<uint64_t, 2> &key
     return len + 3;
 }
 
+// Where in a reader's known sequences one is kept: a hash of its bytes.
 size_t known_slot(const std::array<uint64_t, 2> &key, size_t len, char final)
 {
     uint64_t h = key[0] * 0x9E3779B97F4A7C15ull ^ key[1] * 0xC2B2AE3D27D4EB4Full ^ (len << 8 | static_cast<uint8_t>(final));
@@ -362,7 +362,7 @@ struct Reader {
     int base = 0;                // rows above pic's first, handed to a RowSink
     int x = 1, y = 1;            // the cursor, column 1-80 (81: a full row waits to wrap, late) and row from 1
     int saved_x = 1, saved_y = 1;
-    uint16_t colours = RESET_COLOURS;  // as SGR sets them (Colours bits)
+    uint16_t colours = RESET_COLOURS;  // as SGR sets them (FG, BG and the modes' bits)
     uint8_t pen = 0x07;          // ... as an attribute (set_pen); a bright background is bit 7 of a Cell
     bool pen_bright = false;     // ... with a bright background
     bool pen_blinks = false;     // ... blinking
