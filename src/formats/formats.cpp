@@ -41,11 +41,10 @@ ReadEnd read_vorel(FileStream &f, Picture &out)
 // longer: a buffer's pages fewer to touch, which costs more than the read.
 uint64_t settles_from(FileStream &f)
 {
-    std::string &buf = f.piece;
     uint64_t at = 0, last = 0;
     for (size_t from = 0;; from = GOES_BACK_CONTEXT) {
-        size_t n = static_cast<size_t>(std::min<uint64_t>(buf.size(), f.data - at));
-        GoesBack g = settles_after(std::string_view(buf.data(), n), from);
+        size_t n = static_cast<size_t>(std::min<uint64_t>(f.piece.size(), f.data - at));
+        GoesBack g = settles_after(f.piece.substr(0, n), from);
         if (g.last) last = at + g.last;
         if (g.ends || at + n >= f.data) break;
         if (n <= GOES_BACK_CONTEXT) {
@@ -56,17 +55,16 @@ uint64_t settles_from(FileStream &f)
         // a sequence that the end cuts.
         at += n - GOES_BACK_CONTEXT;
         f.first = false;  // the first piece is no longer here: it is read again
-        buf.resize(PIECE);
-        ssize_t got = pread(f.fd, buf.data(), std::min<uint64_t>(PIECE, f.data - at), static_cast<off_t>(at));
-        buf.resize(got > 0 ? static_cast<size_t>(got) : 0);
-        if (buf.size() <= GOES_BACK_CONTEXT) {
+        ssize_t got = pread(f.fd, f.buffer.get(), std::min<uint64_t>(PIECE, f.data - at), static_cast<off_t>(at));
+        f.piece = std::string_view(f.buffer.get(), got > 0 ? static_cast<size_t>(got) : 0);
+        if (f.piece.size() <= GOES_BACK_CONTEXT) {
             last = UINT64_MAX;  // what follows cannot be told
             break;
         }
     }
     // Back to the start; failing that, the reading ends there, as at a read error.
     if (!f.first && lseek(f.fd, 0, SEEK_SET) != 0) {
-        buf.clear();
+        f.piece = {};
         f.first = true;
     }
     return last;
@@ -259,10 +257,10 @@ FileStream::~FileStream()
 // The next piece into f.piece; false at the end, on a read error or a stop.
 static bool fill(FileStream &f)
 {
-    f.piece.resize(PIECE);
-    ssize_t n = read_piece(f.fd, f.piece.data(), PIECE);
+    if (!f.buffer) f.buffer = std::make_unique_for_overwrite<char[]>(PIECE);
+    ssize_t n = read_piece(f.fd, f.buffer.get(), PIECE);
     f.stopped = n < 0 && errno == EINTR;
-    f.piece.resize(n > 0 ? static_cast<size_t>(n) : 0);
+    f.piece = std::string_view(f.buffer.get(), n > 0 ? static_cast<size_t>(n) : 0);
     return n > 0;
 }
 

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -80,7 +81,11 @@ const Format &format_for_load(std::string_view filename, std::string_view bytes)
 // limit. A read error ends it as the end would.
 struct FileStream {
     int fd = -1;
-    std::string piece;      // the piece last read, the file's first one after opening
+    std::string_view piece;  // the piece last read (in buffer), the file's first one after opening
+    // Where pieces are read: left as it comes, so that a file smaller than
+    // a piece touches only the pages it fills (a first touch of a page
+    // costs more than a short file's whole reading).
+    std::unique_ptr<char[]> buffer;
     bool first = true;      // ... and not given out yet
     std::optional<Sauce> sauce;  // a regular file's record, for the choice of its format
     uint64_t data = UINT64_MAX;  // a regular file's bytes before its record
