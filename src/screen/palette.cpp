@@ -1,8 +1,10 @@
 // palette.cpp - attributes as SGR.
 #include "screen/palette.h"
 
+#include <algorithm>
 #include <array>
 #include <cstring>
+#include <string_view>
 
 const uint32_t vga_rgb[16] = {
     0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA, 0xAA5500, 0xAAAAAA,
@@ -55,19 +57,35 @@ struct Writer {
     }
 };
 
-constexpr std::array<SgrCode, 16> colour_codes(int base)
+// The SGR code of colour c as a foreground (base 30) or a background (40).
+constexpr std::string_view colour_code(int base, int c)
 {
-    std::array<SgrCode, 16> t{};
-    for (int c = 0; c < 16; c++) {
-        int n = base + (c & 8 ? 60 : 0) + ansi_of_pc[c & 7];
-        t[c] = {{DECIMALS[n].d[0], DECIMALS[n].d[1], DECIMALS[n].d[2], 0}, DECIMALS[n].d[3]};
-    }
-    return t;
+    const Decimal &d = DECIMALS[base + (c & 8 ? 60 : 0) + ansi_of_pc[c & 7]];
+    return {d.d, static_cast<size_t>(d.d[3])};
 }
 
 }  // namespace
 
-const std::array<SgrCode, 16> FG_SGR = colour_codes(30), BG_SGR = colour_codes(40);
+// (Made at compile time: the lambda is a constant expression.)
+const std::array<ColourSgr, 3 * 256> COLOUR_SGR = [] {
+    std::array<ColourSgr, 3 * 256> t{};
+    for (int which = 1; which <= 3; which++)
+        for (int fg = 0; fg < 16; fg++)
+            for (int bg = 0; bg < 16; bg++) {
+                ColourSgr &e = t[static_cast<size_t>((which - 1) * 256 + fg * 16 + bg)];
+                size_t n = 0;
+                auto put = [&](std::string_view part) {
+                    for (char c : part) e.bytes[n++] = c;
+                };
+                put("\x1b[");
+                if (which & 1) put(colour_code(30, fg));
+                if (which == 3) put(";");
+                if (which & 2) put(colour_code(40, bg));
+                put("m");
+                e.bytes[sizeof e.bytes - 1] = static_cast<char>(n);
+            }
+    return t;
+}();
 
 int sgr_whole_change(char *out, int from, uint8_t to, SgrMode mode)
 {

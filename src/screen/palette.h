@@ -30,13 +30,14 @@ constexpr int attr_fg(uint8_t a) { return a & 0x0F; }
 constexpr int attr_bg(uint8_t a, bool ice) { return (a >> 4) & (ice ? 15 : 7); }
 constexpr bool attr_blinks(uint8_t a, bool ice) { return !ice && (a & 0x80); }
 
-// The SGR codes of the 16 colours as a foreground ("30"-"97") and as a
-// background ("40"-"107"): four bytes each, and how many count.
-struct SgrCode {
-    char d[4];
-    int len;
+// The SGR of a change of colours alone, "ESC[" fg ";" bg "m" with either
+// left out when it stays, for every pair of colours and which of them
+// change (1 the foreground, 2 the background, 3 both): its bytes, the last
+// of the 16 its length.
+struct ColourSgr {
+    char bytes[16];
 };
-extern const std::array<SgrCode, 16> FG_SGR, BG_SGR;
+extern const std::array<ColourSgr, 3 * 256> COLOUR_SGR;
 
 // sgr_change for a change of more than colours or from an unknown state.
 int sgr_whole_change(char *out, int from, uint8_t to, SgrMode mode);
@@ -44,11 +45,10 @@ int sgr_whole_change(char *out, int from, uint8_t to, SgrMode mode);
 // Writes into out the SGR ("ESC [ ... m") that takes a terminal from
 // attribute `from` to `to` with only what differs (foreground, background,
 // blink); from -1 means the terminal's state is unknown and starts with a
-// reset. Nothing when they are the same. Returns the length; up to three
-// bytes behind it may be written over (SGR_MAX leaves room for them). The change of most of all, the
-// colours alone ("ESC[" fg ";" bg "m", either left out when it stays), is
-// written here inline and without a branch on which, as art changes one or
-// the other or both at random with every few glyphs vshow shows.
+// reset. Nothing when they are the same. Returns the length; out has room
+// for SGR_MAX bytes, which may all be written over. The change of most of
+// all, the colours alone, is one copy from a table here inline, as art
+// changes colours with every few glyphs vshow shows.
 inline int sgr_change(char *out, int from, uint8_t to, SgrMode mode)
 {
     if (from == to) return 0;
@@ -57,18 +57,10 @@ inline int sgr_change(char *out, int from, uint8_t to, SgrMode mode)
     if (from < 0 || mode.truecolor || attr_blinks(was, ice) != attr_blinks(to, ice))
         return sgr_whole_change(out, from, to, mode);
     int fg = attr_fg(to), bg = attr_bg(to, ice);
-    int new_fg = fg != attr_fg(was), new_bg = bg != attr_bg(was, ice);
-    char *p = out;
-    std::memcpy(p, "\x1b[", 2);
-    p += 2;
-    std::memcpy(p, FG_SGR[fg].d, 4);
-    p += FG_SGR[fg].len * new_fg;
-    *p = ';';
-    p += new_fg & new_bg;
-    std::memcpy(p, BG_SGR[bg].d, 4);
-    p += BG_SGR[bg].len * new_bg;
-    *p++ = 'm';
-    return static_cast<int>(p - out);
+    int which = (fg != attr_fg(was)) | (bg != attr_bg(was, ice)) << 1;  // not 0: they differ and blink alike
+    const ColourSgr &e = COLOUR_SGR[static_cast<size_t>((which - 1) * 256 + fg * 16 + bg)];
+    std::memcpy(out, e.bytes, sizeof e.bytes);
+    return e.bytes[sizeof e.bytes - 1];
 }
 
 // The same, appended to a string.
