@@ -13,20 +13,13 @@ if ! command -v ansilove >/dev/null; then
   exit 0
 fi
 python3 - "$build/vconv" <<'PY'
-import os, resource, statistics, subprocess, sys, tempfile
+import os, statistics, sys, tempfile
 
 sys.path.insert(0, "bench")
 import artgen
+from timing import cpu
 
 vconv = sys.argv[1]
-
-
-def cpu(cmds):
-    before = resource.getrusage(resource.RUSAGE_CHILDREN)
-    for cmd in cmds:
-        subprocess.run(cmd, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, check=True)
-    after = resource.getrusage(resource.RUSAGE_CHILDREN)
-    return (after.ru_utime - before.ru_utime) + (after.ru_stime - before.ru_stime)
 
 
 with tempfile.TemporaryDirectory() as d:

@@ -9,7 +9,10 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${BUILD:-build}
 python3 - "$build/vshow" "$build/vconv" <<'PY'
-import os, random, resource, subprocess, sys, tempfile
+import os, random, subprocess, sys, tempfile
+
+sys.path.insert(0, "bench")
+from timing import cpu
 
 vshow, vconv = sys.argv[1], sys.argv[2]
 
@@ -34,20 +37,12 @@ data = b"".join(rows) * 5
 ncodes = data.count(b"{")
 TIMES = 10
 
-def cpu(cmd):
-    best = None
-    for _ in range(5):
-        before = resource.getrusage(resource.RUSAGE_CHILDREN)
-        for _ in range(TIMES):
-            subprocess.run(cmd, stdout=subprocess.DEVNULL, check=False)
-        after = resource.getrusage(resource.RUSAGE_CHILDREN)
-        t = (after.ru_utime - before.ru_utime) + (after.ru_stime - before.ru_stime)
-        best = t if best is None else min(best, t)
-    return best
+def best(cmd):
+    return min(cpu([cmd] * TIMES, check=False) for _ in range(5))
 
 def ratio(name, path):
-    t_vshow = cpu([vshow, path])
-    t_iconv = cpu(["iconv", "-f", "CP437", "-t", "UTF-8", path])
+    t_vshow = best([vshow, path])
+    t_iconv = best(["iconv", "-f", "CP437", "-t", "UTF-8", path])
     name = f"{name}/{TIMES}x{os.path.getsize(path) / 1e6:.1f}MB_{ncodes // 1000}k_codes"
     print(f"{name:<48} {'cpu_ratio':<24} {t_vshow / t_iconv:8.3f}")
 

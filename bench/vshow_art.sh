@@ -12,24 +12,18 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${BUILD:-build}
 python3 - "$build/vshow" <<'PY'
-import os, resource, statistics, subprocess, sys, tempfile
+import os, statistics, sys, tempfile
 
 sys.path.insert(0, "bench")
 import artgen
+from timing import cpu
 
 vshow = sys.argv[1]
 
 
-def cpu(cmd):
-    before = resource.getrusage(resource.RUSAGE_CHILDREN)
-    for _ in range(10):
-        subprocess.run(cmd, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, check=False)
-    after = resource.getrusage(resource.RUSAGE_CHILDREN)
-    return (after.ru_utime - before.ru_utime) + (after.ru_stime - before.ru_stime)
-
-
 def paired(name, path):
-    ratios = [cpu([vshow, path]) / max(cpu(["iconv", "-f", "CP437", "-t", "UTF-8", path]), 1e-6) for _ in range(7)]
+    iconv = ["iconv", "-f", "CP437", "-t", "UTF-8", path]
+    ratios = [cpu([[vshow, path]] * 10, check=False) / max(cpu([iconv] * 10), 1e-6) for _ in range(7)]
     name = f"{name}/{os.path.getsize(path) / 1e6:.1f}MB"
     print(f"{name:<48} {'art_cpu_ratio':<24} {statistics.median(ratios):8.3f}")
 
