@@ -125,13 +125,6 @@ constexpr int TAB_STOP = 8;
 
 int clamp(int v, int lo, int hi) { return std::max(lo, std::min(v, hi)); }
 
-// One look in a table, not six compares: it is asked of every glyph.
-constexpr std::array<bool, 256> CONTROLS = [] {
-    std::array<bool, 256> t{};
-    for (int c : {8, 9, 10, 13, 26, 27}) t[c] = true;
-    return t;
-}();
-bool is_control(uint8_t c) { return CONTROLS[c]; }
 
 // Only the first n of v and sub count: they are set as each parameter
 // begins, so that starting a sequence is one store, not a clear of them all.
@@ -141,6 +134,35 @@ struct Params {
     bool sub[MAX_PARAMS] = {};   // ... behind a colon: a part of the one before (38:5:n)
     int at(int i, int dflt) const { return i < n && v[i] ? v[i] : dflt; }
 };
+
+// Sixteen bytes, compared at once.
+using Block = uint8_t __attribute__((vector_size(16)));
+using Halves = uint64_t __attribute__((vector_size(16)));  // the same as two words, in registers
+
+Block block_at(const char *p)
+{
+    Block b;
+    std::memcpy(&b, p, sizeof b);
+    return b;
+}
+
+// A few byte values, asked of one byte by a look in a table and of 16
+// bytes at once by comparing them all.
+template <uint8_t... Values>
+struct ByteSet {
+    static constexpr std::array<bool, 256> HAS = [] {
+        std::array<bool, 256> t{};
+        ((t[Values] = true), ...);
+        return t;
+    }();
+    bool operator()(uint8_t c) const { return HAS[c]; }
+    // Which of the 16 bytes of b are in the set: their bytes all ones.
+    static Halves in(Block b) { return reinterpret_cast<Halves>((... | (b == Values))); }
+};
+
+// The bytes that art acts on, which end a run of glyphs.
+constexpr ByteSet<8, 9, 10, 13, 26, 27> CONTROLS;
+bool is_control(uint8_t c) { return CONTROLS(c); }
 
 // ------------------------------------------------ colours beyond 16 ---
 
@@ -245,9 +267,6 @@ constexpr std::array<SgrCode, 108> SGR_CODES = [] {
     return t;
 }();
 
-// Sixteen bytes, compared at once.
-using Block = uint8_t __attribute__((vector_size(16)));
-using Halves = uint64_t __attribute__((vector_size(16)));  // the same as two words, in registers
 
 // ----------------------------------------------------- runs of glyphs ---
 
@@ -285,10 +304,8 @@ constexpr auto FIRST_CELLS = [] {
 size_t put_block(const char *s, Cell *to, uint8_t attr)
 {
     if constexpr (std::endian::native != std::endian::little) return 0;
-    Block b;
-    std::memcpy(&b, s, sizeof b);
-    Halves c = reinterpret_cast<Halves>((b == 8) | (b == 9) | (b == 10) | (b == 13) | (b == 26) | (b == 27));
-    size_t n = first_marked(c);
+    Block b = block_at(s);
+    size_t n = first_marked(CONTROLS.in(b));
     Wide cells = __builtin_convertvector(b, Wide) | static_cast<uint16_t>(attr << 8), old;
     static_assert(sizeof(Cell) == 2 && offsetof(Cell, ch) == 0, "a Cell is its glyph, then its attribute");
     std::memcpy(&old, to, sizeof old);
@@ -330,8 +347,7 @@ size_t plain_sequence(std::string_view s, size_t i, std::array<uint64_t, 2> &key
 {
     if constexpr (std::endian::native != std::endian::little) return 0;
     if (s.size() - i < MOST_PLAIN + 3) return 0;
-    Block b;
-    std::memcpy(&b, s.data() + i + 2, sizeof b);
+    Block b = block_at(s.data() + i + 2);
     Halves plain = reinterpret_cast<Halves>((b >= '0') & (b <= ';') & (b != ':'));
     size_t len = first_marked(~plain);  // the parameter bytes: up to the first that is not plain
     final = s[i + 2 + len];
@@ -804,20 +820,7 @@ struct Reading {
 // saved place (CSI u, ESC 8), erasing above the cursor (J, but for J and
 // 0J). Art has few of these bytes, so the bytes are searched for them, 16
 // at a time, and each is looked back from, rather than every sequence read.
-constexpr std::array<bool, 256> ENDS_GOING_BACK = [] {
-    std::array<bool, 256> t{};
-    for (char c : {'A', 'H', 'f', 'u', 'J', '8'}) t[static_cast<uint8_t>(c)] = true;
-    return t;
-}();
-
-// Which of the 16 bytes at p are any of those: their bytes set, the
-// first in the low bits of the first word.
-Halves ending_going_back(const char *p)
-{
-    Block b;
-    std::memcpy(&b, p, sizeof b);
-    return reinterpret_cast<Halves>((b == 'A') | (b == 'H') | (b == 'f') | (b == 'u') | (b == 'J') | (b == '8'));
-}
+constexpr ByteSet<'A', 'H', 'f', 'u', 'J', '8'> ENDS_GOING_BACK;
 
 bool is_param(char c) { return c >= 0x20 && c <= 0x3F; }
 
@@ -825,7 +828,7 @@ bool is_param(char c) { return c >= 0x20 && c <= 0x3F; }
 // settles_after.
 bool goes_back(std::string_view bytes, size_t i, size_t from)
 {
-    if (!ENDS_GOING_BACK[static_cast<uint8_t>(bytes[i])]) return false;
+    if (!ENDS_GOING_BACK(static_cast<uint8_t>(bytes[i]))) return false;
     if (bytes[i] == '8') return i > 0 && bytes[i - 1] == '\x1b';
     size_t k = i;
     bool nonzero = false;
@@ -850,7 +853,7 @@ GoesBack settles_after(std::string_view bytes, size_t from)
     size_t at = from;
     if constexpr (std::endian::native == std::endian::little) {
         for (; at + sizeof(Block) <= end; at += sizeof(Block))
-            for (unsigned w = byte_bits(ending_going_back(bytes.data() + at)); w; w &= w - 1)
+            for (unsigned w = byte_bits(ENDS_GOING_BACK.in(block_at(bytes.data() + at))); w; w &= w - 1)
                 if (size_t i = at + static_cast<size_t>(std::countr_zero(w)); goes_back(bytes, i, from)) g.last = i + 1;
     }
     for (; at < end; at++)

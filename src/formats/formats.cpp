@@ -41,6 +41,11 @@ ReadEnd read_vorel(FileStream &f, Picture &out)
 // longer: a buffer's pages fewer to touch, which costs more than the read.
 uint64_t settles_from(FileStream &f)
 {
+    // The reading stops at the row limit: a file larger than 10,000 rows of
+    // art ever are is not looked through to its end for rows it will not
+    // read; it is laid out as from a pipe.
+    constexpr uint64_t LOOK_MOST = 16 << 20;
+    if (f.data > LOOK_MOST) return UINT64_MAX;
     uint64_t at = 0, last = 0;
     for (size_t from = 0;; from = GOES_BACK_CONTEXT) {
         size_t n = static_cast<size_t>(std::min<uint64_t>(f.piece.size(), f.data - at));

@@ -170,6 +170,16 @@ TEST(SettledRows, WaitForTheIceFlagWhereItMatters)
 
 using SettledFile = filetest::FileTest;
 
+// A sink that keeps the rows it is handed in to.
+RowSink collect(std::vector<PictureRow> &to)
+{
+    return {[](void *ctx, std::span<const PictureRow> rows, bool) {
+                auto &all = *static_cast<std::vector<PictureRow> *>(ctx);
+                all.insert(all.end(), rows.begin(), rows.end());
+            },
+            &to};
+}
+
 // Read from a file as vshow reads it, the rows of a large piece of art
 // settle though its text is full of the letters that end codes going back
 // (pieces of the file start with them), and an up move cut by the first
@@ -189,17 +199,28 @@ TEST_F(SettledFile, RowsSettleAcrossPiecesAsTheFileSays)
     std::vector<PictureRow> handed;
     FileStream f;
     ASSERT_TRUE(open_stream("big.ans", f).ok());
-    f.settled = {[](void *ctx, std::span<const PictureRow> rows, bool) {
-                     auto &to = *static_cast<std::vector<PictureRow> *>(ctx);
-                     to.insert(to.end(), rows.begin(), rows.end());
-                 },
-                 &handed};
+    f.settled = collect(handed);
     Picture kept;
     read_stream(f, *format_named("ans"), kept);
     size_t settled = handed.size();
     handed.insert(handed.end(), kept.rows.begin(), kept.rows.end());
     EXPECT_TRUE(handed == whole.rows);
     EXPECT_GT(settled, 5000u);
+}
+
+// A file larger than any 10,000 rows of art (a log, a dump) is not looked
+// through: it is laid out whole, as the reading stops at the row limit.
+TEST_F(SettledFile, AFileBeyondArtsSizeIsLaidOutWhole)
+{
+    filetest::put_file("log.ans", std::string(17 << 20, 'x'));
+    std::vector<PictureRow> handed;
+    FileStream f;
+    ASSERT_TRUE(open_stream("log.ans", f).ok());
+    f.settled = collect(handed);
+    Picture kept;
+    EXPECT_EQ(read_stream(f, *format_named("ans"), kept), ReadEnd::Cut);
+    EXPECT_TRUE(handed.empty());
+    EXPECT_EQ(kept.height(), MAX_PICTURE_ROWS);
 }
 
 }  // namespace
