@@ -29,6 +29,13 @@ constexpr std::array<Decimal, 256> DECIMALS = [] {
     return t;
 }();
 
+// The SGR code of colour c as a foreground (base 30) or a background (40).
+constexpr std::string_view colour_code(int base, int c)
+{
+    const Decimal &d = DECIMALS[base + (c & 8 ? 60 : 0) + ansi_of_pc[c & 7]];
+    return {d.d, static_cast<size_t>(d.d[3])};
+}
+
 struct Writer {
     char *p;
     bool first = true;
@@ -53,16 +60,11 @@ struct Writer {
             for (unsigned v : {2u, rgb >> 16, (rgb >> 8) & 0xFF, rgb & 0xFF}) *p++ = ';', num(v);
             return;
         }
-        num((fg ? 30 : 40) + (c & 8 ? 60 : 0) + ansi_of_pc[c & 7]);
+        std::string_view code = colour_code(fg ? 30 : 40, c);
+        p = std::copy(code.begin(), code.end(), p);
     }
 };
 
-// The SGR code of colour c as a foreground (base 30) or a background (40).
-constexpr std::string_view colour_code(int base, int c)
-{
-    const Decimal &d = DECIMALS[base + (c & 8 ? 60 : 0) + ansi_of_pc[c & 7]];
-    return {d.d, static_cast<size_t>(d.d[3])};
-}
 
 }  // namespace
 
