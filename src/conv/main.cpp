@@ -57,9 +57,7 @@ struct Options {
 constexpr const char USAGE[] =
     "usage: vconv [--from NAME] [--to NAME] [--title T] [--author A] [--group G]\n"
     "             [--no-sauce] [--wrap dos|late] [--ice on|off] [--cell 8|9] [--width N] IN OUT\n"
-    "       vconv --to NAME -o DIR [-j N] [OPTIONS] FILE...\n"
-    "       vconv --font FILE.tdf[:N] [--outline S] [--fg C] [--bg C] --text TEXT [OPTIONS] OUT\n"
-    "       vconv --font FILE.tdf[:N] --list\n";
+    "       vconv --to NAME -o DIR [-j N] [OPTIONS] FILE...\n";
 
 constexpr const char HELP[] =
     "Converts drawings from one kind of file to another. A file is read as what\n"
@@ -80,6 +78,12 @@ constexpr const char HELP[] =
     "                   convert every FILE into DIR, under its own name with\n"
     "                   the extension of --to\n"
     "  -j N, --jobs N   convert N files at once (default: one a core)\n"
+    "  --help           this text\n"
+    "  --version        the version\n"
+    "\n"
+    "Text in a TheDraw font:\n"
+    "  vconv --font FILE.tdf[:N] [--outline S] [--fg C] [--bg C] --text TEXT [OPTIONS] OUT\n"
+    "  vconv --font FILE.tdf[:N] --list\n"
     "\n"
     "  --font FILE.tdf[:N]\n"
     "                   draw --text in font N (from 1, the first by default) of\n"
@@ -94,8 +98,6 @@ constexpr const char HELP[] =
     "                   (default 7 on 0: light grey on black)\n"
     "  --list           each font of the file: number, name, type, spacing and\n"
     "                   the letters it has\n"
-    "  --help           this text\n"
-    "  --version        the version\n"
     "\n"
     "Exit status: 0, 1 when a file could not be converted, 2 for a wrong call.\n";
 

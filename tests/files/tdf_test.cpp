@@ -6,8 +6,10 @@
 
 #include <memory>
 
+#include "filetest.h"
 #include "formats/lettering.h"
 #include "formats/tdf.h"
+#include "pngcheck.h"
 #include "tdfmake.h"
 
 namespace {
@@ -260,6 +262,69 @@ TEST(TdfText, WideText)
     EXPECT_TRUE(huge.cut);
     EXPECT_EQ(huge.pic.width, TEXT_MAX_WIDTH);
     EXPECT_EQ(text_picture(f, "zz", {}).pic.height(), 0);
+}
+
+// ------------------------------------------------------ through vconv ---
+
+struct VconvText : AnsiloveTest {
+    void SetUp() override
+    {
+        AnsiloveTest::SetUp();
+        put_file("fonts.tdf", file({BLOCKY, COLOURS, OUTLINED}));
+    }
+};
+
+// What the reference renderer draws of vconv's .ans is vconv's own .png,
+// pixel for pixel, for each type of font.
+TEST_F(VconvText, AnsiArtDrawsAsItsImage)
+{
+    const std::tuple<const char *, std::string, bool> cases[] = {
+        {"a block font in the colours asked", "--font fonts.tdf --fg 14 --bg 1 --text 'AB a'", false},
+        {"a colour font, a bright background", "--font fonts.tdf:2 --text HIH", true},
+        {"an outline font in style 7", "--font fonts.tdf:3 --outline 7 --fg 11 --text OO", false},
+    };
+    for (const auto &[what, args, ice] : cases) {
+        SCOPED_TRACE(what);
+        ASSERT_EQ(vconv(args + " text.ans"), "=0\n");
+        ASSERT_EQ(vconv(args + " text.png"), "=0\n");
+        ASSERT_EQ(std::system(("ansilove -q " + std::string(ice ? "-i " : "") + "-o ref.png text.ans").c_str()), 0);
+        Rgb ours = decode(get_file("text.png")), ref = decode(get_file("ref.png"));
+        ASSERT_EQ(ours.width, SCREEN_W * 8);
+        EXPECT_EQ(difference(ours, ref), "");
+    }
+}
+
+// The image's first columns of pixels.
+Rgb left(const Rgb &a, int width)
+{
+    Rgb out{width, a.height, {}};
+    for (int y = 0; y < a.height; y++) {
+        auto row = a.px.begin() + static_cast<long>(y) * a.width * 3;
+        out.px.insert(out.px.end(), row, row + std::min(width, a.width) * 3);
+    }
+    return out;
+}
+
+// Text wider than 80 columns: whole in an XBin, a BIN (a blank column
+// more, as its width is even) and an image, each drawn alike; ANSI art
+// keeps 80 and says so.
+TEST_F(VconvText, WideText)
+{
+    const std::string args = "--font fonts.tdf --text " + std::string(25, 'A');  // 99 columns
+    ASSERT_EQ(vconv(args + " wide.png"), "=0\n");
+    Rgb ours = decode(get_file("wide.png"));
+    ASSERT_EQ(ours.width, 99 * 8);
+    for (auto [ext, columns] : {std::pair{"xb", 99}, {"bin", 100}}) {
+        SCOPED_TRACE(ext);
+        std::string out = std::string("wide.") + ext;
+        ASSERT_EQ(vconv(args + " " + out), "=0\n");
+        ASSERT_EQ(std::system(("ansilove -q -S -o ref.png " + out).c_str()), 0);
+        Rgb ref = decode(get_file("ref.png"));
+        EXPECT_EQ(ref.width, columns * 8);
+        EXPECT_EQ(difference(ours, left(ref, ours.width)), "");
+    }
+    EXPECT_EQ(vconv(args + " wide.ans"),
+              "vconv: wide.ans: the text is 99 columns wide; a .ans file keeps 80 (.xb, .bin and .png keep them all)\n=0\n");
 }
 
 }  // namespace

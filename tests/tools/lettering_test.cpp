@@ -206,4 +206,28 @@ TEST_F(LetteringTest, TheThreeFolders)
     EXPECT_EQ(cell(1, 1), (Cell{0xDB, 0x1E}));
 }
 
+// Past 96 files the picker turns pages: PgDn goes to the page's last
+// entry, then to the next page's.
+TEST_F(LetteringTest, ThePickerTurnsPagesPast96)
+{
+    char name[16];
+    for (int i = 1; i <= 100; i++) {
+        std::snprintf(name, sizeof name, "f%03d.tdf", i);
+        filetest::put_file(name, file({COLOURS}));  // 101 with fonts.tdf, the last
+    }
+    edit_frozen("<A-T><PgDn>");
+    EXPECT_EQ(row_text(24, 60, 67), "f096.tdf");
+    EXPECT_EQ(attr_at(60, 24), 0x1F);
+    edit_frozen("<A-T><PgDn><PgDn>");
+    EXPECT_EQ(row_text(1, 1, 8), "f097.tdf");
+    EXPECT_EQ(row_text(5, 1, 9), "fonts.tdf");
+    EXPECT_EQ(attr_at(1, 5), 0x1F);
+    EXPECT_EQ(row_text(6, 1, 9), std::string(9, ' '));
+    edit_frozen("<A-T><PgDn><PgDn><PgUp><Up>");
+    EXPECT_EQ(row_text(24, 60, 67), "f096.tdf");
+    EXPECT_EQ(attr_at(60, 24), 0x1F);
+    edit_over(dots, "<A-T><PgDn><PgDn><Enter><Enter>A");
+    EXPECT_EQ(glyphs(1, 1, 3), "\xDB\xDF\xDB");
+}
+
 }  // namespace
