@@ -278,8 +278,10 @@ void typeletter(Lettering &l, uint8_t ch)
     DrawnLetter d = under(l, letter.width, letter.height);
     if (place_letter(letter, l.pen, l.top, E.pic.width, E.pic.height(), put_cell)) l.said = "cut at the edge";
     // A bright background turns bright backgrounds on, as a load does.
-    if (letter.bright) E.ice = true;
-    showcolor();
+    if (letter.bright && !E.ice) {
+        E.ice = true;
+        showcolor();
+    }
     remember(l, std::move(d), letter_advance(l.font, letter));
 }
 

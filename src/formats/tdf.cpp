@@ -2,7 +2,6 @@
 #include "formats/tdf.h"
 
 #include <algorithm>
-#include <cctype>
 
 #include "formats/unreadable.h"
 
@@ -249,12 +248,14 @@ bool has_letter(const TdfFont &f, uint8_t ch)
     return p && p->has;
 }
 
-// ch's letter, or the other case's; nullptr for neither.
+// ch's letter, or the other case's; nullptr for neither. The letters are
+// ASCII's, whatever the locale.
 static const LetterPlace *letter_for(const TdfFont &f, uint8_t ch)
 {
     if (has_letter(f, ch)) return place_of(f, ch);
-    uint8_t other = static_cast<uint8_t>(std::islower(ch) ? std::toupper(ch) : std::tolower(ch));
-    return std::isalpha(ch) && has_letter(f, other) ? place_of(f, other) : nullptr;
+    constexpr uint8_t CASE = 'a' - 'A';
+    uint8_t other = ch >= 'a' && ch <= 'z' ? ch - CASE : ch >= 'A' && ch <= 'Z' ? ch + CASE : ch;
+    return other != ch && has_letter(f, other) ? place_of(f, other) : nullptr;
 }
 
 bool font_letter(const TdfFont &f, uint8_t ch, const LetterPen &pen, Letter &out)
