@@ -6,7 +6,6 @@
 #include "commands/lettering.h"
 
 #include <algorithm>
-#include <climits>
 #include <cstdlib>
 #include <set>
 
@@ -179,7 +178,7 @@ std::string pickfontfile(FontBundle &bundle)
         return "";
     }
     auto last = std::find(paths.begin(), paths.end(), E.lettering.file);
-    int chosen = pickentry(files, INT_MAX, last == paths.end() ? 0 : static_cast<int>(last - paths.begin()));
+    int chosen = pickentry(files, last == paths.end() ? 0 : static_cast<int>(last - paths.begin()));
     if (chosen < 0) return "";
     std::string path = paths[static_cast<size_t>(chosen)];
     if (Status s = read_font_file(path.c_str(), bundle); !s.ok()) {

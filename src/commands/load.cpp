@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cinttypes>
 #include <cstdio>
+#include <map>
 #include <vector>
 
 #include "editor/drawing.h"
@@ -19,10 +20,6 @@
 using namespace dialogcolour;
 
 constexpr int NAME_MAX_TYPED = 64;
-constexpr int PICKER_MAX = 96;     // four columns of 24
-constexpr int PICKER_ROWS = 24;
-constexpr int PICKER_COLUMNS[] = {1, 20, 40, 60};  // where each column of entries starts
-constexpr int LightBlue = 9, Blue = 1;
 
 // ------------------------------------------------------ into the picture ---
 
@@ -156,6 +153,65 @@ bool loadfile(const char *name)
 
 // ------------------------------------------------------------- the grid ---
 
+// Four columns of entries over every row but the last, which is the
+// grid's frame: the highlighted entry's whole name and, past one page, the
+// page shown. A page is 96 entries on a screen of 25 rows.
+constexpr int PICKER_COLUMNS[] = {1, 20, 40, 60};  // where each column of entries starts
+constexpr int NAME_CELLS = 12;  // an entry's name, then its size
+// What a shortened name keeps of its end: the extension and the character
+// before it, where the names of a series differ.
+constexpr int NAME_TAIL = 5;
+constexpr int LightBlue = 9, Blue = 1;
+
+static int gridrows() { return bottom_row() - 1; }
+static int pagesize() { return 4 * gridrows(); }
+// The first entry of the page that shows entry.
+static int pagestart(int entry) { return (entry - 1) / pagesize() * pagesize() + 1; }
+
+// The files and their names as the grid shows them.
+struct Grid {
+    const std::vector<FoundFile> &files;
+    std::vector<std::string> names;
+    int count() const { return static_cast<int>(files.size()); }
+};
+
+// The name cut to NAME_CELLS with the mark between its start and its last
+// NAME_TAIL characters.
+static std::string marked(const std::string &name, const std::string &mark)
+{
+    int size = static_cast<int>(name.size()), tail = std::min(NAME_TAIL, size);
+    int head = std::clamp(NAME_CELLS - tail - static_cast<int>(mark.size()), 0, size - tail);
+    return name.substr(0, static_cast<size_t>(head)) + mark + name.substr(static_cast<size_t>(size - tail));
+}
+
+// Every name as the screen can show it, one longer than its place
+// shortened with "~". Where two would still look the same (long names of a
+// series, characters the screen has no glyph for) they are numbered
+// instead, "~1", "~2", with a number no other entry shows; a name shown
+// whole yields only to another shown whole.
+static std::vector<std::string> gridnames(const std::vector<FoundFile> &files)
+{
+    std::vector<std::string> names;
+    std::vector<bool> cut;
+    std::map<std::string, int> uses, whole;
+    for (const FoundFile &f : files) {
+        std::string s = screen_name(f.name);
+        cut.push_back(static_cast<int>(s.size()) > NAME_CELLS);
+        names.push_back(cut.back() ? marked(s, "~") : s);
+        uses[names.back()]++;
+        if (!cut.back()) whole[names.back()]++;
+    }
+    for (size_t i = 0; i < files.size(); i++) {
+        if (uses[names[i]] < 2 || (!cut[i] && whole[names[i]] < 2)) continue;
+        std::string s = screen_name(files[i].name), numbered;
+        for (int n = 1; uses.contains(numbered = marked(s, "~" + std::to_string(n))); n++) {
+        }
+        uses[numbered] = 1;
+        names[i] = numbered;
+    }
+    return names;
+}
+
 // "%2ldk" as the grid shows sizes; beyond 99999k the unit grows, so that an
 // entry never runs into the next column.
 static std::string sizetext(int64_t bytes)
@@ -171,45 +227,65 @@ static std::string sizetext(int64_t bytes)
     return buf;
 }
 
-// The first entry of the page (of 96) that shows entry.
-static int pagestart(int entry) { return (entry - 1) / PICKER_MAX * PICKER_MAX + 1; }
-
-static void drawentry(const std::vector<FoundFile> &files, int entry, int fg, int bg)
+static void drawentry(const Grid &g, int entry, int fg, int bg)
 {
-    const FoundFile &f = files[entry - 1];
     int place = entry - pagestart(entry);
-    cursorto(PICKER_COLUMNS[place / PICKER_ROWS], place % PICKER_ROWS + 1);
+    cursorto(PICKER_COLUMNS[place / gridrows()], place % gridrows() + 1);
     textcolor(fg);
     textbackground(bg);
-    cprintf("%-12.12s %s\r\n", screen_name(f.name).c_str(), sizetext(f.size).c_str());
+    cprintf("%-*s %s\r\n", NAME_CELLS, g.names[static_cast<size_t>(entry - 1)].c_str(),
+            sizetext(g.files[static_cast<size_t>(entry - 1)].size).c_str());
 }
 
-static void showfile(const std::vector<FoundFile> &files, int entry) { drawentry(files, entry, LightBlue, 0); }
+static void showfile(const Grid &g, int entry) { drawentry(g, entry, LightBlue, 0); }
 
-// The grid: the page of entries (96 at most) that shows entry, of count,
-// on a cleared screen.
-static void showfiles(const std::vector<FoundFile> &files, int entry, int count)
+// The frame under the grid: a line with the whole name of entry, the one
+// highlighted, and where there are more pages than one, which is shown
+// and the keys that turn them.
+static void showframe(const Grid &g, int entry)
+{
+    int pages = (g.count() - 1) / pagesize() + 1;
+    std::string turn;
+    if (pages > 1)
+        turn = " Page " + std::to_string((entry - 1) / pagesize() + 1) + " of " + std::to_string(pages) + ": PgUp PgDn ";
+    std::string name = " " + fitted_name(g.files[static_cast<size_t>(entry - 1)].name, SCREEN_W - 8 - static_cast<int>(turn.size())) + " ";
+    int wrap = con.wscroll;
+    con.wscroll = 0;  // the row's last Cell is written: no wrap may scroll the screen
+    cursorto(1, bottom_row());
+    dialogcolours(LightBlue);
+    cprintf("%s", std::string(SCREEN_W, '\xC4').c_str());
+    dialogcolours(White);
+    cursorto(3, bottom_row());
+    cprintf("%s", name.c_str());
+    cursorto(SCREEN_W - 1 - static_cast<int>(turn.size()), bottom_row());
+    cprintf("%s", turn.c_str());
+    con.wscroll = wrap;
+}
+
+// The page that shows entry on a cleared screen, and its frame.
+static void showfiles(const Grid &g, int entry)
 {
     dialogcolours(LightBlue);
     clearwindow();
-    for (int p = pagestart(entry); p <= std::min(count, pagestart(entry) + PICKER_MAX - 1); p++) showfile(files, p);
+    for (int p = pagestart(entry); p <= std::min(g.count(), pagestart(entry) + pagesize() - 1); p++) showfile(g, p);
 }
 
 // ----------------------------------------------------------- the picker ---
 
-// The selection after an extended key, of count entries. PgDn and PgUp go
+// The selection after an extended key, of count entries. Up and Down run
+// on through the pages, Left and Right keep to the page; PgDn and PgUp go
 // to the last or first entry of the page, and from there to the next or
 // previous page's.
 static int movepick(int n, int count, int scan)
 {
-    int first = pagestart(n), last = std::min(count, first + PICKER_MAX - 1);
+    int first = pagestart(n), last = std::min(count, first + pagesize() - 1);
     switch (scan) {
     case scan::Up: return n > 1 ? n - 1 : n;
     case scan::Down: return n < count ? n + 1 : n;
-    case scan::Right: return n + PICKER_ROWS > count ? n : n + PICKER_ROWS;
-    case scan::Left: return n > PICKER_ROWS ? n - PICKER_ROWS : n;
-    case scan::PgDn: return n < last ? last : std::min(count, last + PICKER_MAX);
-    case scan::PgUp: return n > first ? first : std::max(1, first - PICKER_MAX);
+    case scan::Right: return n + gridrows() > last ? n : n + gridrows();
+    case scan::Left: return n - gridrows() < first ? n : n - gridrows();
+    case scan::PgDn: return n < last ? last : std::min(count, last + pagesize());
+    case scan::PgUp: return n > first ? first : std::max(1, first - pagesize());
     default: return n;
     }
 }
@@ -219,29 +295,31 @@ static int movepick(int n, int count, int scan)
 static int clickedfile(const KeyEvent &k, int n, int count)
 {
     int x = k.x, y = k.y, column = 3;
-    if (y < 1 || y > PICKER_ROWS || x > SCREEN_W) return -1;
+    if (y < 1 || y > gridrows() || x > SCREEN_W) return -1;
     while (column > 0 && x < PICKER_COLUMNS[column]) column--;
-    int entry = pagestart(n) + column * PICKER_ROWS + y - 1;
+    int entry = pagestart(n) + column * gridrows() + y - 1;
     return entry <= count ? entry : -1;
 }
 
-int pickentry(const std::vector<FoundFile> &files, int most, int start)
+int pickentry(const std::vector<FoundFile> &files, int start)
 {
-    int count = std::min(static_cast<int>(files.size()), most);
-    if (count == 0) return -1;
+    const Grid g{files, gridnames(files)};
+    if (g.count() == 0) return -1;
     setcursorshape(0);
-    int n = std::clamp(start + 1, 1, count), chosen = -1;
-    showfiles(files, n, count);
+    int n = std::clamp(start + 1, 1, g.count()), chosen = -1;
+    showfiles(g, n);
     for (int clicked = -1;;) {
-        drawentry(files, n, White, Blue);
+        drawentry(g, n, White, Blue);
+        showframe(g, n);
         KeyEvent k = wholekey();
-        int hit = k.code == ext(scan::MouseLeft) ? clickedfile(k, n, count) : -1;
+        int hit = k.code == ext(scan::MouseLeft) ? clickedfile(k, n, g.count()) : -1;
         ListClick click = listclick(hit, clicked);
         if (k.code == keych::Enter || click == ListClick::Pick) chosen = n - 1;
         if (chosen >= 0 || k.code == keych::Esc) break;
-        int to = click == ListClick::Highlight ? hit : k.code >= KEY_EXTENDED ? movepick(n, count, k.code - KEY_EXTENDED) : n;
-        if (pagestart(to) != pagestart(n)) showfiles(files, to, count);
-        else showfile(files, n);
+        int to = click == ListClick::Highlight ? hit : k.code >= KEY_EXTENDED ? movepick(n, g.count(), k.code - KEY_EXTENDED) : n;
+        // A terminal of another height lays the pages out anew.
+        if (pagestart(to) != pagestart(n) || k.code == ext(scan::Resize)) showfiles(g, to);
+        else showfile(g, n);
         n = to;
     }
     modecursor();
@@ -251,7 +329,7 @@ int pickentry(const std::vector<FoundFile> &files, int most, int start)
 std::string pickfile(const char *pattern)
 {
     std::vector<FoundFile> files = findfiles(pattern, false);
-    int chosen = pickentry(files, PICKER_MAX, 0);
+    int chosen = pickentry(files, 0);
     return chosen < 0 ? std::string() : dir_part(pattern) + files[static_cast<size_t>(chosen)].name;
 }
 

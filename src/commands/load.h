@@ -21,6 +21,7 @@ std::string pickfile(const char *pattern);
 
 // The picker's grid over the files (their names and sizes), the entry
 // start (from 0) highlighted first: the index of the one chosen, or -1 when
-// there are none or the user gave up. Only the first most are shown; past
-// 96 they are shown a page of 96 at a time, PgDn and PgUp turning them.
-int pickentry(const std::vector<FoundFile> &files, int most, int start);
+// there are none or the user gave up. More than a screen holds are shown a
+// page at a time (96 on a screen of 25 rows), PgDn and PgUp turning them;
+// the frame below says which page, and names the highlighted file whole.
+int pickentry(const std::vector<FoundFile> &files, int start);

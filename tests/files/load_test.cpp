@@ -241,17 +241,21 @@ using Picker = FileTest;
 
 std::string chosen;  // what the last pick_with returned
 
-// Runs the picker on the keys; the screen stays as it was when they ran out.
-void pick_with(const char *pattern, const std::string &keys)
+// Runs the picker on the keys, on a terminal of the rows; the screen stays
+// as it was when they ran out.
+void pick_with(const char *pattern, const std::string &keys, int rows = SCREEN_H)
 {
     static std::string pat;
+    static int terminal_rows;
     pat = pattern;
+    terminal_rows = rows;
     script_reset();
     script_keys(keys);
     chosen = "<running>";
     script_run(
         [](int, char **) {
             FreezeScreen freeze;
+            con.rows = terminal_rows;
             chosen = pickfile(pat.c_str());
             return 0;
         },
@@ -268,6 +272,14 @@ void make_files(int n)
     }
 }
 
+// The frame under the grid: a line, the highlighted file's whole name, and
+// past one page which is shown.
+std::string frame(const std::string &name, const std::string &page)
+{
+    std::string row = "\xC4\xC4 " + name + " " + std::string(80, '\xC4');
+    return row.substr(0, 78 - page.size()) + page + "\xC4\xC4";
+}
+
 TEST_F(Picker, TheGridOfMoreThan96)
 {
     make_files(100);
@@ -280,9 +292,38 @@ TEST_F(Picker, TheGridOfMoreThan96)
     EXPECT_EQ(row_bytes(1, 20, 35), "f024.vor      1k");
     EXPECT_EQ(row_bytes(1, 40, 55), "f048.vor      1k");
     EXPECT_EQ(row_bytes(24, 60, 80), "f095.vor      1k     ");
-    EXPECT_EQ(row_bytes(25, 1, 80), std::string(80, ' '));
+    EXPECT_EQ(row_bytes(25), frame("f000.vor", " Page 1 of 2: PgUp PgDn "));
+    EXPECT_EQ(attr_at(1, 25), 0x09);
+    EXPECT_EQ(run_attr(25, 3, 12), 0x0F);
     EXPECT_EQ(row_bytes(1, 17, 19), "   ");
     EXPECT_EQ(con.shape, CursorShape::Hidden);
+    // Every file is reached: the second page holds the last four.
+    pick_with("*.vor", "<PgDn><PgDn>");
+    EXPECT_EQ(row_bytes(1, 1, 16), "f096.vor      1k");
+    EXPECT_EQ(row_bytes(4, 1, 16), "f099.vor      1k");
+    EXPECT_EQ(run_attr(4, 1, 16), 0x1F);
+    EXPECT_EQ(row_bytes(5, 1, 16), std::string(16, ' '));
+    EXPECT_EQ(row_bytes(25), frame("f099.vor", " Page 2 of 2: PgUp PgDn "));
+}
+
+// On a terminal of 24 rows the frame is its last row, a column 23 entries
+// long; one page is framed without the turning.
+TEST_F(Picker, TheFrameOnTheScreensLastRow)
+{
+    make_files(100);
+    pick_with("*.vor", "<PgDn>", 24);
+    EXPECT_EQ(row_bytes(23, 60, 67), "f091.vor");
+    EXPECT_EQ(run_attr(23, 60, 75), 0x1F);
+    EXPECT_EQ(row_bytes(24), frame("f091.vor", " Page 1 of 2: PgUp PgDn "));
+    pick_with("*.vor", "<Right><Right><Right>" + repeat("<Down>", 23), 24);
+    EXPECT_EQ(row_bytes(1, 1, 8), "f092.vor");
+    EXPECT_EQ(run_attr(1, 1, 16), 0x1F);
+    EXPECT_EQ(row_bytes(8, 1, 8), "f099.vor");
+    EXPECT_EQ(row_bytes(24), frame("f092.vor", " Page 2 of 2: PgUp PgDn "));
+    clear_scratch();
+    make_files(3);
+    pick_with("*.vor", "", 24);
+    EXPECT_EQ(row_bytes(24), frame("f000.vor", ""));
 }
 
 struct PickCase {
@@ -305,8 +346,12 @@ TEST_F(Picker, Keys)
         {100, "<Right><Left><Enter>", "f000.vor"},
         {100, "<Down><Right><Right><Right><Left><Enter>", "f049.vor"},
         {100, "<PgDn><Enter>", "f095.vor"},
-        {100, "<PgDn><Down><Right><Enter>", "f095.vor"},
+        {100, "<PgDn><Down><Right><Enter>", "f096.vor"},
         {100, "<PgDn><PgUp><Enter>", "f000.vor"},
+        {100, "<PgDn><PgDn><Enter>", "f099.vor"},
+        {100, "<PgDn><PgDn><PgUp><PgUp><Enter>", "f000.vor"},
+        {100, "<Right><Right><Right><Right><Left><Enter>", "f048.vor"},
+        {100, "<PgDn><PgDn><PgUp><Left><Up><Enter>", "f095.vor"},
         {100, "<Down>x<Home><End><F1> <Enter>", "f001.vor"},
         {30, "<Right><Right><Enter>", "f024.vor"},
         {30, "<Down><Right><Enter>", "f025.vor"},
@@ -353,11 +398,28 @@ TEST_F(Picker, EntriesSizesAndWhatIsLeftOut)
     ASSERT_EQ(ftruncate(fileno(big), int64_t(200) << 20), 0);  // sparse: no disk used
     std::fclose(big);
     pick_with("*.vor", "");
-    const std::string rows[] = {"a.vor         1k", "averyveryver  1k", "B.vor         1k", "big.vor      200M",
+    const std::string rows[] = {"a.vor         1k", "averyv~e.vor  1k", "B.vor         1k", "big.vor      200M",
                                 "c.vor         2k", "caf\x82.vor      1k", "link.vor      2k", "                 "};
     for (int i = 0; i < 8; i++) EXPECT_EQ(row_bytes(i + 1, 1, static_cast<int>(rows[i].size())), rows[i]);
     pick_with("*.vor", "<Down><Enter>");
     EXPECT_EQ(chosen, "averyveryverylongname.vor");
+    EXPECT_EQ(row_bytes(25), frame("averyveryverylongname.vor", ""));
+}
+
+// A name longer than its place keeps its start and its end around a mark;
+// names that would still look the same (a series, characters without a
+// glyph, a name that looks shortened) are numbered, each one apart.
+TEST_F(Picker, NamesNeverLookTheSame)
+{
+    for (const char *name : {"acid-logo-part1.ans", "acid-logo-part2.ans", "acid-menu-final.ans", "acid-more-final.ans",
+                             "acid-m~l.ans", "acid-~1l.ans", "b\xFE.ans", "b\xFF.ans", "short.ans"})
+        put_file(name, "x");
+    pick_with("*.ans", "");
+    const std::string rows[] = {"acid-l~1.ans", "acid-l~2.ans", "acid-~2l.ans", "acid-~3l.ans", "acid-m~l.ans",
+                                "acid-~1l.ans", "b~1?.ans    ", "b~2?.ans    ", "short.ans   "};
+    for (int i = 0; i < 9; i++) EXPECT_EQ(row_bytes(i + 1, 1, 12), rows[i]);
+    pick_with("*.ans", "<Down><Down><Down><Enter>");
+    EXPECT_EQ(chosen, "acid-more-final.ans");
 }
 
 TEST_F(Picker, NothingMatchesNothingIsDrawn)
