@@ -112,7 +112,7 @@ void showcursor();
 // The cursor shape of the typing mode: block for overwrite, underline for
 // insert.
 void modecursor();
-// Redraws the colour sample on the status line, and "iCE" in columns 27-29
+// Redraws the colour sample on the status line, and "iCE" in columns 26-28
 // while bright backgrounds are on (blanks while off); the drawing colours
 // are current afterwards and the cursor stays.
 void showcolor();

@@ -92,17 +92,18 @@ ListClick listclick(int hit, int &last)
 
 void modecursor() { setcursorshape(E.overwrite_flag ? 1 : 2); }
 
-// The iCE mark stands between the mode field and the set line.
-constexpr int ICE_COLUMN = 27;
+// The iCE mark stands between the mode field and the set line, a blank
+// before the set's.
+constexpr int ICE_COLUMN = 26;
 constexpr uint8_t ICE_ATTR = color::LightCyan;
 
 void showcolor()
 {
     int x = wherex(), y = wherey();
     cursorto(ICE_COLUMN, 1);
-    // Off, blanks in the colours of the free column before the mark, which
+    // Off, blanks in the colours of the free column behind the mark, which
     // the last clearing of the row left there: the row stays as it was.
-    textattr(E.ice ? ICE_ATTR : cell_at(ICE_COLUMN - 1, 1).attr);
+    textattr(E.ice ? ICE_ATTR : cell_at(ICE_COLUMN + 3, 1).attr);
     cprintf(E.ice ? "iCE" : "   ");
     cursorto(12, 1);
     textattr(drawing_attr());

@@ -415,9 +415,10 @@ TEST_F(EditorE2E, IceColoursDrawnOnTheTerminal)
     ASSERT_TRUE(e.t.wait_for("iCE"));
     e.expect(1, 2, "X", 0x9F);  // white on light blue, SGR 104
     e.expect(12, 1, "Color", 0x9F);
-    e.expect(27, 1, "iCE", 0x0B);
+    e.expect(26, 1, "iCE", 0x0B);
+    e.expect(29, 1, " Set");
     e.t.keys("M-n");
-    ASSERT_TRUE(wait_until([&] { return shown_at(e.t.cells(), 27, 1).glyph() == " "; }));
+    ASSERT_TRUE(wait_until([&] { return shown_at(e.t.cells(), 26, 1).glyph() == " "; }));
     e.expect(12, 1, "Color", 0x1F);
     e.expect(26, 1, "    ");
 }

@@ -109,7 +109,7 @@ void invariants()
     check(row_bytes(1, 12, 16) == "Color" && attr_at(12, 1) == (E.fg_color | E.bg_color << 4),
           "the colour sample is wrong");
     check(row_bytes(1, 20, 25) == (E.overwrite_flag ? "      " : "Insert"), "the mode field is wrong");
-    check(row_bytes(1, 27, 29) == (E.ice ? "iCE" : "   "), "the iCE mark is wrong");
+    check(row_bytes(1, 26, 29) == (E.ice ? "iCE " : "    "), "the iCE mark is wrong");
     std::string set = "Set " + std::to_string(E.current_set + 1) + " : ";
     check(row_bytes(1, 30, 29 + static_cast<int>(set.size())) == set, "the set line is wrong");
 }

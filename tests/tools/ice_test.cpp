@@ -73,18 +73,18 @@ TEST_F(IceTest, OffAgainTheDarkHalfAndGlobalColourTakesTheBrightOne)
     EXPECT_EQ(cell_at(6, 3), (Cell{'.', 0x07}));
 }
 
-// "iCE" in columns 27-29 while on, blanks while off; the rest of the status
-// line is as it always was.
+// "iCE" in columns 26-28 while on, a blank between it and the set line,
+// blanks while off; the rest of the status line is as it always was.
 TEST_F(IceTest, TheStatusLineSaysIce)
 {
     edit("");
     std::string off = row_bytes(1);
     EXPECT_EQ(row_bytes(1, 26, 29), "    ");
     edit("<A-n>");
-    EXPECT_EQ(row_bytes(1, 27, 29), "iCE");
-    for (int x = 27; x <= 29; x++) EXPECT_EQ(attr_at(x, 1), 0x0B) << x;
+    EXPECT_EQ(row_bytes(1, 26, 33), "iCE Set ");
+    for (int x = 26; x <= 28; x++) EXPECT_EQ(attr_at(x, 1), 0x0B) << x;
     std::string on = row_bytes(1);
-    EXPECT_EQ(on.substr(0, 26) + on.substr(29), off.substr(0, 26) + off.substr(29));
+    EXPECT_EQ(on.substr(0, 25) + on.substr(28), off.substr(0, 25) + off.substr(28));
     edit("<A-n><A-n>");
     EXPECT_EQ(row_bytes(1), off);
 }
