@@ -52,8 +52,11 @@ static std::string ask_new_name(char (&typed)[NAME_MAX_TYPED + 1])
     cursorto(1, bottom_row() - 2);
     cleartoeol();
     cprintf("Current File: %s", fitted_name(E.current_file, 65).c_str());
+    for (int y : {bottom_row() - 1, bottom_row()}) {  // the answer's row too: the drawing may show there
+        cursorto(1, y);
+        cleartoeol();
+    }
     cursorto(1, bottom_row() - 1);
-    cleartoeol();
     dialogcolours(Magenta);
     cprintf("Filename:\r\n:");
     dialogcolours(LightMagenta);

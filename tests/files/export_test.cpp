@@ -91,6 +91,19 @@ TEST_F(ExportDialog, QuestionsTextsAndColours)
     }
 }
 
+// The name is typed on a row of its own, whatever the drawing shows
+// under it: offered or not.
+TEST_F(ExportDialog, TheNamesRowIsCleared)
+{
+    put_file("full.vor", repeat(std::string(79, 'x') + "\r\n", 24));
+    for (const auto &[keys, args] : {std::pair{to(1, 25) + "zzzzz<A-e>ab", std::vector<std::string>{}},
+                                     std::pair{std::string("<A-e>nab"), std::vector<std::string>{"full.vor"}}}) {
+        SCOPED_TRACE(keys);
+        edit_frozen(keys, args);
+        EXPECT_EQ(row_bytes(25), ":ab" + std::string(77, ' '));
+    }
+}
+
 // Whichever way the dialog ends, the screen and the cursor are as before.
 TEST_F(ExportDialog, PutsTheScreenBack)
 {
