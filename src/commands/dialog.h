@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "screen/console.h"
 
@@ -19,9 +20,13 @@ void clearbottom();
 
 class CoveredScreen;
 
-// A message over the second-last row in light red, cut to fit it, held
-// until a key; then the screen and the cursor are as before.
+// A message over the second-last row in light red, held until a key; then
+// the screen and the cursor are as before. One longer than the row is cut
+// at the end of a word, "..." behind it.
 void holdnote(const std::string &text);
+// The same for one about the named file, "NAME: what", the name shortened
+// from the left to the room the words leave it.
+void holdnote(std::string_view name, std::string_view what);
 
 // Puts the screen a dialog covered back, and the cursor where it stood when
 // the command's key was pressed.

@@ -182,10 +182,10 @@ std::string pickfontfile(FontBundle &bundle)
     if (chosen < 0) return "";
     std::string path = paths[static_cast<size_t>(chosen)];
     if (Status s = read_font_file(path.c_str(), bundle); !s.ok()) {
-        holdnote(fitted_name(path, 30) + ": " + s.why);
+        holdnote(path, s.why);
         return "";
     }
-    if (!bundle.note.empty()) holdnote(fitted_name(path, 24) + ": " + bundle.note);
+    if (!bundle.note.empty()) holdnote(path, bundle.note);
     return path;
 }
 

@@ -43,12 +43,15 @@ static void newstatus()
     modecursor();
 }
 
+// The words of a note the formats make about a file ("NAME: words"), for
+// holdnote to put the name before as the row has room for it.
+static std::string_view notewords(std::string_view note) { return note.substr(2); }
+
 // What a load of a file cut at the row limit says; the readers stop at the
 // first row below it, so how many more there were is not known.
 static void cutnote(const std::string &name, ReadEnd end)
 {
-    constexpr int NOTE_ROOM = 79;
-    if (end == ReadEnd::Cut) holdnote(cut_note(fitted_name(name, NOTE_ROOM - static_cast<int>(cut_note("").size()))));
+    if (end == ReadEnd::Cut) holdnote(name, notewords(cut_note("")));
 }
 
 // Replaces the picture with a Vorel file as a load has always drawn it:
@@ -89,7 +92,7 @@ static bool refused(const std::string &name, const FileStream &file)
 {
     Status s = readable(file);
     if (s.ok()) return false;
-    holdnote(fitted_name(name, 40) + ": " + s.why);
+    holdnote(name, s.why);
     return true;
 }
 
@@ -97,7 +100,7 @@ static bool refused(const std::string &name, const FileStream &file)
 // colours the PC does not have to the nearest of its 16.
 static void loadnotes(const std::string &name, const Picture &pic)
 {
-    if (pic.approximated) holdnote(approximated_note(fitted_name(name, 40)));
+    if (pic.approximated) holdnote(name, notewords(approximated_note("")));
 }
 
 // Loads the named file onto the canvas, as ANSI art or as a Vorel drawing;
@@ -122,7 +125,7 @@ static Loaded loadnamed(const std::string &name)
         end = read_stream(file, format, pic);
         if (end == ReadEnd::Stopped) editor_abort();
         if (!file.refused.empty()) {  // the drawing stays as it was
-            holdnote(fitted_name(name, 24) + ": " + file.refused);
+            holdnote(name, file.refused);
             return Loaded::Refused;
         }
         left_out = pic.width - SCREEN_W;
@@ -132,10 +135,8 @@ static Loaded loadnamed(const std::string &name)
     E.file_cut = end == ReadEnd::Cut || left_out > 0;
     E.pic.sauce = file.sauce;
     cutnote(name, end);
-    if (!file.note.empty()) holdnote(file.note);
-    if (left_out > 0)
-        holdnote(fitted_name(name, 24) + ": " + std::to_string(left_out) +
-                 " columns right of column 80 left out (the file stays as it is)");
+    if (!file.note.empty()) holdnote(name, file.note);
+    if (left_out > 0) holdnote(name, std::to_string(left_out) + " columns right of column 80 left out (the file stays as it is)");
     loadnotes(name, E.pic);
     return Loaded::Yes;
 }

@@ -366,8 +366,7 @@ TEST_F(LoadBinary, TheFirst80ColumnsAndANote)
     EXPECT_EQ(row_bytes(2), first);
     put_file("big.xb", xbin_header(65535, 500, 16, 0));
     edit_frozen("", {"big.xb"});
-    EXPECT_EQ(row_bytes(24), std::string("big.xb: a picture of 65535 x 500 Cells is more than the 12 million Cells "
-                                         "that are read at most").substr(0, 79) + " ");
+    EXPECT_EQ(row_bytes(24, 1, 77), "big.xb: a picture of 65535 x 500 Cells is more than the 12 million Cells...  ");
 }
 
 }  // namespace

@@ -209,6 +209,24 @@ TEST_F(LoadDrawing, OnlyRegularFilesAreRead)
     }
 }
 
+// What a load says fits its row: a long name is shortened to the room the
+// words leave, words too long for the row end at a word with "...".
+TEST_F(LoadDrawing, ItsMessagesFitTheirRow)
+{
+    const std::string name = "a-name-as-long-as-the-names-of-art-in-a-pack-often-are.ans";
+    put_file(name, "\x1b[38;2;1;2;3mX");
+    put_file("odd.bin", std::string(7, 'x'));
+    const std::pair<std::string, std::string> cases[] = {
+        {name, "...s-of-art-in-a-pack-often-are.ans: colours approximated to the 16 VGA colours"},
+        {"odd.bin", "odd.bin: the BIN's last byte is half a Cell: left out; the BIN's last row..."},
+    };
+    for (const auto &[file, said] : cases) {
+        SCOPED_TRACE(file);
+        edit_frozen("", {file});
+        EXPECT_EQ(row_bytes(24), said + std::string(80 - said.size(), ' '));
+    }
+}
+
 // Told to stop while a file loads, the editor ends as when it waits for a
 // key, keeping the drawing as it was before the load.
 TEST_F(LoadDrawing, AStopWhileLoadingKeepsTheDrawingBefore)
