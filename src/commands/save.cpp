@@ -12,6 +12,7 @@
 #include "formats/formats.h"
 #include "formats/hostfs.h"
 #include "formats/losses.h"
+#include "formats/vorel.h"
 
 using namespace dialogcolour;
 
@@ -130,6 +131,15 @@ void report_failure()
     waitkey();
 }
 
+// Plain text chosen is the colours dropped on purpose: what else it loses is
+// counted on the picture in the colours it reads back in.
+static Picture uncoloured(Picture pic)
+{
+    for (PictureRow &row : pic.rows)
+        for (Cell &c : row) c.attr = VorelOptions{}.attr;
+    return pic;
+}
+
 // When the format cannot hold all of the picture: what it would lose and in
 // how many Cells, each kind on a row above the question, and whether to save
 // all the same (Esc and Enter say no). True when nothing is lost.
@@ -175,7 +185,7 @@ static void savedialog()
     Picture saved;
     saved.rows.assign(E.pic.rows.begin(), E.pic.rows.begin() + rows);
     saved.ice = E.ice;
-    if (!accept_losses(format, saved)) return;
+    if (!accept_losses(format, format.name == "txt" ? uncoloured(saved) : saved)) return;
     if (!write_picture(name.c_str(), format, saved).ok()) report_failure();
 }
 

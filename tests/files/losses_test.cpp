@@ -139,6 +139,17 @@ void paint_clean()
     cell_at(2, 2) = Cell{'i', 0x0F};
 }
 
+// "Hi" yellow on blue, a blank on red behind it, a blinking "!" and a
+// bright background: only the colours are lost as plain text.
+void paint_coloured()
+{
+    cell_at(1, 2) = Cell{'H', 0x1E};
+    cell_at(2, 2) = Cell{'i', 0x1E};
+    cell_at(3, 2) = Cell{' ', 0x40};
+    cell_at(1, 3) = Cell{'!', 0x8F};
+    cell_at(2, 3) = Cell{'#', 0xC0};
+}
+
 // Saves the two rows from the top as out.vor (or out.txt) in the format,
 // with the answer keys after the format's letter.
 std::string save_keys(char format, const std::string &answer)
@@ -165,6 +176,8 @@ TEST_F(Losses, TheSaveAsksWhatIsLostAndWritesOnlyOnYes)
         {"plain text: no", paint_lossy, 'I', "N", false},
         {"a clean drawing: nothing asked", paint_clean, 'V', "", true},
         {"a clean drawing as text: nothing asked", paint_clean, 'I', "", true},
+        // Plain text is chosen to drop the colours: they are not asked about.
+        {"a coloured drawing as text: nothing asked", paint_coloured, 'I', "", true},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
@@ -186,8 +199,8 @@ TEST_F(Losses, TheQuestionSaysWhatAndHowManyCells)
         {"<A-n>" + save_keys('V', ""),
          {{1, 21, "Saving as Vorel loses:", 0x05}, {5, 23, "bright backgrounds", 0x05}}},
         {save_keys('I', ""),
-         {{1, 21, "Saving as plain text loses:", 0x05},
-          {3, 23, "3 ", 0x0F}, {5, 23, "coloured Cells (plain text keeps no colours)", 0x05}}},
+         {{1, 22, "Saving as plain text loses:", 0x05},
+          {3, 23, "1 ", 0x0F}, {5, 23, "Cells in column 80, which the format has no room for", 0x05}}},
     };
     for (const auto &[keys, shown] : cases) {
         SCOPED_TRACE(keys);
