@@ -29,7 +29,8 @@ constexpr int64_t MOST_BITS_PER_SECOND = 1'000'000'000;
 // Writes the first bytes of data to fd as write(2) does, after the time the
 // line needs for them; returns how many were written. A signal during the
 // wait gives -1 with errno EINTR and writes nothing. The bytes go in small
-// pieces (a fiftieth of a second's worth), so that the output flows evenly.
+// pieces (a fiftieth of a second's worth), so that the output flows evenly,
+// each ending where an escape sequence and a UTF-8 character end.
 ssize_t paced_write(Pace &p, int fd, const char *data, size_t n);
 
 // The bits per second that the text gives ("2400"): a whole number from 1

@@ -7,6 +7,7 @@
 // is a file or a pipe ("vshow menu.vor > menu.ans", "vshow menu.vor | less -R").
 #include "viewer/stream.h"
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <chrono>
@@ -15,8 +16,10 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <iterator>
 #include <poll.h>
 #include <string>
+#include <string_view>
 #include <termios.h>
 #include <unistd.h>
 
@@ -48,10 +51,133 @@ struct alignas(8) Glyph {
 };
 std::array<Glyph, 256> glyphs;  // filled by stream_open
 
+// ------------------------------------------------------------- Ctrl-Z ---
+// Ctrl-Z finds the terminal in the drawing's colours: they go back to the
+// terminal's own before vshow stops, and come again when it goes on
+// (SIGCONT), where it stopped. A stop that comes while the buffer is being
+// written waits for the end of the glyph or colour code the written bytes
+// stop in.
+
+int sent = -1;                    // the colours the terminal is in after the buffers written whole
+volatile sig_atomic_t writing;    // the buffer is being written: a stop waits for a sound place
+volatile sig_atomic_t stop_due;   // ... and one is waiting
+
+SgrMode sgr_mode(bool ice) { return SgrMode{.truecolor = truecolor, .ice = ice}; }
+
+// write(2) to standard output until all is written or it fails; safe in a
+// signal handler.
+void write_out(const char *bytes, size_t n)
+{
+    while (n > 0) {
+        ssize_t w = write(STDOUT_FILENO, bytes, n);
+        if (w < 0 && errno == EINTR) continue;
+        if (w <= 0) return;
+        bytes += w;
+        n -= static_cast<size_t>(w);
+    }
+}
+
+void on_tstp(int);
+
+void catch_tstp()
+{
+    struct sigaction sa{};
+    sa.sa_handler = on_tstp;
+    sigemptyset(&sa.sa_mask);
+    sigaction(SIGTSTP, &sa, nullptr);
+}
+
+// Stops the program with the terminal in its own colours, the terminal
+// being in colours now (-1: its own), and puts them back when it goes on.
+// Safe in a signal handler.
+void stop_in(int colours)
+{
+    int saved = errno;
+    if (colours >= 0) write_out("\x1b[0m", 4);
+    std::signal(SIGTSTP, SIG_DFL);
+    sigset_t tstp;
+    sigemptyset(&tstp);
+    sigaddset(&tstp, SIGTSTP);
+    sigprocmask(SIG_UNBLOCK, &tstp, nullptr);
+    std::raise(SIGTSTP);  // stopped here until SIGCONT
+    catch_tstp();
+    char sgr[SGR_MAX];
+    if (colours >= 0) write_out(sgr, static_cast<size_t>(sgr_change(sgr, -1, static_cast<uint8_t>(colours), sgr_mode(con.ice))));
+    errno = saved;
+}
+
+// Between writes the terminal is in the colours sent; in the middle of one
+// the stop is left to the writing.
+void on_tstp(int)
+{
+    if (writing) stop_due = 1;
+    else stop_in(sent);
+}
+
+// The colours a colour code of the stream takes the terminal to from
+// `from`: the change that writes exactly these bytes (-1 for a reset, and
+// where none does).
+int code_colours(int from, std::string_view code)
+{
+    if (code == "\x1b[0m") return -1;
+    char sgr[SGR_MAX];
+    for (bool ice : {con.ice, !con.ice})
+        for (int a = 0; a < 256; a++)
+            if (std::string_view(sgr, static_cast<size_t>(sgr_change(sgr, from, static_cast<uint8_t>(a), sgr_mode(ice)))) == code) return a;
+    return -1;
+}
+
+// The bytes of the glyph (UTF-8) or colour code that starts at byte i of
+// the buffer.
+size_t token_length(size_t i)
+{
+    auto b = static_cast<uint8_t>(out[i]);
+    if (b == 0x1b) {
+        const void *m = std::memchr(out + i, 'm', used - i);
+        return m ? static_cast<size_t>(static_cast<const char *>(m) - (out + i)) + 1 : used - i;
+    }
+    return b >= 0xF0 ? 4 : b >= 0xE0 ? 3 : b >= 0xC0 ? 2 : 1;
+}
+
+// Where the writing may stop at or after byte p of the buffer without
+// cutting a glyph or a colour code in two, and the colours the terminal is
+// in there: every code before it read back.
+size_t sound_end(size_t p, int &colours)
+{
+    colours = sent;
+    size_t i = 0;
+    while (i < p) {
+        size_t n = token_length(i);
+        if (out[i] == '\x1b') colours = code_colours(colours, std::string_view(out + i, n));
+        i += n;
+    }
+    return std::min(i, used);
+}
+
+// A stop waited for while the first done bytes were written: the rest of a
+// glyph or a code they cut is written, then vshow stops there. Returns the
+// bytes written then.
+size_t stop_while_writing(size_t done)
+{
+    int colours;
+    size_t end = sound_end(done, colours);
+    write_out(out + done, end - done);
+    stop_due = 0;
+    stop_in(colours);
+    return end;
+}
+
+// ------------------------------------------------------------ the stream ---
+
 void flush()
 {
     size_t done = 0;
+    writing = 1;
     while (done < used && !broken) {
+        if (stop_due) {
+            done = stop_while_writing(done);
+            continue;
+        }
         // A write that waits (on a pipe, a terminal held with Ctrl-S, the
         // pace of --baud) gives way to a stop: the rest is dropped.
         ssize_t n = pace.bits_per_second && stop_signal() ? -1 : paced_write(pace, STDOUT_FILENO, out + done, used - done);
@@ -59,7 +185,13 @@ void flush()
         if (n <= 0) broken = true;
         else done += static_cast<size_t>(n);
     }
+    sent = shown;
     used = 0;
+    writing = 0;
+    if (stop_due) {  // it came as the writing ended
+        stop_due = 0;
+        stop_in(sent);
+    }
 }
 
 void put(const char *s, size_t n)
@@ -117,7 +249,7 @@ public:
         // vshow's messages stay plain, in the terminal's own colours; the
         // drawing gets only what changes from one colour code to the next.
         if (attr != now && drawing) {
-            to += sgr_change(to, now, attr, SgrMode{.truecolor = truecolor, .ice = con.ice});
+            to += sgr_change(to, now, attr, sgr_mode(con.ice));
             now = attr;
         }
     }
@@ -140,8 +272,8 @@ private:
 
 int tty_fd = -1;          // the terminal while its answer is awaited
 termios tty_saved;        // its modes before
-struct sigaction old_actions[4];
-constexpr int caught[4] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
+constexpr int caught[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGTSTP};
+struct sigaction old_actions[std::size(caught)];
 
 // A signal while echo is off: the terminal gets its modes back first.
 void give_back(int sig)
@@ -152,7 +284,7 @@ void give_back(int sig)
 
 void catch_signals(bool on)
 {
-    for (int i = 0; i < 4; i++) {
+    for (size_t i = 0; i < std::size(caught); i++) {
         if (on) {
             struct sigaction sa = {};
             sa.sa_handler = give_back;
@@ -234,6 +366,7 @@ void stream_open()
         con.x = col;
         con.y = row < SCREEN_H ? row : SCREEN_H;
     }
+    if (isatty(STDOUT_FILENO)) catch_tstp();
 }
 
 void stream_drawing_begins() { drawing = true; }
@@ -275,10 +408,7 @@ void term_note(const char *msg) { notes += std::string(msg) + "\n"; }
         ssize_t n = write(STDOUT_FILENO, "\x1b[0m", 4);
         (void)n;  // nothing more can be done if this fails too
     }
-    // A message on the terminal stands alone with the cursor behind it, as
-    // it always has; why goes to a standard error of its own (a file, a
-    // pipe). What is said after a drawing (that it was cut) goes out always.
-    if (!notes.empty() && (drawing || !(isatty(STDERR_FILENO) && isatty(STDOUT_FILENO)))) fputs(notes.c_str(), stderr);
+    fputs(notes.c_str(), stderr);
     die_if_stopped();
     std::exit(status);
 }

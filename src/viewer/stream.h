@@ -9,7 +9,9 @@
 // Starts the console in its start state (attribute 7) at the column where
 // the terminal's cursor stands, and streams every output event from then on.
 // SIGINT, SIGTERM and SIGHUP stop the reading; term_exit then puts the
-// terminal's colours back and vshow dies of the signal.
+// terminal's colours back and vshow dies of the signal. On a terminal,
+// SIGTSTP (Ctrl-Z) puts its colours back before vshow stops, and the
+// drawing's again when it goes on.
 void stream_open();
 
 // From here on the console's output is the drawing: its colours are sent.

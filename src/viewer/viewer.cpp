@@ -9,6 +9,8 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "formats/formats.h"
 #include "formats/vorel.h"
@@ -19,26 +21,27 @@ void (*vshow_drawing_begins)();
 void (*vshow_steps)(Echo e, const uint8_t *run, size_t n, uint8_t attr);
 void (*vshow_cells)(const Cell *cells, size_t n);
 
-// The message is the program's own, whatever the reason; the reason goes
-// to standard error.
+// Every message goes to standard error, a line each, so that standard
+// output holds the drawing alone ("vshow menu.ans > menu.txt").
+[[noreturn]] static void fail(const std::string &msg)
+{
+    term_note(msg.c_str());
+    term_exit(1);
+}
+
+// The program's own words for a file that cannot be opened, whatever the
+// reason, and the reason behind them; a directory is said to be one.
 [[noreturn]] static void cannot_open(const char *name, const Status &s)
 {
     // Interrupted while it waited for a pipe's writer: no message.
     if (term_stop_requested()) term_exit(1);
-    cprintf("File does not Exist!");
-    term_note(("vshow: " + std::string(name) + ": " + s.why).c_str());
-    term_exit(1);
+    struct stat st;
+    if (stat(name, &st) == 0 && S_ISDIR(st.st_mode)) fail("vshow: " + std::string(name) + ": " + s.why);
+    fail("File does not Exist! (" + std::string(name) + ": " + s.why + ")");
 }
 
-// A file of a kind that no format reads: said on the console, and why on
-// standard error as for a file that cannot be opened.
-[[noreturn]] static void cannot_read(const char *name, const Status &s)
-{
-    std::string msg = std::string(name) + ": " + s.why;
-    cprintf("%s\r\n", msg.c_str());
-    term_note(("vshow: " + msg).c_str());
-    term_exit(1);
-}
+// A file of a kind that no format reads.
+[[noreturn]] static void cannot_read(const char *name, const Status &s) { fail("vshow: " + std::string(name) + ": " + s.why); }
 
 // The drawing's steps played on the console, which the backend streams.
 static void replay(Echo e, const uint8_t *run, size_t n, uint8_t attr)
@@ -121,16 +124,20 @@ ReadEnd showvorel(PieceSource source)
 }
 
 static const char USAGE[] =
-    "usage: vshow [--wrap dos|late] [--baud N] FILE\n"
+    "usage: vshow [--wrap dos|late] [--baud N] [FILE | -]\n"
     "       vshow --help | --version\n";
 static const char HELP[] =
     "\n"
-    "Prints a Vorel drawing or ANSI art in colour from where the cursor stands.\n"
+    "Prints a Vorel drawing, ANSI art, a BBS screen in PCBoard, pipe or Ctrl-A\n"
+    "codes, an XBin or a BIN in colour from where the cursor stands, however\n"
+    "long. Without FILE, or with -, it reads standard input.\n"
     "  --wrap dos   a line end right behind a full row of art leaves an empty row\n"
     "  --wrap late  it does not (art made for xterm and the like); without the\n"
     "               option the file's own rows tell\n"
     "  --baud N     show it at N bits per second, as over a modem (10 bits a byte)\n"
-    "With COLORTERM=truecolor or 24bit the exact VGA colours are sent.\n";
+    "With COLORTERM=truecolor or 24bit the exact VGA colours are sent.\n"
+    "Ctrl-Z puts the terminal's colours back before vshow stops.\n"
+    "Exit status: 0 shown, 1 it cannot be shown, 2 a wrong call.\n";
 
 // The bits per second --baud gives; a wrong number is said and ends vshow.
 template <typename Answer>
@@ -158,8 +165,12 @@ VshowArgs vshow_args(int argc, char **argv)
         else if (arg.starts_with("--wrap=") && (wrap = wrap_named(arg.substr(7)))) a.wrap = *wrap;
         else if (arg == "--baud" || arg.starts_with("--baud=")) a.baud = baud_of(arg == "--baud" ? (++i < argc ? argv[i] : "") : argv[i] + 7, answer);
         else if (arg.starts_with("-") && arg.size() > 1) answer(2, USAGE, true);
-        else if (!a.file) a.file = argv[i];
+        else if (a.file) answer(2, "vshow: one file at a time, not also \"" + std::string(arg) + "\"\n" + USAGE, true);
+        else a.file = argv[i];
     }
+    // Without a name standard input is the drawing, unless it is the
+    // terminal, where nobody would type one.
+    if (!a.file && isatty(STDIN_FILENO)) answer(2, "Must specify a filename!\n" + std::string(USAGE), true);
     return a;
 }
 
@@ -171,18 +182,13 @@ int vshow_main(int argc, char **argv)
         else stdout_puts(args.answer.c_str());
         term_exit(args.answered);
     }
-    const char *name = args.file;
-    if (!name) {
-        stdout_puts("Must specify a filename!\n");
-        term_exit(1);
-    }
-    // A pipe or a device is read too ("vshow <(command)"), as far as the
-    // row limit.
+    const char *name = args.file && std::string_view(args.file) != "-" ? args.file : "-";
+    // A pipe or a device is read too ("vshow <(command)", "cat x | vshow").
     FileStream file;
     file.wrap = args.wrap;
     Showing showing;
     file.settled = {show_settled, &showing};
-    if (Status s = open_stream(name, file); !s.ok()) cannot_open(name, s);
+    if (Status s = open_stream(name == std::string_view("-") ? "/dev/stdin" : name, file); !s.ok()) cannot_open(name, s);
     if (Status s = readable(file); !s.ok()) cannot_read(name, s);
     const Format &format = format_for_load(name, file.piece, file.sauce ? &*file.sauce : nullptr);
     // A Vorel drawing is streamed as it is read; other art is laid out, and
@@ -197,5 +203,5 @@ int vshow_main(int argc, char **argv)
     if (!file.note.empty()) term_note((said + file.note).c_str());
     if (end == ReadEnd::Cut) term_note(("vshow: " + cut_note(name)).c_str());
     if (pic.approximated) term_note(("vshow: " + approximated_note(name)).c_str());
-    term_exit(1);
+    term_exit(0);
 }

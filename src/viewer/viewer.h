@@ -7,9 +7,11 @@
 
 #include "formats/vorel.h"
 
-// The command line: the file (the first argument that is no option) and
-// how art is laid out; or, for --help, --version and a mistake, what to
-// print, where, and the exit status (0, 0, 2).
+// The command line: the file (the argument that is no option; none or "-"
+// for standard input) and how art is laid out; or, for --help, --version
+// and a wrong call (an unknown option, a second file, no file with the
+// terminal as standard input), what to print, where, and the exit status
+// (0, 0, 2).
 struct VshowArgs {
     const char *file = nullptr;
     Wrap wrap = Wrap::Guess;
@@ -20,9 +22,10 @@ struct VshowArgs {
 };
 VshowArgs vshow_args(int argc, char **argv);
 
-// The program: the drawing named by the first argument, from where the
-// cursor stands. Ends through term_exit, with status 1 in every case but
-// --help, --version (0) and a mistake in the options (2).
+// The program: the drawing named by the argument (or standard input), from
+// where the cursor stands. Ends through term_exit: status 0 once it is
+// shown (and for --help and --version), 1 when it cannot be, 2 for a wrong
+// call. Messages go to standard error.
 int vshow_main(int argc, char **argv);
 
 // A Vorel file shown through the console from the cursor, in the current

@@ -2,6 +2,7 @@
 // colours, and how it leaves the terminal for the shell.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <string>
 
@@ -19,43 +20,50 @@ const std::string EXAMPLE = "{B2{FFHi{FD!{B1{F8\r\n      \r\n";
 
 using VshowE2E = TmuxTest;
 
-TEST_F(VshowE2E, WithoutANameSaysSoOnStandardOutput)
+const std::string USAGE = "usage: vshow [--wrap dos|late] [--baud N] [FILE | -]\n       vshow --help | --version\n";
+
+// Every message goes to standard error, a line of its own, standard output
+// keeping the drawing alone; the status says how it went: 0 shown, 1 not,
+// 2 a wrong call.
+TEST_F(VshowE2E, MessagesOnStandardErrorAndTheStatus)
 {
-    EXPECT_EQ(shell(VSHOW + "; echo \" $?\""), "Must specify a filename!\r\n 1\n");
+    TempDir d;
+    std::string f = d.put("ex.vor", "x"), empty = d.put("e.vor", "");
+    const std::pair<std::string, std::string> cases[] = {
+        {d.path + "/none.vor", "File does not Exist! (" + d.path + "/none.vor: No such file or directory)\n=1\n"},
+        {d.path, "vshow: " + d.path + ": Is a directory\n=1\n"},
+        {f + " " + f, "vshow: one file at a time, not also \"" + f + "\"\n" + USAGE + "=2\n"},
+        {"--bogus " + f, USAGE + "=2\n"},
+        {empty, "=0\n"},
+        {f, "=0\n"},
+    };
+    for (const auto &[args, said] : cases) {
+        SCOPED_TRACE(args);
+        EXPECT_EQ(shell(VSHOW + " " + args + " 2>&1 >/dev/null; echo \"=$?\""), said);
+        if (said != "=0\n") {
+            EXPECT_EQ(shell(VSHOW + " " + args + " 2>/dev/null"), "");
+        }
+    }
+    // On the terminal the message ends its line: the shell goes on below.
+    TmuxSession t("cd " + d.path + " && " + VSHOW + " none.vor; printf '<prompt>'");
+    ASSERT_TRUE(t.wait_for("<prompt>"));
+    EXPECT_TRUE(t.screen().starts_with("File does not Exist! (none.vor: No such file or directory)\n<prompt>")) << t.screen();
+}
+
+// Without a name standard input is read, unless it is the terminal; "-"
+// names it.
+TEST_F(VshowE2E, StandardInput)
+{
+    TempDir d;
+    std::string f = d.put("ex.vor", "{B2{FFHi\r\n");
+    const std::string shown = "\x1b[0;93;44mHi\x1b[0m\r\n";
+    EXPECT_EQ(shell("cat " + f + " | " + VSHOW + " | cat"), shown);
+    EXPECT_EQ(shell(VSHOW + " - < " + f + " | cat"), shown);
+    EXPECT_EQ(shell("cat " + f + " | " + VSHOW + " --wrap dos - | cat"), shown);
     TmuxSession t(VSHOW);
     EXPECT_TRUE(t.wait_for("Must specify a filename!"));
-    EXPECT_EQ(t.wait_exit(), 1);
-}
-
-TEST_F(VshowE2E, AFileThatCannotBeOpened)
-{
-    TempDir d;
-    for (const std::string &name : {d.path + "/none.vor", d.path}) {
-        TmuxSession t(VSHOW + " '" + name + "'");
-        EXPECT_TRUE(t.wait_for("File does not Exist!"));
-        EXPECT_EQ(t.cursor_x(), 21);  // behind the "!", no line end
-        EXPECT_EQ(t.cursor_y(), 1);
-        EXPECT_EQ(t.wait_exit(), 1);
-    }
-}
-
-// The reason goes to a standard error that is not the terminal.
-TEST_F(VshowE2E, TheReasonOnStandardError)
-{
-    TempDir d;
-    EXPECT_EQ(shell(VSHOW + " " + d.path + "/none.vor 2>&1 >/dev/null"), "vshow: " + d.path + "/none.vor: No such file or directory\n");
-    EXPECT_EQ(shell(VSHOW + " " + d.path + " 2>&1 >/dev/null"), "vshow: " + d.path + ": Is a directory\n");
-}
-
-TEST_F(VshowE2E, TwoNamesAndAnEmptyFile)
-{
-    TempDir d;
-    std::string one = d.put("one.vor", "first\r\n"), two = d.put("two.vor", "second\r\n"), empty = d.put("e.vor", "");
-    TmuxSession t(VSHOW + " " + one + " " + two);
-    EXPECT_TRUE(t.wait_for("first"));
-    EXPECT_EQ(t.wait_exit(), 1);
-    EXPECT_EQ(t.screen().find("second"), std::string::npos);
-    EXPECT_EQ(shell(VSHOW + " " + empty + "; echo \" $?\""), " 1\n");
+    EXPECT_EQ(t.wait_exit(), 2);
+    EXPECT_NE(t.screen().find(USAGE.substr(0, 20)), std::string::npos);
 }
 
 // ----------------------------------------------------- the drawing shown ---
@@ -153,13 +161,12 @@ TEST_F(VshowE2E, TwentyFourLinesFromTheTop)
 TEST_F(VshowE2E, HelpVersionAndMistakes)
 {
     std::string help = shell(VSHOW + " --help 2>/dev/null; echo \"=$?\"");
-    EXPECT_TRUE(help.starts_with("usage: vshow [--wrap dos|late] [--baud N] FILE\n")) << help;
+    EXPECT_TRUE(help.starts_with(USAGE)) << help;
     EXPECT_TRUE(help.ends_with("\n=0\n")) << help;
     EXPECT_EQ(shell(VSHOW + " --version 2>/dev/null; echo \"=$?\""), "vshow (VorelSketch) 1.02\n=0\n");
-    const std::string usage = "usage: vshow [--wrap dos|late] [--baud N] FILE\n       vshow --help | --version\n";
     for (const char *args : {"--bogus", "-x file.vor", "--wrap diagonal file.vor"}) {
         SCOPED_TRACE(args);
-        EXPECT_EQ(shell(VSHOW + " " + args + " 2>&1 >/dev/null; echo \"=$?\""), usage + "=2\n");
+        EXPECT_EQ(shell(VSHOW + " " + args + " 2>&1 >/dev/null; echo \"=$?\""), USAGE + "=2\n");
         EXPECT_EQ(shell(VSHOW + " " + args + " 2>/dev/null"), "");
     }
     TmuxSession t(VSHOW + " --version");
@@ -182,7 +189,7 @@ TEST_F(VshowE2E, UnreadableKindsAreRefused)
     };
     for (const auto &file : files) {
         std::string f = d.put(file.name, file.bytes);
-        EXPECT_EQ(shell(VSHOW + " " + f + " 2>/dev/null; echo \"=$?\""), f + ": " + file.why + "\r\n=1\n");
+        EXPECT_EQ(shell(VSHOW + " " + f + " 2>/dev/null; echo \"=$?\""), "=1\n");
         EXPECT_EQ(shell(VSHOW + " " + f + " 2>&1 >/dev/null"), "vshow: " + f + ": " + file.why + "\n");
     }
 }
@@ -316,6 +323,42 @@ TEST_F(VshowE2E, CtrlCStopsASlowDrawing)
     ASSERT_EQ(shown_at(pane, x + 1, y).glyph(), "1");
     EXPECT_EQ(shown_at(pane, x, y).attr(), 0x07);  // "=130" in the shell's own colours
     EXPECT_EQ(shown_at(pane, 1, y + 1).attr(), 0x07);
+}
+
+// Ctrl-Z in the middle of a slow drawing: the shell's "Stopped" in its own
+// colours, and after fg the drawing goes on in its colours where it
+// stopped, to its end; no code is cut by what the terminal echoes.
+TEST_F(VshowE2E, CtrlZPutsTheColoursBackAndFgGoesOn)
+{
+    TempDir d;
+    std::string rows;
+    for (int i = 0; i < 12; i++) rows += "|15|17" + std::string(60, 'x') + "|07|16\r\n";
+    d.put("slow.msg", rows);
+    TmuxSession t("cd " + d.path + " && PS1='<sh>' bash --norc --noprofile -i");
+    ASSERT_TRUE(t.wait_for("<sh>"));
+    t.type(VSHOW + " --baud 2400 slow.msg");
+    t.keys("Enter");
+    ASSERT_TRUE(t.wait_for("xxxxx"));
+    t.keys("C-z");
+    ASSERT_TRUE(t.wait_for("Stopped"));
+    t.type("fg; printf '<%s>' end");  // "<end>" only once it has run
+    t.keys("Enter");
+    ASSERT_TRUE(t.wait_for("<end>", 10000));
+    auto pane = t.cells();
+    std::string s = t.screen();
+    SCOPED_TRACE(s);
+    auto row_of = [&](const std::string &text) { return static_cast<int>(std::count(s.begin(), s.begin() + static_cast<long>(s.find(text)), '\n')) + 1; };
+    EXPECT_EQ(shown_at(pane, 5, row_of("Stopped")).attr(), 0x07);
+    EXPECT_EQ(shown_at(pane, 1, row_of("<end>")).attr(), 0x07);
+    int xs = 0;
+    for (int y = 1; y <= 25; y++)
+        for (int x = 1; x <= 80; x++)
+            if (shown_at(pane, x, y).glyph() == "x") {
+                xs++;
+                EXPECT_EQ(shown_at(pane, x, y).attr(), 0x1F) << x << "," << y;
+            }
+    EXPECT_EQ(xs, 12 * 60);
+    EXPECT_EQ(s.find("0m"), std::string::npos);
 }
 
 // ------------------------------------------------------- pipes and signals ---

@@ -18,6 +18,7 @@ bool interrupt_next;
 struct Sent {
     int64_t at;
     size_t n;
+    std::string bytes;
 };
 std::vector<Sent> sent;
 
@@ -29,9 +30,9 @@ bool sleep_until(int64_t ns)
     fake_now = std::max(fake_now, ns);
     return true;
 }
-ssize_t record(int, const void *, size_t n)
+ssize_t record(int, const void *bytes, size_t n)
 {
-    sent.push_back({fake_now, n});
+    sent.push_back({fake_now, n, std::string(static_cast<const char *>(bytes), n)});
     return static_cast<ssize_t>(n);
 }
 
@@ -43,16 +44,16 @@ Pace fake(int64_t bps)
     return Pace{bps, -1, now, sleep_until, record};
 }
 
-// Writes all of n bytes as the stream's flush does.
-void write_all(Pace &p, size_t n)
+// Writes all of the bytes as the stream's flush does.
+void write_all(Pace &p, const std::string &bytes)
 {
-    std::string bytes(n, 'x');
-    for (size_t done = 0; done < n;) {
-        ssize_t w = paced_write(p, 1, bytes.data() + done, n - done);
+    for (size_t done = 0; done < bytes.size();) {
+        ssize_t w = paced_write(p, 1, bytes.data() + done, bytes.size() - done);
         ASSERT_GT(w, 0);
         done += static_cast<size_t>(w);
     }
 }
+void write_all(Pace &p, size_t n) { write_all(p, std::string(n, 'x')); }
 
 TEST(Pace, NeverFasterThanTheLineAndNotMuchSlower)
 {
@@ -95,6 +96,23 @@ TEST(Pace, ASignalEndsTheWaitWithNothingWritten)
     EXPECT_EQ(paced_write(p, 1, "abc", 3), -1);
     EXPECT_EQ(errno, EINTR);
     EXPECT_TRUE(sent.empty());
+}
+
+// A piece never ends inside a colour code or a glyph's UTF-8, where what
+// the terminal echoes meanwhile (^Z) would break it; it grows to their end.
+TEST(Pace, PiecesEndWhereCodesAndGlyphsEnd)
+{
+    Pace p = fake(1500);  // pieces of 3 bytes
+    std::string stream;
+    for (int i = 0; i < 40; i++) stream += "\x1b[0;3" + std::to_string(i % 8) + ";44m\u2591\u2588x";
+    write_all(p, stream);
+    std::string again;
+    for (const Sent &s : sent) {
+        again += s.bytes;
+        EXPECT_TRUE(again.ends_with("m") || again.ends_with("x") || again.ends_with("\u2591") || again.ends_with("\u2588"))
+            << s.bytes;
+    }
+    EXPECT_EQ(again, stream);
 }
 
 TEST(Pace, UnpacedWritesAtOnce)

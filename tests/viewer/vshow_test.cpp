@@ -2,6 +2,8 @@
 // terminal is checked end to end (tests/e2e/vshow_test.cpp).
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include "../files/filetest.h"
 #include "formats/ansi.h"
 #include "viewer/viewer.h"
@@ -20,44 +22,58 @@ int vshow_at(int x, int y, const std::vector<std::string> &args)
     return script_run(vshow_main, args);
 }
 
-TEST_F(Vshow, WithoutANameSaysSo)
+// Without a name, standard input that is no terminal is the drawing.
+TEST_F(Vshow, WithoutANameStandardInput)
 {
-    EXPECT_EQ(vshow_at(5, 3, {}), 1);
-    EXPECT_EQ(row_bytes(3, 5, 28), "Must specify a filename!");
-    EXPECT_EQ(attr_at(5, 3), 7);
-    EXPECT_EQ(con.x, 1);
-    EXPECT_EQ(con.y, 4);
+    int fds[2];
+    ASSERT_EQ(pipe(fds), 0);
+    ASSERT_EQ(write(fds[1], "{B2{FFpiped", 11), 11);
+    close(fds[1]);
+    int saved = dup(STDIN_FILENO);
+    dup2(fds[0], STDIN_FILENO);
+    close(fds[0]);
+    int status = vshow_at(5, 3, {});
+    dup2(saved, STDIN_FILENO);
+    close(saved);
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(row_bytes(3, 5, 10), "piped ");
+    EXPECT_EQ(run_attr(3, 5, 9), 0x1E);
 }
 
+// What cannot be shown is said on standard error, status 1, the screen
+// untouched.
 TEST_F(Vshow, AFileThatCannotBeOpened)
 {
     mkdir("adir", 0755);
+    mkdir("dir.ans", 0755);
     const std::pair<const char *, const char *> cases[] = {
-        {"none.vor", "No such file or directory"}, {"adir", "Is a directory"}, {"", "No such file or directory"}};
-    for (auto [name, why] : cases) {
+        {"none.vor", "File does not Exist! (none.vor: No such file or directory)\n"},
+        {"", "File does not Exist! (: No such file or directory)\n"},
+        {"adir", "vshow: adir: Is a directory\n"},
+        {"dir.ans", "vshow: dir.ans: Is a directory\n"},
+    };
+    for (auto [name, said] : cases) {
         SCOPED_TRACE(name);
-        EXPECT_EQ(vshow_at(1, 1, {name}), 1);
-        EXPECT_EQ(script_notes(), "vshow: " + std::string(name) + ": " + why + "\n");
-        EXPECT_EQ(row_bytes(1, 1, 21), "File does not Exist! ");
-        EXPECT_EQ(run_attr(1, 1, 20), 7);  // the colours the console starts with
-        EXPECT_EQ(con.x, 21);
-        EXPECT_EQ(con.y, 1);
+        EXPECT_EQ(vshow_at(4, 2, {name}), 1);
+        EXPECT_EQ(script_notes(), said);
+        EXPECT_EQ(row_bytes(2, 1, 2), "b ");
+        EXPECT_EQ(con.x, 4);
+        EXPECT_EQ(con.y, 2);
     }
 }
 
-TEST_F(Vshow, ShowsTheFirstFileOnly)
+TEST_F(Vshow, TwoFilesAreAWrongCall)
 {
     put_file("one.vor", "{B2{FFone");
     put_file("two.vor", "two");
-    EXPECT_EQ(vshow_at(1, 1, {"one.vor", "two.vor"}), 1);
-    EXPECT_EQ(row_bytes(1, 1, 4), "one ");
-    EXPECT_EQ(run_attr(1, 1, 3), 0x1E);
+    EXPECT_EQ(vshow_at(1, 1, {"one.vor", "two.vor"}), 2);
+    EXPECT_EQ(row_bytes(1, 1, 4), "a   ");
 }
 
 TEST_F(Vshow, AnEmptyFileChangesNothing)
 {
     put_file("empty.vor", "");
-    EXPECT_EQ(vshow_at(7, 9, {"empty.vor"}), 1);
+    EXPECT_EQ(vshow_at(7, 9, {"empty.vor"}), 0);
     EXPECT_EQ(con.x, 7);
     EXPECT_EQ(con.y, 9);
     for (int r = 1; r <= SCREEN_H; r++) EXPECT_EQ(row_bytes(r, 1, 2), std::string(1, static_cast<char>('a' + r - 1)) + " ");
@@ -157,9 +173,6 @@ TEST_F(Vshow, AnsiByNameOrByRecord)
     put_file("missing-record.ans.vor", "{B2x");
     vshow_at(1, 1, {"missing-record.ans.vor"});
     EXPECT_EQ(cell_at(1, 1), (Cell{'x', 0x1F}));
-    mkdir("dir.ans", 0755);
-    vshow_at(1, 1, {"dir.ans"});
-    EXPECT_EQ(row_bytes(1, 1, 20), "File does not Exist!");
 }
 
 }  // namespace
