@@ -164,6 +164,15 @@ struct ByteSet {
 constexpr ByteSet<8, 9, 10, 13, 26, 27> CONTROLS;
 bool is_control(uint8_t c) { return CONTROLS(c); }
 
+// What follows an ESC to start a string that terminals skip whole: OSC
+// (a window's title, a hyperlink), DCS, APC, PM and SOS; and what ends one:
+// a BEL, or an ESC (the ST "ESC \\", or whatever else it starts) or a
+// Ctrl-Z, which are then read as what they are. One that never ends ends
+// after STRING_MOST bytes, and what follows is read as it stands.
+constexpr ByteSet<']', 'P', '_', '^', 'X'> STRING_STARTS;
+constexpr ByteSet<7, 26, 27> STRING_ENDS;
+constexpr int STRING_MOST = 4096;
+
 // ------------------------------------------------ colours beyond 16 ---
 
 uint32_t rgb(int r, int g, int b)
@@ -366,7 +375,7 @@ size_t known_slot(const std::array<uint64_t, 2> &key, size_t len, char final)
 
 // The reader takes a file in pieces, so that a sequence may be cut by a
 // piece's end: where it stands is kept between them.
-enum class In : uint8_t { Text, Escape, Csi };
+enum class In : uint8_t { Text, Escape, Csi, String };
 
 // What ends a row that reached column 80, while the layout is guessed: a
 // line end (the file was made for a terminal that wraps late), or anything
@@ -393,6 +402,7 @@ struct Reader {
     int index = -1;              // ... of its parameter being read; MAX_PARAMS for those beyond
     bool in_number = false, ignored = false;
     uint8_t separator = 0;       // ... the last separator (';' or ':') met
+    int string_left = 0;         // bytes the string being skipped may still take
     bool done = false;           // Ctrl-Z met, or the row limit
     ReadEnd end = ReadEnd::Whole;
     std::array<KnownSequence, 512> known;  // plain sequences met (known_slot)
@@ -527,6 +537,7 @@ struct Reader {
     void control(uint8_t c);
     void escape(uint8_t c);
     size_t sequence_at(std::string_view s, size_t i);
+    size_t string(std::string_view s, size_t i);
     void learn(KnownSequence &k);
     size_t csi(std::string_view s, size_t i);
     size_t feed(std::string_view s);
@@ -663,6 +674,21 @@ size_t Reader::csi(std::string_view s, size_t i)
     return keep(i);
 }
 
+// The bytes of a string sequence from s[i] on, up to what ends it (a BEL
+// is taken with it) or its most; returns where the reading goes on.
+size_t Reader::string(std::string_view s, size_t i)
+{
+    size_t end = std::min(s.size(), i + static_cast<size_t>(string_left)), at = i;
+    while (at < end && !STRING_ENDS(static_cast<uint8_t>(s[at]))) at++;
+    string_left -= static_cast<int>(at - i);
+    if (at < end) {
+        in = In::Text;
+        return s[at] == 7 ? at + 1 : at;
+    }
+    if (string_left == 0) in = In::Text;
+    return at;
+}
+
 // A CSI sequence that starts at s[i]: a plain one met before at once,
 // anything else byte by byte (a plain one then learnt); returns where the
 // reading goes on.
@@ -729,8 +755,13 @@ size_t Reader::feed(std::string_view s)
             i = csi(s, i);
         } else if (in == In::Escape) {
             // A lone ESC is dropped; what follows it is read as it stands.
+            // A string is skipped, and the ST that ends one taken.
             in = In::Text;
             if (c == '7' || c == '8' || c == '[') escape(c), i++;
+            else if (STRING_STARTS(c)) in = In::String, string_left = STRING_MOST, i++;
+            else if (c == '\\') i++;
+        } else if (in == In::String) {
+            i = string(s, i);
         } else if (!is_control(c)) {
             // Most of a file is runs of glyphs (up to the row's end in one
             // step), each followed by a sequence: taken in turn here, so

@@ -73,7 +73,9 @@ constexpr size_t GOES_BACK_CONTEXT = 64;
 // MAX_PICTURE_ROWS rows is left out; end, when given, says whether it was
 // (Cut).
 //
-// Besides ANSI.SYS's codes it reads what today's terminals are sent: SGR
+// Besides ANSI.SYS's codes it reads what today's terminals are sent: string
+// sequences (OSC, DCS, APC, PM, SOS: a window's title, a hyperlink) are
+// skipped whole, one that never ends at 4096 bytes; SGR
 // 22, 39, 49, 90-97 and 100-107, and colours by number (38;5;n, 48;5;n)
 // and by RGB (38;2;r;g;b, 48;2;r;g;b, and the colon forms), each taken as
 // the nearest of the 16 VGA colours (pic.approximated when one was not

@@ -200,6 +200,17 @@ TEST(AnsiReader, EachSequence)
         {"many parameters", "\x1b[1;1;1;1;1;1;1;1;1;1;1;1;1;1;1;1;1;1;1;1;44mX", 1, {{1, 1, 'X', 0x0F}}},  // beyond 16 dropped
         {"huge numbers", "\x1b[99999999999999999;99999999999999999HX\x1b[1;1H\x1b[99999999999AY", 9999,
          {{80, 9999, 'X', 7}, {1, 1, 'Y', 7}}},
+        // strings, skipped whole as terminals skip them
+        {"an OSC title ended by BEL", "A\x1b]0;My title\x07" "B", 1, {{1, 1, 'A', 7}, {2, 1, 'B', 7}, {3, 1, ' ', 7}}},
+        {"a hyperlink ended by ST", "\x1b]8;;http://x.org/\x1b\\link\x1b]8;;\x1b\\!", 1, {{1, 1, 'l', 7}, {5, 1, '!', 7}}},
+        {"DCS, APC, PM and SOS", "\x1bPq#0~~\x1b\\A\x1b_app\x1b\\B\x1b^pm\x07" "C\x1bXsos\x1b\\D", 1,
+         {{1, 1, 'A', 7}, {2, 1, 'B', 7}, {3, 1, 'C', 7}, {4, 1, 'D', 7}}},
+        {"an ESC in a string ends it and starts its own", "\x1b]2;t\x1b[31mR", 1, {{1, 1, 'R', 4}}},
+        {"a line end in a string is skipped", "\x1b]2;a\r\nb\x07X", 1, {{1, 1, 'X', 7}}},
+        {"Ctrl-Z in a string ends the data", "\x1b]2;a\x1a" "bc", 0, {}},
+        {"an ST alone is dropped", "A\x1b\\B", 1, {{2, 1, 'B', 7}}},
+        {"a string that never ends ends at 4096 bytes", "\x1b]" + std::string(4096, 'x') + "yz", 1,
+         {{1, 1, 'y', 7}, {2, 1, 'z', 7}}},
         // SAUCE
         {"SAUCE hidden", sauce_with_comments("Hi", 0, 0), 1, {{3, 1, ' ', 7}}},
         {"SAUCE with comments hidden", sauce_with_comments("Hi", 2, 0), 1, {{3, 1, ' ', 7}}},
@@ -324,6 +335,8 @@ TEST(AnsiReader, SequencesMetAgainDoAsRead)
         // A move after a full row weighs the layout while it is guessed.
         a80 + "\x1b[3C\r\n" + a80 + "\x1b[3Cx\r\n" + a80 + "\r\ny" + a80 + "\x1b[3Cz",
         "\x1b[1;3;4;5;6;7;8;9;1;2;3mA\x1b[1;3;4;5;6;7;8;9;1;2;3mB\x1b[1;2;3;4;5;6;7;8;9;1;2;3mC",
+        // Strings cut anywhere by the pieces.
+        "A\x1b]0;title\x07" "B\x1b]8;;url\x1b\\C\x1bPdcs\x1b[1mD\x1b]" + std::string(5000, 'x'),
     };
     for (const std::string &c : cases) {
         SCOPED_TRACE(c);
@@ -337,6 +350,17 @@ TEST(AnsiReader, SequencesMetAgainDoAsRead)
             EXPECT_EQ(read.approximated, looked_up.approximated);
         }
     }
+}
+
+// A string shown as glyphs would overfill the full rows of late-wrapping
+// art and make it look like DOS's, an empty row after each.
+TEST(AnsiReader, StringsLeaveTheWrapGuessAlone)
+{
+    std::string art;
+    for (int row = 0; row < 3; row++) art += "\x1b]8;;http://art.example/\x1b\\" + std::string(80, 'a') + "\x1b]8;;\x1b\\\r\n";
+    Picture p = readansi(art);
+    EXPECT_EQ(p.height(), 3);
+    EXPECT_EQ(used_width(p.rows[2]), 80);
 }
 
 TEST(AnsiReader, SauceWithCommentsGivesItsFields)
