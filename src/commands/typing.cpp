@@ -2,6 +2,7 @@
 // Backspace, Enter, Tab and Esc.
 #include "commands/loop.h"
 #include "commands/meta.h"
+#include "commands/tools.h"
 #include "editor/drawing.h"
 #include "editor/undo.h"
 #include "screen/console.h"
@@ -86,6 +87,7 @@ void typechar(int c)
 
 void runkey(const KeyEvent &k)
 {
+    if (toolkey(k)) return;
     if (k.code < KEY_EXTENDED)
         typekey(k.code);
     else
