@@ -16,6 +16,8 @@
 #include "screen/cp437.h"
 #include "screen/palette.h"
 
+using namespace std::string_literals;
+
 namespace {
 
 using DrawTools = EditorTest;
@@ -267,4 +269,309 @@ TEST_F(DrawTools, ACommandKeyLiftsThePenAndEndsTheStroke)
     EXPECT_EQ(history_undoable(), 1u);
     EXPECT_EQ(row_bytes(2, 1, 5), "\xDB\xDB\xDB\xDB ");
     EXPECT_EQ(attr_at(4, 2), 0x0E);
+}
+
+// ----------------------------------------------------------------- mouse ---
+
+namespace {
+
+// The picture's Cells that are not blank.
+std::set<std::pair<int, int>> marked(int rows)
+{
+    std::set<std::pair<int, int>> out;
+    for (int y = 1; y <= rows; y++)
+        for (int x = 1; x <= SCREEN_W; x++)
+            if (cell(x, y).ch != ' ') out.insert({x, y});
+    return out;
+}
+
+std::set<std::pair<int, int>> cells_of(const std::vector<Point> &points)
+{
+    std::set<std::pair<int, int>> out;
+    for (Point p : points) out.insert({p.x, p.y});
+    return out;
+}
+
+}  // namespace
+
+// The reports of a drag are joined by lines: no gaps however far apart they
+// come. Screen row 2 is the picture's row 1.
+TEST_F(DrawTools, ADragPaintsAlongItsPathWithoutGaps)
+{
+    edit("<A-d>p<Click 5,5><Drag 20,9><Drag 20,3><Release 30,3>");
+    std::vector<Point> path = line_points({5, 4}, {20, 8});
+    for (Point p : line_points({20, 8}, {20, 2})) path.push_back(p);
+    for (Point p : line_points({20, 2}, {30, 2})) path.push_back(p);
+    EXPECT_EQ(marked(24), cells_of(path));
+    EXPECT_EQ(history_undoable(), 1u);
+    expect_cursor(30, 3);
+}
+
+// The right button paints the pen's glyph in the background colour, sets
+// the background in both places, steps shades back; shapes and fill take
+// no right button.
+TEST_F(DrawTools, TheRightButtonErasesAndShadesBack)
+{
+    const std::string bar = "<A-d>l " + step(5, 0) + " ";
+    edit(bar + "<C-Right><A-d>p<RClick 2,2><Drag 3,2><Release 3,2>");
+    EXPECT_EQ(row_bytes(2, 1, 4), "\xDB\xDB\xDB\xDB");
+    EXPECT_EQ(attr_at(2, 2), 0x11);
+    EXPECT_EQ(attr_at(3, 2), 0x11);
+    EXPECT_EQ(attr_at(4, 2), 0x0F);
+    edit(bar + "<C-Right><A-d>c<RClick 2,2>");
+    EXPECT_EQ(attr_at(2, 2), 0x11);
+    edit(bar + "<A-d>s<RClick 2,2><RClick 2,2><RClick 2,2><Drag 3,2>");
+    EXPECT_EQ(row_bytes(2, 1, 4), "\xDB\xB0\xB2\xDB");
+    edit(bar + "<A-d>s<RClick 10,2>");  // a blank stays blank
+    EXPECT_EQ(row_bytes(2, 10, 10), " ");
+    for (const char *tool : {"l", "r", "b", "e", "o", "f"}) {
+        edit(bar + "<A-d>" + tool + "<RClick 2,5><Drag 8,9><Release 8,9>");
+        EXPECT_EQ(history_undoable(), 1u) << tool;
+    }
+}
+
+// While a shape is dragged, the view shows it and the picture does not
+// have it; the release draws it. With keys the same after the first Space.
+TEST_F(DrawTools, AShapeShowsOnTheViewUntilItIsDrawn)
+{
+    const std::string frame = "┌──────┐";
+    for (const std::string &keys : {"<A-d>r<Click 3,3><Drag 10,6>"s, "<A-d>r" + to(3, 3) + " " + step(7, 3)}) {
+        SCOPED_TRACE(keys);
+        edit_frozen(keys);
+        EXPECT_EQ(row_text(3, 3, 10), frame);
+        EXPECT_EQ(row_text(6, 3, 10), "└──────┘");
+        EXPECT_EQ(marked(24).size(), 0u);
+        EXPECT_EQ(history_undoable(), 0u);
+        edit(keys + (keys.find("Click") != std::string::npos ? "<Release 10,6>" : " "));
+        EXPECT_EQ(marked(24).size(), 2u * 8 + 2 * 2);
+        EXPECT_EQ(row_text(3, 3, 10), frame);
+        edit_frozen(keys + "<Esc>");  // dropped
+        EXPECT_EQ(row_text(3, 3, 10), "        ");
+    }
+}
+
+// A drag past the view's top or bottom scrolls it a row, as marking a
+// block does, and the stroke goes on without a gap.
+TEST_F(DrawTools, DraggingPastTheViewScrollsIt)
+{
+    const std::string tall = "<A-h>100<Enter><C-End>";
+    edit(tall + "<A-d>p<Click 5,4><Drag 5,1><Drag 6,1><Drag 7,1>");
+    EXPECT_EQ(E.view_top, 74);
+    expect_cursor(7, 2);
+    EXPECT_EQ(marked(100), cells_of({{5, 79}, {5, 78}, {5, 77}, {5, 76}, {6, 75}, {7, 74}}));
+    edit("<A-d>p<Click 5,20><Drag 5,40>");  // a terminal taller than the screen: rows below it
+    EXPECT_EQ(E.view_top, 1);                // the picture is no taller than the view
+    // Each report below it scrolls a row, the release too.
+    edit(tall + "<C-Home><A-d>l<Click 5,20><Drag 5,30><Drag 5,30><Release 5,30>");
+    EXPECT_EQ(E.view_top, 4);
+    EXPECT_EQ(marked(100), cells_of(line_points({5, 19}, {5, 27})));
+}
+
+// In half-block a report in pixels gives its half; without pixels a press
+// is the upper half, and a drag the half it came into moving up or down.
+TEST_F(DrawTools, HalfBlockReportsTakeTheirHalf)
+{
+    edit("<A-d>h<Click 3,3 lower>");
+    EXPECT_EQ(row_bytes(3, 3, 3), "\xDC");
+    edit("<A-d>h<Click 3,3>");
+    EXPECT_EQ(row_bytes(3, 3, 3), "\xDF");
+    edit("<A-d>h<Click 3,3 lower><Drag 4,3 upper><Drag 5,3 lower>");
+    EXPECT_EQ(row_bytes(3, 3, 5), "\xDC\xDF\xDC");
+    // Down from the upper half of row 2: into row 3's lower half, the pixels
+    // between joined; then up again into row 2's upper half.
+    edit("<A-d>h<Click 3,2><Drag 3,3><Drag 4,2>");
+    EXPECT_EQ(row_bytes(2, 3, 4), "\xDB\xDB");
+    EXPECT_EQ(row_bytes(3, 3, 4), "\xDB ");
+    EXPECT_EQ(T.half, Half::Upper);
+}
+
+// ------------------------------------------------------ status and list ---
+
+// K leaves the status line exactly as it was, whatever a tool showed there
+// meanwhile; another tool shows its letter, the pen's glyph (the half in
+// half-block) and "Down" while the pen is.
+TEST_F(DrawTools, TheStatusLineShowsTheToolAndIsAsEverWithK)
+{
+    struct {
+        std::string with, without;
+    } const same[] = {
+        {"<A-d>p<Esc>abc", "abc"},
+        {"<A-d>p<Ins><A-d>k", "<Ins>"},
+        {"<Ins><A-d>h<Ins><Ins><Ins><Esc>", "<Ins><Ins><Ins><Ins>"},
+        {"<A-d>r<A-n><A-2><A-F3><Esc>", "<A-n><A-2><A-F3>"},
+        {"<A-d>b<A-c>y", "<A-c>y"},  // Alt-C: K again
+    };
+    for (const auto &c : same) {
+        SCOPED_TRACE(c.with);
+        edit(c.without);
+        std::vector<Cell> row(con.cells.begin(), con.cells.begin() + SCREEN_W);
+        edit(c.with);
+        EXPECT_TRUE(std::equal(row.begin(), row.end(), con.cells.begin()));
+        EXPECT_EQ(T.tool, Tool::Keys);
+    }
+    struct {
+        std::string keys, field;
+    } const fields[] = {
+        {"<A-d>p", "P \xDB      "},
+        {"<A-d>p<A-F6><F6>", "P \xDC      "},
+        {"<A-d>c<Enter>", "C \xDB Down "},
+        {"<A-d>h", "H \xDF      "},
+        {"<A-d>h<Down><Enter>", "H \xDC Down "},
+        {"<A-d>o", "O \xDB      "},
+    };
+    for (const auto &f : fields) {
+        SCOPED_TRACE(f.keys);
+        edit("<C-Down>" + f.keys);
+        EXPECT_EQ(row_bytes(1, TOOL_FIELD_LEFT, TOOL_FIELD_LEFT + TOOL_FIELD_W - 1), f.field);
+        EXPECT_EQ(attr_at(TOOL_FIELD_LEFT, 1), color::Yellow);
+        EXPECT_EQ(attr_at(TOOL_FIELD_LEFT + 2, 1), 0x0E);  // the glyph in the drawing colours
+    }
+}
+
+// Alt-D lists the tools on the bottom rows; a letter in either case
+// chooses, other keys wait, Esc keeps the tool; the screen comes back.
+TEST_F(DrawTools, AltDListsTheToolsAndEscKeepsTheOne)
+{
+    edit_frozen("<A-d>l<A-d>");
+    EXPECT_EQ(row_text(24), "Tool: K Keys, P Pen, C Colour, H Half-block, S Shade, L Line, R Rectangle,      ");
+    EXPECT_EQ(row_text(25), "B Box, E Ellipse, O Filled ellipse, F Fill. Esc keeps Line:                     ");
+    EXPECT_EQ(attr_at(7, 24), color::White);
+    EXPECT_EQ(attr_at(9, 24), color::LightCyan);
+    for (const char *keys : {"<A-d>l<A-d><Esc>", "<A-d>l<A-d>x<Up><F1><Esc>", "<A-d>L"}) {
+        SCOPED_TRACE(keys);
+        edit(keys);
+        EXPECT_EQ(T.tool, Tool::Line);
+        EXPECT_EQ(row_text(24), std::string(80, ' '));
+    }
+    edit("<A-d>l<A-d>o");
+    EXPECT_EQ(T.tool, Tool::FilledEllipse);
+}
+
+// ------------------------------------------------------- half-block table ---
+
+namespace {
+
+// A Cell as the two pixels a user sees: 0xDF shows (foreground,
+// background), 0xDC (background, foreground), 0xDB (foreground,
+// foreground), any other glyph (background, background); the background is
+// bits 4-7 with iCE, else 4-6.
+std::pair<int, int> seen(Cell c, bool ice)
+{
+    int fg = c.attr & 15, bg = (c.attr >> 4) & (ice ? 15 : 7);
+    switch (c.ch) {
+    case 0xDF: return {fg, bg};
+    case 0xDC: return {bg, fg};
+    case 0xDB: return {fg, fg};
+    }
+    return {bg, bg};
+}
+
+// Keys that take the foreground from one colour to another.
+std::string colour_keys(int &fg, int to)
+{
+    std::string k = repeat("<C-Up>", (to - fg + 16) % 16);
+    fg = to;
+    return k;
+}
+
+// Walks the half-block cursor: its Cell and half row, for the keys.
+struct Walker {
+    int x = 1, row = 1;  // column, and row in half rows
+    std::string to(int nx, int nrow)
+    {
+        std::string k = "<Home>" + repeat("<Right>", nx - 1) + repeat(nrow > row ? "<Down>" : "<Up>", std::abs(nrow - row));
+        x = nx, row = nrow;
+        return k;
+    }
+};
+
+// Every glyph in attribute attr, one to a Cell, 64 to a row.
+uint8_t glyph_attr;
+void paint_glyphs()
+{
+    for (int g = 0; g < 256; g++) cell_at(g % 64 + 1, g / 64 + 2) = Cell{static_cast<uint8_t>(g), glyph_attr};
+}
+
+}  // namespace
+
+// Every glyph read as two pixels: drawing one half in blue leaves the
+// other as the glyph showed it (blue can be a background, so the pair
+// always shows).
+TEST_F(DrawTools, EveryGlyphReadsAsTwoPixels)
+{
+    struct {
+        uint8_t attr;
+        bool ice;
+    } const kinds[] = {{0x4E, false}, {0xCE, false}, {0xCE, true}, {0x71, false}};
+    for (const auto &k : kinds)
+        for (bool lower : {false, true}) {
+            SCOPED_TRACE(std::to_string(k.attr) + (k.ice ? " iCE" : "") + (lower ? " lower" : " upper"));
+            glyph_attr = k.attr;
+            int fg = color::White;
+            Walker w;
+            std::string keys = std::string(k.ice ? "<A-n>" : "") + "<A-d>h" + colour_keys(fg, color::Blue);
+            for (int g = 0; g < 256; g++) keys += w.to(g % 64 + 1, 2 * (g / 64) + 1 + lower) + " ";
+            edit_over(paint_glyphs, keys);
+            for (int g = 0; g < 256; g++) {
+                auto was = seen(Cell{static_cast<uint8_t>(g), k.attr}, k.ice);
+                auto now = seen(cell(g % 64 + 1, g / 64 + 1), k.ice);
+                EXPECT_EQ(now, lower ? std::make_pair(was.first, 1) : std::make_pair(1, was.second)) << "glyph " << g;
+            }
+        }
+}
+
+namespace {
+
+int distance(int a, int b)
+{
+    int d = 0;
+    for (int shift : {0, 8, 16}) {
+        int c = static_cast<int>(vga_rgb[a] >> shift & 0xFF) - static_cast<int>(vga_rgb[b] >> shift & 0xFF);
+        d += c * c;
+    }
+    return d;
+}
+
+}  // namespace
+
+// Every pair of the 16 colours drawn into a Cell, one half and then the
+// other, with iCE on and off: the half drawn last shows its colour exactly;
+// the other keeps its colour whenever a glyph can show the pair, else it
+// is the nearest colour that can be shown with it. Nothing ever blinks.
+TEST_F(DrawTools, EveryPairOfColoursIsWrittenBackAsTheGlyphThatShowsIt)
+{
+    for (bool ice : {false, true})
+        for (bool lower_last : {false, true}) {
+            SCOPED_TRACE(std::string(ice ? "iCE" : "no iCE") + (lower_last ? ", lower last" : ", upper last"));
+            int fg = color::White;
+            Walker w;
+            std::string keys = std::string(ice ? "<A-n>" : "") + "<A-d>h";
+            for (int last = 0; last < 16; last++)
+                for (int first = 0; first < 16; first++) {
+                    int row = 2 * last + 1;
+                    keys += w.to(first * 5 + 1, row + !lower_last) + colour_keys(fg, first) + " ";
+                    keys += w.to(first * 5 + 1, row + lower_last) + colour_keys(fg, last) + " ";
+                }
+            edit(keys);
+            for (int last = 0; last < 16; last++)
+                for (int first = 0; first < 16; first++) {
+                    SCOPED_TRACE("first " + std::to_string(first) + ", last " + std::to_string(last));
+                    Cell c = cell(first * 5 + 1, last + 1);
+                    auto [upper, lower] = seen(c, ice);
+                    int exact = lower_last ? lower : upper, other = lower_last ? upper : lower;
+                    EXPECT_EQ(exact, last);
+                    EXPECT_TRUE(c.ch == 0xDF || c.ch == 0xDC || c.ch == 0xDB || c.ch == ' ') << int(c.ch);
+                    if (!ice) {
+                        EXPECT_EQ(c.attr & 0x80, 0);
+                    }
+                    bool showable = ice || first < 8 || last < 8 || first == last;
+                    if (showable) {
+                        EXPECT_EQ(other, first);
+                        continue;
+                    }
+                    EXPECT_TRUE(other < 8 || other == last) << other;
+                    for (int could = 0; could < 8; could++) EXPECT_LE(distance(first, other), distance(first, could)) << could;
+                    EXPECT_LE(distance(first, other), distance(first, last));
+                }
+        }
 }
