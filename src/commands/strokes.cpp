@@ -169,8 +169,22 @@ void fill_at(Point p)
     for (Point q : flood_cells(E.pic, p)) put_cell(q.x, q.y, pen);
 }
 
+// The pixels are gathered Cell by Cell first, so that each Cell is written
+// once with both its halves.
 void fill_pixels_at(Point p)
 {
     if (!inside({p.x, (p.y + 1) / 2}) || pixel_at(E.pic, p, E.ice) == E.fg_color) return;
-    for (Point q : flood_pixels(E.pic, p, E.ice)) put_pixel(q, E.fg_color);
+    constexpr uint8_t UPPER = 1, LOWER = 2;
+    const size_t w = static_cast<size_t>(E.pic.width);
+    std::vector<uint8_t> halves(w * static_cast<size_t>(E.pic.height()));
+    for (Point q : flood_pixels(E.pic, p, E.ice)) halves[static_cast<size_t>((q.y - 1) / 2) * w + static_cast<size_t>(q.x - 1)] |= q.y % 2 ? UPPER : LOWER;
+    for (size_t i = 0; i < halves.size(); i++) {
+        if (!halves[i]) continue;
+        int x = static_cast<int>(i % w) + 1, y = static_cast<int>(i / w) + 1;
+        Cell was = cell(x, y);
+        Pixels two = cell_pixels(was, E.ice);
+        if (halves[i] & UPPER) two.upper = E.fg_color;
+        if (halves[i] & LOWER) two.lower = E.fg_color;
+        put_cell(x, y, pixels_cell(two, halves[i] & UPPER ? Half::Upper : Half::Lower, was, E.ice));
+    }
 }

@@ -199,7 +199,7 @@ Cell pixels_cell(Pixels p, Half drawn, Cell was, bool ice)
     const int backgrounds = ice ? 16 : 8;
     bool upper = drawn != Half::Lower;
     int mine = upper ? p.upper : p.lower, other = upper ? p.lower : p.upper;
-    if (other >= backgrounds && mine >= backgrounds) other = nearest(other, backgrounds, mine);
+    if (mine != other && other >= backgrounds && mine >= backgrounds) other = nearest(other, backgrounds, mine);
     if (mine == other)
         return mine < backgrounds ? Cell{' ', attribute(attr_fg(was.attr), mine)} : Cell{FULL_BLOCK, attribute(mine, attr_bg(was.attr, ice))};
     if (other < backgrounds) return Cell{upper ? UPPER_HALF : LOWER_HALF, attribute(mine, other)};
