@@ -94,18 +94,12 @@ void BM_DragBytes(benchmark::State &state, const char *letter)
     for (auto _ : state) {
         start_editor(pic);
         run((std::string("<A-d>") + letter).c_str());
-        Painter p;
-        painter_reset(p, xterm_80x25());
-        Curses nc;
-        std::string out;
-        paint(p, con, out);
-        nc.show(con);
+        SideBySide both(xterm_80x25());
         for (const std::string &report : drag_path()) {
             run(report.c_str());
-            out.clear();
-            paint(p, con, out);
-            bytes += out.size();
-            ncurses += nc.show(con);
+            auto [ours, theirs] = both.show();
+            bytes += ours;
+            ncurses += theirs;
             reports++;
         }
     }
