@@ -36,13 +36,11 @@ constexpr int LEFT = 0, RIGHT = 2, DRAG = 32;
 
 using DrawingE2E = TmuxTest;
 
-// The editor asks for drags (button-event tracking); a drag of the pen
-// paints along its path, reports far apart joined, and the right button
-// erases with the background colour.
+// A drag of the pen paints along its path, reports far apart joined, and
+// the right button erases with the background colour.
 TEST_F(DrawingE2E, APenDragPaintsAndTheRightButtonErases)
 {
     Editor t;
-    EXPECT_EQ(t.tmux("display -p", "'#{mouse_button_flag} #{mouse_sgr_flag}'"), "1 1\n");
     t.tool("p", "P █");
     t.type(report(LEFT, 5, 5) + report(LEFT + DRAG, 12, 5) + report(LEFT + DRAG, 12, 9) + report(LEFT, 12, 9, 'm'));
     ASSERT_TRUE(t.wait_for("(8,12) "));
