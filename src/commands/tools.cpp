@@ -127,23 +127,7 @@ void halfmove(bool down)
     follow_cursor();
 }
 
-// The keys that leave a stroke and a shape as they are: they move the
-// cursor or the view, or change colours, the set or the typing mode, or
-// open a dialog that only shows or asks for those.
-bool keeps(int code)
-{
-    switch (code - KEY_EXTENDED) {
-    case scan::Up: case scan::Down: case scan::Left: case scan::Right: case scan::Home: case scan::End:
-    case scan::PgUp: case scan::PgDn: case scan::CtrlHome: case scan::CtrlEnd: case scan::WheelUp:
-    case scan::WheelDown: case scan::CtrlUp: case scan::CtrlDown: case scan::CtrlLeft: case scan::CtrlRight:
-    case scan::Ins: case scan::AltA: case scan::AltU: case scan::AltF: case scan::AltZ: case scan::AltN:
-    case scan::Resize:
-        return true;
-    }
-    int scan = code - KEY_EXTENDED;
-    return (scan >= scan::AltF1 && scan <= scan::AltF10) || (scan >= scan::Alt1 && scan <= scan::Alt5);
-}
-
+// The keys that move the cursor (move_cursor's).
 bool is_move(int code)
 {
     switch (code - KEY_EXTENDED) {
@@ -152,6 +136,22 @@ bool is_move(int code)
         return true;
     }
     return false;
+}
+
+// The keys that leave a stroke and a shape as they are: they move the
+// cursor or the view, or change colours, the set or the typing mode, or
+// open a dialog that only shows or asks for those.
+bool keeps(int code)
+{
+    if (is_move(code)) return true;
+    int scan = code - KEY_EXTENDED;
+    switch (scan) {
+    case scan::WheelUp: case scan::WheelDown: case scan::CtrlUp: case scan::CtrlDown: case scan::CtrlLeft:
+    case scan::CtrlRight: case scan::Ins: case scan::AltA: case scan::AltU: case scan::AltF: case scan::AltZ:
+    case scan::AltN: case scan::Resize:
+        return true;
+    }
+    return (scan >= scan::AltF1 && scan <= scan::AltF10) || (scan >= scan::Alt1 && scan <= scan::Alt5);
 }
 
 // A key that keeps the pen runs as with K; with the pen down, a move
@@ -306,8 +306,9 @@ void choosetool()
     for (;;) {
         int key = wholekey().code;
         if (key == keych::Esc) break;
-        const ToolName *t = std::find_if(std::begin(TOOLS), std::end(TOOLS), [key](const ToolName &n) { return n.letter == (key & ~0x20); });
-        if (key < KEY_EXTENDED && t != std::end(TOOLS)) {
+        int letter = key >= 'a' && key <= 'z' ? key - 'a' + 'A' : key;
+        const ToolName *t = std::find_if(std::begin(TOOLS), std::end(TOOLS), [letter](const ToolName &n) { return n.letter == letter; });
+        if (t != std::end(TOOLS)) {
             choose(t->tool);
             break;
         }

@@ -22,6 +22,7 @@
 #include "screen/backend.h"
 #include "screen/console.h"
 
+// The shapes, Line to FilledEllipse, stand together.
 enum class Tool : uint8_t { Keys, Pen, Colour, HalfBlock, Shade, Line, Rect, Box, Ellipse, FilledEllipse, Fill };
 
 // The tool's field on the status line while it is not K: columns 18-26.
