@@ -12,6 +12,7 @@
 #include "commands/colors.h"
 #include "commands/height.h"
 #include "commands/help.h"
+#include "commands/lettering.h"
 #include "commands/tools.h"
 #include "editor/drawing.h"
 
@@ -222,6 +223,7 @@ static void runcommand(const KeyEvent &k)
     case scan::AltE: exportdrawing(); break;
     case scan::AltN: toggleice(); break;
     case scan::AltD: choosetool(); break;
+    case scan::AltT: lettering(); break;
     }
 }
 

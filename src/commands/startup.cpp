@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "editor/undo.h"
+#include "commands/lettering.h"
 #include "commands/load.h"
 #include "screen/console.h"
 #include "commands/charsets.h"
@@ -36,6 +37,7 @@ void editinit()
     E.overwrite_flag = start.overwrite_flag;
     E.current_set = start.current_set;
     toolinit();
+    E.lettering.on = false;
     E.cursor_x = 1;
     E.cursor_y = E.view_top;
     render_view();
@@ -59,6 +61,7 @@ void editstep()
     showtool();
     setcursorshape(0);
     showposition();
+    if (E.lettering.on) showlettering();
     textattr(drawing_attr());
     showcursor();
     modecursor();
