@@ -45,11 +45,13 @@ ReadEnd refuse(FileStream &f, std::string why)
 std::string count_text(uint64_t n) { return std::to_string(n) + (n == 1 ? " Cell" : " Cells"); }
 
 // Makes out a blank picture of w x rows Cells, or says why it is too large
-// to be read.
-std::string blank_of(Picture &out, int w, int rows)
+// to be read: as what (an XBin) of the size its header claims, whose
+// rows beyond the row limit are not read.
+std::string blank_of(Picture &out, int w, int rows, std::string_view what = "a picture", int claimed = -1)
 {
     if (static_cast<uint64_t>(w) * rows > MAX_READ_CELLS)
-        return "a picture of " + std::to_string(w) + " x " + std::to_string(rows) + " Cells is more than the " +
+        return std::string(what) + " of " + std::to_string(w) + " x " + std::to_string(claimed < 0 ? rows : claimed) +
+               " Cells is more than the " +
                std::to_string(MAX_READ_CELLS / 1'000'000) + " million Cells that are read at most";
     out.width = w;
     out.rows.reserve(static_cast<size_t>(rows));
@@ -256,7 +258,7 @@ ReadEnd read_xbin(FileStream &f, Picture &out)
     if (!xbin_look(in, flags, font_height, out))
         return refuse(f, std::string("the XBin ends inside its ") + (flags & XB_FONT ? "palette or font" : "palette"));
     int rows = std::min(height, MAX_PICTURE_ROWS);
-    if (std::string why = blank_of(out, width, rows); !why.empty()) return refuse(f, why);
+    if (std::string why = blank_of(out, width, rows, "an XBin", height); !why.empty()) return refuse(f, why);
     bool past = false;
     uint64_t read = flags & XB_COMPRESSED ? xbin_runs(in, out, past) : xbin_plain(in, out);
     if (height > rows) return ReadEnd::Cut;

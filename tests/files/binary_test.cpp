@@ -272,7 +272,9 @@ TEST(BinaryFormats, HostileInput)
     const std::string pair2(4, 'x');
     const HostileCase cases[] = {
         {"65535 x 65535", "big.xb", xbin_header(65535, 65535, 16, 4) + "\xff\xdb\x1f",
-         "a picture of 65535 x 10000 Cells is more than the 12 million Cells that are read at most", "", 0, 0},
+         "an XBin of 65535 x 65535 Cells is more than the 12 million Cells that are read at most", "", 0, 0},
+        {"wider than is read, whatever its height", "wide.xb", xbin_header(65535, 200, 16, 0),
+         "an XBin of 65535 x 200 Cells is more than the 12 million Cells that are read at most", "", 0, 0},
         {"tall but narrow: cut at the row limit", "tall.xb", xbin_header(2, 65535, 16, 4) + std::string(400, '\xff'),
          "", "", 2, MAX_PICTURE_ROWS},
         {"font 0 high", "f0.xb", xbin_header(2, 1, 0, 2), "an XBin font 0 pixels high (1 to 32)", "", 0, 0},
@@ -313,7 +315,7 @@ TEST(BinaryFormats, HostileInput)
 TEST(BinaryFormats, VconvSaysWhy)
 {
     put_file("big.xb", xbin_header(65535, 65535, 16, 4));
-    EXPECT_EQ(vconv("big.xb big.png"), "vconv: cannot read big.xb: a picture of 65535 x 10000 Cells is more than the "
+    EXPECT_EQ(vconv("big.xb big.png"), "vconv: cannot read big.xb: an XBin of 65535 x 65535 Cells is more than the "
                                        "12 million Cells that are read at most\n=1\n");
     put_file("line.bin", std::string(2 * 10001, 'b'));
     EXPECT_EQ(vconv("--width 10001 line.bin line.png"),
@@ -366,7 +368,7 @@ TEST_F(LoadBinary, TheFirst80ColumnsAndANote)
     EXPECT_EQ(row_bytes(2), first);
     put_file("big.xb", xbin_header(65535, 500, 16, 0));
     edit_frozen("", {"big.xb"});
-    EXPECT_EQ(row_bytes(24, 1, 77), "big.xb: a picture of 65535 x 500 Cells is more than the 12 million Cells...  ");
+    EXPECT_EQ(row_bytes(24), "big.xb: an XBin of 65535 x 500 Cells is more than the 12 million Cells that...  ");
 }
 
 }  // namespace
