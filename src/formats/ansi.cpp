@@ -953,3 +953,17 @@ Picture readansi(std::string_view bytes, ReadEnd *end, Wrap wrap)
     std::string_view art = sauce_data(bytes);
     return readansi(AnsiSource{whole_source(art), art.size(), false, readsauce(bytes), wrap, {}, UINT64_MAX}, end);
 }
+
+// ------------------------------------------------------------- sniffing ---
+
+bool has_ansi_codes(std::string_view head)
+{
+    constexpr std::string_view ART_FINALS = "mHfABCDJKsu";
+    head = head.substr(0, SNIFF_BYTES);
+    for (size_t i = head.find("\x1b["); i != std::string_view::npos; i = head.find("\x1b[", i + 1)) {
+        size_t k = i + 2;
+        while (k < head.size() && ((head[k] >= '0' && head[k] <= '9') || head[k] == ';')) k++;
+        if (k < head.size() && ART_FINALS.find(head[k]) != std::string_view::npos) return true;
+    }
+    return false;
+}

@@ -87,3 +87,9 @@ Picture readansi(const AnsiSource &source, ReadEnd *end = nullptr);
 
 // The same for a whole file's bytes.
 Picture readansi(std::string_view bytes, ReadEnd *end = nullptr, Wrap wrap = Wrap::Guess);
+
+// ------------------------------------------------------------- sniffing ---
+
+// Whether the first SNIFF_BYTES of head hold a code that ANSI art is drawn
+// with (CSI, its numbers, and a final of colours, moves or erasing).
+bool has_ansi_codes(std::string_view head);

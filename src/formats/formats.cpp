@@ -143,6 +143,16 @@ bool guess_codes(std::string_view head)
     return has_bbs_codes(kind, head);
 }
 
+// ANSI art is kept as .asc, .nfo, .diz, .msg or under no extension at all:
+// its escape codes tell it, unless the text holds Vorel codes (a drawing
+// may hold the Esc glyph) or a BBS program's, whose screens may mix in
+// escape codes their reader drops.
+bool guess_ansi(std::string_view head)
+{
+    return has_ansi_codes(head) && !has_vorel_codes(head) && !guess_codes<BbsCodes::PCBoard>(head) &&
+           !guess_codes<BbsCodes::Pipe>(head) && !guess_codes<BbsCodes::CtrlA>(head);
+}
+
 // -------------------------------------------------------------- table ---
 
 constexpr std::string_view VOR_EXT[] = {".vor"}, ANS_EXT[] = {".ans"}, TXT_EXT[] = {".txt"}, PCB_EXT[] = {".pcb"};
@@ -150,7 +160,8 @@ constexpr std::string_view PNG_EXT[] = {".png"}, XB_EXT[] = {".xb"}, BIN_EXT[] =
 
 const Format FORMATS[] = {
     {"vor", VOR_EXT, nullptr, read_vorel, write_vorel, false, true, "column 80 and blink (and so bright backgrounds)"},
-    {"ans", ANS_EXT, says_ansi, read_ansi, write_ansi, true, false, "the control glyphs, which are written as look-alikes"},
+    {"ans", ANS_EXT, says_ansi, read_ansi, write_ansi, true, false, "the control glyphs, which are written as look-alikes",
+     guess_ansi},
     {"txt", TXT_EXT, nullptr, read_vorel, write_text, false, true, "colours and column 80"},
     // Pipe and Ctrl-A screens are kept as .ans, .asc or .msg, names that
     // say other things elsewhere: they are told by their codes.

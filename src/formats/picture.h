@@ -20,6 +20,10 @@
 // costs more than the largest picture; what follows is left out.
 constexpr int MAX_PICTURE_ROWS = 10000;
 
+// The first bytes of a file that are looked at for the codes of a format
+// its name does not say.
+constexpr size_t SNIFF_BYTES = 16384;
+
 // What a program says of a file cut at the row limit, after its name.
 std::string cut_note(std::string_view name);
 

@@ -287,3 +287,14 @@ VorelDecoded vorel_decode(PieceSource source, const VorelOptions &o)
 }
 
 VorelDecoded vorel_decode(std::string_view bytes, const VorelOptions &o) { return vorel_decode(whole_source(bytes), o); }
+
+bool has_vorel_codes(std::string_view head)
+{
+    head = head.substr(0, SNIFF_BYTES);
+    for (size_t i = head.find('{'); i != std::string_view::npos && i + 2 < head.size(); i = head.find('{', i + 1)) {
+        char letter = head[i + 1], v = head[i + 2];
+        bool digit = v >= '1' && v <= (letter == 'B' ? '8' : '9');
+        if ((letter == 'B' || letter == 'F') && (digit || (letter == 'F' && v >= 'A' && v <= 'G'))) return true;
+    }
+    return false;
+}

@@ -69,3 +69,6 @@ VorelDecoded vorel_decode(std::string_view bytes, const VorelOptions &o = {});
 
 // The same from pieces (vshow streams a drawing of any size so).
 VorelDecoded vorel_decode(PieceSource source, const VorelOptions &o = {});
+
+// Whether the first SNIFF_BYTES of head hold a colour code ("{B1", "{FG").
+bool has_vorel_codes(std::string_view head);

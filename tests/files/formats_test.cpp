@@ -52,6 +52,17 @@ TEST(FormatTable, ChoosesByNameExtensionAndContents)
         {"menu.asc", "@X1Fone code only", "vor"},
         {"a.txt", "|15Main |07menu", "txt"},  // the name says more than the codes
         {"a.ans", "@X1FMain@X07 menu", "ans"},
+        // ANSI art under any name: its escape codes
+        {"logo.nfo", "\x1b[0;1;34m\xdb\xdb", "ans"},
+        {"file_id.diz", "text first\r\n\x1b[2J", "ans"},
+        {"NEWS", "\x1b[5;10Hplaced", "ans"},
+        {"menu.asc", "\x1b[s\x1b[u", "ans"},
+        {"a.txt", "\x1b[1mbold", "txt"},              // the name says more
+        {"a.vor", "\x1b[1mbold", "vor"},
+        {"draw.nfo", "{F2\x1b[1m is a glyph here", "vor"},  // Vorel codes: the Esc is a glyph
+        {"menu.msg", "\x1b[2J|15Main |07menu", "pipe"},    // a BBS program's codes
+        {"a.asc", "an \x1b[ alone, \x1b[1z unknown, \x1b[1", "vor"},
+        {"late.nfo", std::string(SNIFF_BYTES, 'x') + "\x1b[0m", "vor"},  // past the bytes looked at
     };
     for (const auto &[name, bytes, want] : loads) EXPECT_EQ(format_for_load(name, bytes).name, want) << name;
 }
