@@ -123,6 +123,19 @@ ReadEnd showvorel(PieceSource source)
     return vorel_decode(source, {.start_x = wherex(), .attr = con.attr, .rows = VorelRows::None, .echo = step}).end;
 }
 
+// What of a picture the terminal does not show, said after it (an XBin's
+// columns past 80, its own font and palette), a line each.
+static void say_unshown(const std::string &said, const Picture &pic)
+{
+    if (pic.width > SCREEN_W)
+        term_note((said + std::to_string(pic.width - SCREEN_W) + " columns right of column 80 not shown").c_str());
+    bool font = !pic.font.empty(), palette = !pic.palette.empty();
+    if (font || palette)
+        term_note((said + "its own " + (font && palette ? "font and palette" : font ? "font" : "palette") +
+                   " not shown: the terminal's stand in")
+                      .c_str());
+}
+
 static const char USAGE[] =
     "usage: vshow [--wrap dos|late] [--baud N] [FILE | -]\n"
     "       vshow --help | --version\n";
@@ -203,5 +216,6 @@ int vshow_main(int argc, char **argv)
     if (!file.note.empty()) term_note((said + file.note).c_str());
     if (end == ReadEnd::Cut) term_note(("vshow: " + cut_note(name)).c_str());
     if (pic.approximated) term_note(("vshow: " + approximated_note(name)).c_str());
+    say_unshown(said, pic);
     term_exit(0);
 }

@@ -6,6 +6,7 @@
 
 #include "../files/filetest.h"
 #include "formats/ansi.h"
+#include "formats/formats.h"
 #include "viewer/viewer.h"
 
 namespace {
@@ -154,9 +155,9 @@ TEST_F(Vshow, AnsiArtFromTheLeftEdge)
     EXPECT_FALSE(con.ice);
 }
 
-// The name or the record makes a file ANSI; the record's iCE flag is
-// honoured.
-TEST_F(Vshow, AnsiByNameOrByRecord)
+// The name, the record or its escape codes make a file ANSI; the
+// record's iCE flag is honoured.
+TEST_F(Vshow, AnsiByNameRecordOrCodes)
 {
     Picture p;
     p.at(1, 1) = Cell{'A', 0x9E};
@@ -167,12 +168,47 @@ TEST_F(Vshow, AnsiByNameOrByRecord)
     vshow_at(1, 1, {"ice.bbs"});
     EXPECT_EQ(cell_at(1, 1), (Cell{'A', 0x9E}));
     EXPECT_TRUE(con.ice);
-    vshow_at(1, 1, {"plain.ANS"});
-    EXPECT_EQ(cell_at(1, 1), (Cell{'B', 0x97}));
-    EXPECT_FALSE(con.ice);
+    put_file("logo.nfo", "\x1b[5;44mB");
+    for (const char *name : {"plain.ANS", "logo.nfo"}) {
+        vshow_at(1, 1, {name});
+        EXPECT_EQ(cell_at(1, 1), (Cell{'B', 0x97})) << name;
+        EXPECT_FALSE(con.ice);
+    }
     put_file("missing-record.ans.vor", "{B2x");
     vshow_at(1, 1, {"missing-record.ans.vor"});
     EXPECT_EQ(cell_at(1, 1), (Cell{'x', 0x1F}));
+}
+
+// What the terminal cannot show of an XBin is said after it: the columns
+// right of 80, its own font and palette.
+TEST_F(Vshow, WhatAnXbinCannotShowIsSaid)
+{
+    const struct {
+        const char *what;
+        int width;
+        bool font, palette;
+        const char *said;
+    } cases[] = {
+        {"80 columns, the VGA's look", 80, false, false, ""},
+        {"wider", 100, false, false, "vshow: x.xb: 20 columns right of column 80 not shown\n"},
+        {"a palette", 80, false, true, "vshow: x.xb: its own palette not shown: the terminal's stand in\n"},
+        {"both, and wider", 100, true, true,
+         "vshow: x.xb: 20 columns right of column 80 not shown\n"
+         "vshow: x.xb: its own font and palette not shown: the terminal's stand in\n"},
+    };
+    for (const auto &k : cases) {
+        SCOPED_TRACE(k.what);
+        Picture q;
+        q.width = k.width;
+        grow_picture(q, 1);
+        q.at(1, 1) = Cell{'L', 0x1E};
+        q.font.assign(k.font ? 16 * 256 : 0, 0x18);
+        q.palette.assign(k.palette ? 16 : 0, 0x102030);
+        ASSERT_TRUE(write_picture("x.xb", *format_named("xb"), q).ok());
+        EXPECT_EQ(vshow_at(1, 1, {"x.xb"}), 0);
+        EXPECT_EQ(script_notes(), k.said);
+        EXPECT_EQ(cell_at(1, 1), (Cell{'L', 0x1E}));
+    }
 }
 
 }  // namespace
