@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <climits>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -385,6 +386,7 @@ enum class Vote : uint8_t { None, Late, Dos };
 struct Reader {
     Picture pic;
     int base = 0;                // rows above pic's first, handed to a RowSink
+    int last_row = MAX_PICTURE_ROWS;  // the last row drawn; what goes below it is cut
     int x = 1, y = 1;            // the cursor, column 1-80 (81: a full row waits to wrap, late) and row from 1
     int saved_x = 1, saved_y = 1;
     uint16_t colours = RESET_COLOURS;  // as SGR sets them (FG, BG and the modes' bits)
@@ -483,7 +485,7 @@ struct Reader {
     size_t put(std::string_view s)
     {
         if (x > SCREEN_W) wrap();
-        if (y > MAX_PICTURE_ROWS) return cut();
+        if (y > last_row) return cut();
         Cell c{0, attr()};
         Cell *to = &cell(x, y);
         size_t n = 0, room = std::min(s.size(), static_cast<size_t>(SCREEN_W - x + 1));
@@ -495,7 +497,7 @@ struct Reader {
         return n;
     }
     // Below the last row the cursor waits in the row after it.
-    void down(int n) { y = std::min(y + n, MAX_PICTURE_ROWS + 1); }
+    void down(int n) { y = std::min(y + n, last_row + 1); }
 
     // Blanks columns x1-x2 of row r in the current colours; a row not yet
     // in the picture is only added for a colour that shows.
@@ -503,7 +505,7 @@ struct Reader {
     {
         Cell blank{' ', attr()};
         if (r > height() && blank == BLANK_CELL) return;
-        if (r > MAX_PICTURE_ROWS) {
+        if (r > last_row) {
             cut();
             return;
         }
@@ -513,7 +515,7 @@ struct Reader {
     {
         if (mode == 2) {
             pic.rows.clear();
-            x = y = 1;
+            x = 1, y = base + 1;  // below the rows handed on, which stay shown
             return;
         }
         erase(y, mode ? 1 : x, mode ? x : SCREEN_W);
@@ -588,7 +590,7 @@ void Reader::sequence(uint8_t final, const Params &p)
     case 'D': x = std::max(1, x - p.at(0, 1)); break;
     case 'H':
     case 'f':
-        y = clamp(p.at(0, 1), 1, MAX_PICTURE_ROWS + 1);
+        y = clamp(p.at(0, 1), 1, last_row + 1);
         x = clamp(p.at(1, 1), 1, SCREEN_W);
         break;
     case 's': saved_x = x, saved_y = y; break;
@@ -782,6 +784,12 @@ size_t Reader::feed(std::string_view s)
     return i;
 }
 
+// An endless reading's last row: enough for any file, and far enough from
+// the largest int that a move of the most a code says cannot pass it.
+constexpr int ENDLESS_LAST_ROW = INT_MAX - 100'000;
+// ... and the rows it keeps above the cursor to go back to.
+constexpr int ROWS_KEPT = MAX_PICTURE_ROWS;
+
 // A reading while the layout is guessed: the late layout goes first; at
 // the first full row followed by a line end a copy goes on in the DOS
 // layout beside it, fed the same bytes, until anything else follows a
@@ -792,8 +800,9 @@ struct Reading {
     int parted = 0;     // the row where dos went its own way
     bool held = false;  // a row waits for the iCE flag: none is handed from here on
 
-    Reading(Wrap wrap, bool has_sauce)
+    Reading(Wrap wrap, bool has_sauce, bool endless)
     {
+        if (endless) main.last_row = ENDLESS_LAST_ROW;
         // Art with a record was made for DOS, as the reference renderer lays it out.
         if (has_sauce && wrap == Wrap::Guess) wrap = Wrap::Dos;
         main.late = wrap != Wrap::Dos;
@@ -828,14 +837,37 @@ struct Reading {
     // holds back every row from it on.
     void settle(const RowSink &sink, bool ice_known)
     {
-        int upto = std::min(main.y - 1, dos ? parted - 1 : MAX_PICTURE_ROWS) - main.base;
+        int upto = std::min(main.y - 1, dos ? parted - 1 : main.last_row) - main.base;
         int k = held ? 0 : std::clamp(upto, 0, main.pic.height());
         // (Only what was drawn in such colours can have them.)
         for (int i = 0; i < k && !ice_known && (main.bright_bg || main.blinked); i++)
             for (Cell c : main.pic.rows[i])
                 if (c.attr & 0x80) k = i, held = true;
+        hand(sink, k, ice_known);
+    }
+
+    // An endless reading (ENDLESS_LAST_ROW) keeps ROWS_KEPT rows above the
+    // cursor to go back to, as a terminal keeps its screen: once it holds
+    // twice as many, the older ones are handed to sink whatever follows,
+    // a code that goes back past them drawing on the first row kept, and a
+    // layout still guessed so far below where it parted is the late one,
+    // as at the end of a file without a record. ice: the record's flag.
+    void settle_endless(const RowSink &sink, bool ice)
+    {
+        if (main.y - 1 - main.base <= 2 * ROWS_KEPT) return;
+        if (dos && main.y - parted > ROWS_KEPT) {
+            dos.reset();
+            main.guessing = false;
+        }
+        int k = std::min(main.y - 1, dos ? parted - 1 : INT_MAX) - main.base - ROWS_KEPT;
+        hand(sink, std::clamp(k, 0, main.pic.height()), ice || (main.bright_bg && !main.blinked));
+    }
+
+    // Hands the first k kept rows to sink and drops them from both layouts.
+    void hand(const RowSink &sink, int k, bool ice)
+    {
         if (k == 0) return;
-        sink.take(sink.ctx, std::span(main.pic.rows.data(), static_cast<size_t>(k)), ice_known);
+        sink.take(sink.ctx, std::span(main.pic.rows.data(), static_cast<size_t>(k)), ice);
         for (Reader *r : {&main, dos ? &*dos : nullptr}) {
             if (!r) continue;
             r->pic.rows.erase(r->pic.rows.begin(), r->pic.rows.begin() + k);
@@ -926,7 +958,7 @@ Picture finish(Reader &r, std::optional<Sauce> sauce)
 
 Picture readansi(const AnsiSource &src, ReadEnd *end)
 {
-    Reading r(src.wrap, src.sauce.has_value());
+    Reading r(src.wrap, src.sauce.has_value(), src.endless);
     std::optional<Sauce> sauce = src.sauce;
     bool settles = src.settled.take && src.settles_from < src.data;
     // Rows settled are dropped as they go: room for those up to where they
@@ -942,6 +974,7 @@ Picture readansi(const AnsiSource &src, ReadEnd *end)
         size_t used = r.feed(piece);
         if (src.stream && r.main.done && r.main.end == ReadEnd::Whole) sauce = sauce_behind(src.pieces, piece.substr(used));
         if (settles && src.data - left >= src.settles_from) r.settle(src.settled, src.sauce && src.sauce->ice);
+        if (src.endless && src.settled.take) r.settle_endless(src.settled, src.sauce && src.sauce->ice);
     }
     Reader &chosen = r.result(sauce.has_value());
     if (end) *end = chosen.end;

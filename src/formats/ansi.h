@@ -50,6 +50,13 @@ struct AnsiSource {
     // a row above the cursor (settles_after gives them).
     RowSink settled;
     uint64_t settles_from = UINT64_MAX;
+    // No row limit (a viewer, whose settled rows are shown as they go; with
+    // settled given): the
+    // rows more than MAX_PICTURE_ROWS above the cursor are handed to
+    // settled whatever follows, a code that goes back past them drawing on
+    // the first row kept, so that a file of any length is read in little
+    // memory.
+    bool endless = false;
 };
 
 // Where in bytes of art the reading has to be before no code can take its
@@ -70,8 +77,8 @@ constexpr size_t GOES_BACK_CONTEXT = 64;
 
 // Decodes art, its SAUCE record into pic.sauce and its iCE flag into
 // pic.ice; never fails, whatever the bytes are. What it would draw below
-// MAX_PICTURE_ROWS rows is left out; end, when given, says whether it was
-// (Cut).
+// MAX_PICTURE_ROWS rows is left out (unless the reading is endless); end,
+// when given, says whether it was (Cut).
 //
 // Besides ANSI.SYS's codes it reads what today's terminals are sent: string
 // sequences (OSC, DCS, APC, PM, SOS: a window's title, a hyperlink) are

@@ -79,7 +79,7 @@ ReadEnd read_ansi(FileStream &f, Picture &out)
 {
     ReadEnd end;
     uint64_t settles = f.settled.take && !f.stream ? settles_from(f) : UINT64_MAX;
-    out = readansi(AnsiSource{{next_piece, &f}, f.data, f.stream, f.sauce, f.wrap, f.settled, settles}, &end);
+    out = readansi(AnsiSource{{next_piece, &f}, f.data, f.stream, f.sauce, f.wrap, f.settled, settles, f.endless}, &end);
     return end;
 }
 

@@ -99,6 +99,9 @@ struct FileStream {
     // Where a reader that can (ANSI) hands the rows that nothing later in a
     // regular file changes as it reads them; they are then not in its picture.
     RowSink settled;
+    // No row limit for the reader that hands its rows to settled as it
+    // goes (ANSI; see AnsiSource): vshow's.
+    bool endless = false;
 
     FileStream() = default;
     FileStream(const FileStream &) = delete;

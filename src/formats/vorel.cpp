@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <array>
+#include <climits>
 
 #include "formats/hostfs.h"
 
@@ -137,10 +138,14 @@ struct Decoder {
     // The one place where the cursor goes down a row.
     void down()
     {
-        out.y++;
+        out.y += out.y < INT_MAX;  // a row a line end: never past the last number
         if (o.rows == VorelRows::Canvas && out.pic.height() < out.y && out.y <= MAX_PICTURE_ROWS)
             out.pic.rows.push_back(blank_row(Cell{' ', attr}));
     }
+
+    // The last row drawn: the row limit where rows are kept; a decoding
+    // that keeps none (vshow's) draws a file of any length.
+    int last_row() const { return o.rows == VorelRows::None ? INT_MAX - 1 : MAX_PICTURE_ROWS; }
 
     static PictureRow blank_row(Cell blank)
     {
@@ -163,7 +168,7 @@ struct Decoder {
     void glyphs(const uint8_t *s, size_t n)
     {
         while (n > 0) {
-            if (out.y > MAX_PICTURE_ROWS) return cut();
+            if (out.y > last_row()) return cut();
             size_t k = std::min(n, static_cast<size_t>(SCREEN_W + 1 - out.x));
             if (o.rows != VorelRows::None) {
                 if (out.pic.height() < out.y) out.pic.rows.resize(out.y, Picture::blankrow());
@@ -226,7 +231,7 @@ struct Decoder {
         // would not show; only a tab that starts below it cuts the drawing.
         if (c == 9) {
             size_t row_end = static_cast<size_t>(SCREEN_W + 1 - out.x);
-            return glyphs(TAB_BLANKS, out.y == MAX_PICTURE_ROWS ? std::min(sizeof TAB_BLANKS, row_end) : sizeof TAB_BLANKS);
+            return glyphs(TAB_BLANKS, out.y == last_row() ? std::min(sizeof TAB_BLANKS, row_end) : sizeof TAB_BLANKS);
         }
         if (c == 7 || c == 8) return byte(static_cast<uint8_t>(c));
         size_t start = pos - 1;

@@ -65,6 +65,7 @@ struct VorelDecoded {
 // (one in column 1 is dropped, as the row wrapped already), wrapping after
 // column 80. Decoding stops at the first thing to draw below
 // MAX_PICTURE_ROWS rows (counted from the first); the rest is left out.
+// One that keeps no rows (VorelRows::None) decodes a file of any length.
 VorelDecoded vorel_decode(std::string_view bytes, const VorelOptions &o = {});
 
 // The same from pieces (vshow streams a drawing of any size so).

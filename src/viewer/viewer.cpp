@@ -201,6 +201,7 @@ int vshow_main(int argc, char **argv)
     file.wrap = args.wrap;
     Showing showing;
     file.settled = {show_settled, &showing};
+    file.endless = true;  // a viewer has no row limit: ANSI art's rows are shown as they go
     if (Status s = open_stream(name == std::string_view("-") ? "/dev/stdin" : name, file); !s.ok()) cannot_open(name, s);
     if (Status s = readable(file); !s.ok()) cannot_read(name, s);
     const Format &format = format_for_load(name, file.piece, file.sauce ? &*file.sauce : nullptr);

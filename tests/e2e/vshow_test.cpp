@@ -383,26 +383,30 @@ TEST_F(VshowE2E, ArtFromAFileAsFromAPipe)
     EXPECT_EQ(shell(VSHOW + " " + d.path + "/art.ans | grep -c 'row 2999'"), "1\n");
 }
 
-// A pipe is read too, as far as the row limit, which ends an endless one.
-TEST_F(VshowE2E, APipeIsReadAsFarAsTheRowLimit)
+// A viewer has no row limit: a drawing or art of any length is shown
+// whole, an endless pipe for as long as the drawing's reader reads it.
+TEST_F(VshowE2E, AnyLengthIsShownWhole)
 {
     TempDir d;
     EXPECT_EQ(shell("cd " + d.path + " && mkfifo yes.vor && { yes > yes.vor & } && " + VSHOW +
-                    " yes.vor 2>&1 > out | cat; echo \"=$?\""),
-              "vshow: yes.vor: only the first 10000 rows were read (the rest left out)\n=0\n");
-    EXPECT_EQ(shell("grep -c y " + d.path + "/out"), "10000\n");
+                    " yes.vor 2>err | head -n 25000 | grep -c y; cat err"),
+              "25000\n");
+    std::string art = "awk 'BEGIN { for (i = 1; i <= 25000; i++) printf \"\\033[0;3%dmrow %d\\r\\n\", i % 8, i }'";
+    EXPECT_EQ(shell(art + " > " + d.path + "/tall.ans && " + VSHOW + " " + d.path + "/tall.ans 2>&1 | grep -c row"),
+              "25000\n");
+    EXPECT_EQ(shell(art + " | " + VSHOW + " 2>&1 | grep -ac 'row 25000'"), "1\n");
 }
 
-// On the terminal too, a drawing cut at the row limit is followed by the
-// line that says so.
+// Screens in BBS codes keep the readers' row limit; on the terminal too,
+// one cut there is followed by the line that says so.
 TEST_F(VshowE2E, ACutDrawingIsToldOfOnTheTerminal)
 {
     TempDir d;
-    std::string rows;
+    std::string rows = "@X1F";
     for (int i = 0; i <= MAX_ROWS; i++) rows += "y\r\n";
-    d.put("tall.vor", rows);
-    TmuxSession t("cd " + d.path + " && " + VSHOW + " tall.vor; printf '<end>'");
-    EXPECT_TRUE(t.wait_for("vshow: tall.vor: only the first 10000 rows were read (the rest left out)"));
+    d.put("tall.pcb", rows);
+    TmuxSession t("cd " + d.path + " && " + VSHOW + " tall.pcb; printf '<end>'");
+    EXPECT_TRUE(t.wait_for("vshow: tall.pcb: only the first 10000 rows were read (the rest left out)"));
     EXPECT_TRUE(t.wait_for("<end>"));
 }
 

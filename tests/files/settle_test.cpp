@@ -114,6 +114,59 @@ Picture read_settling(const std::string &bytes, size_t piece, Wrap wrap, Handed 
     return readansi(src, &end);
 }
 
+// An endless reading (vshow's) reads a pipe of any length in little
+// memory: every row is handed or kept, in order, the rows kept never many
+// more than the row limit; late wrapping still guessed that far down is
+// taken as it is, a move back past the rows kept draws on the first of
+// them, and a screen cleared goes on below the rows handed.
+Picture read_endless(const std::string &bytes, Handed &h)
+{
+    Pieces p{bytes, 1 << 16};
+    auto take = [](void *ctx, std::span<const PictureRow> rows, bool) {
+        auto &got = *static_cast<Handed *>(ctx);
+        got.rows.insert(got.rows.end(), rows.begin(), rows.end());
+        got.takes++;
+    };
+    AnsiSource src{piece_source(p), UINT64_MAX, true, std::nullopt, Wrap::Guess, {take, &h}, UINT64_MAX, true};
+    ReadEnd end;
+    Picture kept = readansi(src, &end);
+    EXPECT_EQ(end, ReadEnd::Whole);
+    EXPECT_LE(kept.height(), 2 * MAX_PICTURE_ROWS + 1);
+    return kept;
+}
+
+std::string text_of(const PictureRow &row, size_t n)
+{
+    std::string s;
+    for (size_t i = 0; i < n; i++) s += static_cast<char>(row[i].ch);
+    return s;
+}
+
+TEST(SettledRows, AnEndlessReadingHandsEveryRowInLittleMemory)
+{
+    constexpr int ROWS = 3 * MAX_PICTURE_ROWS + 123;
+    std::string rows = "\x1b[1;31m" + std::string(80, 'L') + "\r\n";
+    for (int row = 2; row <= ROWS; row++) rows += "\x1b[0;3" + std::to_string(row % 8) + "mrow " + std::to_string(row) + "\r\n";
+
+    Handed h;
+    Picture kept = read_endless(rows + "\x1b[1;1Hup", h);
+    EXPECT_GE(h.takes, 1);
+    size_t handed = h.rows.size();
+    h.rows.insert(h.rows.end(), kept.rows.begin(), kept.rows.end());
+    ASSERT_EQ(h.rows.size(), static_cast<size_t>(ROWS));
+    EXPECT_EQ(text_of(h.rows[0], 80), std::string(80, 'L'));  // a full row with a line end: late wrapping
+    for (int row : {2, 12345, 2 * MAX_PICTURE_ROWS, ROWS})
+        EXPECT_EQ(text_of(h.rows[row - 1], 10), ("row " + std::to_string(row) + "     ").substr(0, 10)) << row;
+    EXPECT_EQ(text_of(h.rows[handed], 2), "up");
+
+    Handed cleared;
+    kept = read_endless(rows + "\x1b[2Jnew", cleared);
+    ASSERT_GT(cleared.rows.size(), static_cast<size_t>(ROWS - 2 * MAX_PICTURE_ROWS));
+    EXPECT_EQ(text_of(cleared.rows.back(), 10), text_of(h.rows[cleared.rows.size() - 1], 10));
+    ASSERT_EQ(kept.height(), 1);
+    EXPECT_EQ(text_of(kept.rows[0], 4), "new ");
+}
+
 // Rows handed and rows kept, one after the other, are the whole reading's
 // picture, however the file is cut into pieces and laid out; and rows are
 // handed at all when the codes that go back come early.
