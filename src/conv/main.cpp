@@ -111,12 +111,12 @@ std::string format_names(bool extensions)
     return listed(items);
 }
 
-// The extensions of the formats whose files carry a SAUCE record.
+// The formats whose files carry a SAUCE record.
 std::string sauce_kinds()
 {
     std::vector<std::string_view> kinds;
     for (const Format &f : formats())
-        if (f.has_sauce) kinds.push_back(f.extensions[0]);
+        if (f.has_sauce) kinds.push_back(f.name);
     return listed(kinds);
 }
 

@@ -212,7 +212,7 @@ void Writer::colours_from(uint8_t to, bool always)
 void Writer::glyph(uint8_t ch, uint8_t next)
 {
     uint8_t shown = ansi_glyph(ch);
-    out.replaced += shown != ch;
+    out.replaced += shown != ch && ch != 0;
     if (kind == BbsCodes::CtrlA && shown == 1) {
         out.bytes += "\x01" "A";  // a Ctrl-A glyph itself
         return;
@@ -262,14 +262,16 @@ BbsRead read_bbs(BbsCodes kind, PieceSource source, uint64_t data)
 
 BbsRead read_bbs(BbsCodes kind, std::string_view bytes) { return read_bbs(kind, whole_source(bytes)); }
 
-BbsText write_bbs(BbsCodes kind, const Picture &pic)
+BbsText write_bbs(BbsCodes kind, const Picture &pic, bool all_rows)
 {
     Writer w{kind, {}, -1, pic.ice};
     // What a PC shows is written: not the blanks on black at the ends of
-    // the rows and below the last row that shows anything.
-    for (int y = 0, rows = used_height(pic); y < rows; y++) {
+    // the rows, nor below the last row that shows anything unless asked.
+    for (int y = 0, rows = all_rows ? pic.height() : used_height(pic); y < rows; y++) {
         const PictureRow &row = pic.rows[y];
         int width = used_width(row);
+        // Renderers draw down to the last row that something was drawn in.
+        if (width == 0 && y == rows - 1) w.glyph(' ', 0);
         for (int x = 0; x < width; x++) {
             w.colours(row[x].attr);
             w.glyph(row[x].ch, following(pic, y, x, width));

@@ -268,7 +268,7 @@ ReadEnd read_xbin(FileStream &f, Picture &out)
     return ReadEnd::Whole;
 }
 
-std::string write_xbin(const Picture &pic, const Sauce *, int &)
+std::string write_xbin(const Picture &pic, const Sauce *sauce, int &)
 {
     bool font = !pic.font.empty(), palette = pic.palette.size() == 16;
     int font_height = font ? pic.font_height : 16;
@@ -284,6 +284,7 @@ std::string write_xbin(const Picture &pic, const Sauce *, int &)
             for (int shift : {16, 8, 0}) out += static_cast<char>((rgb >> shift & 0xFF) >> 2);
     if (font) out.append(reinterpret_cast<const char *>(pic.font.data()), pic.font.size());
     xbin_compress(pic, out);
+    if (sauce) out += record_behind(*sauce, out.size(), pic.width, pic, XBIN_DATA, 0);
     return out;
 }
 
@@ -342,12 +343,5 @@ std::string write_bin(const Picture &pic, const Sauce *sauce, int &)
         out += static_cast<char>(c.attr);
     }
     // The record says the width, which the bytes cannot.
-    Sauce s = sauce ? *sauce : pic.sauce ? *pic.sauce : Sauce{};
-    s.width = pic.width;
-    s.rows = pic.height();
-    s.ice = pic.ice;
-    if (s.date.empty()) s.date = sauce_today();
-    size_t size = out.size();
-    out += '\x1a';
-    return out + saucerecord(s, size, BINARY_TEXT);
+    return out + record_behind(sauce ? *sauce : pic.sauce.value_or(Sauce{}), out.size(), pic.width, pic, BINARY_TEXT);
 }

@@ -165,7 +165,7 @@ TEST_F(Ansilove, TodaysArtExportsAsItsDosEquivalent)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
         Picture p = readansi(c.modern);
-        std::optional<Sauce> s = sauce_for_write(p, {}, true);
+        std::optional<Sauce> s = sauce_for_write(*format_named("ans"), p, {}, true);
         EXPECT_EQ(s.has_value(), c.ice);
         std::string ours = render_sauce(ansitext(p, s ? &*s : nullptr).bytes, "ours");
         std::string classic = c.classic + "\x1b[0m";

@@ -181,7 +181,7 @@ TEST(SauceForWrite, ThePicturesOwnWithTheTextsGiven)
     ice_bright.ice = ice_plain.ice = true;
     ice_bright.at(1, 1) = Cell{'x', 0x97};
     ice_plain.at(1, 1) = Cell{'x', 0x17};
-    std::optional<Sauce> s = sauce_for_write(with_record, {.title = "New", .author = {}, .group = {}}, true);
+    std::optional<Sauce> s = sauce_for_write(*format_named("ans"), with_record, {.title = "New", .author = {}, .group = {}}, true);
     ASSERT_TRUE(s);
     EXPECT_EQ(s->title, "New");
     EXPECT_EQ(s->author, "Artist");
@@ -204,7 +204,7 @@ TEST(SauceForWrite, ThePicturesOwnWithTheTextsGiven)
         {"iCE with bright backgrounds: the record says so", ice_bright, {"", "", ""}, false, true},
         {"iCE without them needs none", ice_plain, SauceTexts(), false, false},
     };
-    for (const Case &c : cases) EXPECT_EQ(sauce_for_write(c.pic, c.texts, c.keep).has_value(), c.written) << c.what;
+    for (const Case &c : cases) EXPECT_EQ(sauce_for_write(*format_named("ans"), c.pic, c.texts, c.keep).has_value(), c.written) << c.what;
 }
 
 // A record read, written behind the art again and read back: every field
