@@ -267,6 +267,9 @@ int main(int argc, char **argv)
     Options o = parse(argc, argv);
     if (!o.dir.empty()) return batch(o);
     if (!o.c.to) o.c.to = &format_of(o.files[1]);
+    // "-" is standard input or output.
+    if (std::string_view(o.files[0]) == "-") o.files[0] = "/dev/stdin";
+    if (std::string_view(o.files[1]) == "-") o.files[1] = "/dev/stdout";
     std::string said;
     bool ok = convert_file(o.c, o.files[0], o.files[1], said);
     die_if_stopped();

@@ -212,6 +212,25 @@ TEST(VconvE2E, MistakesGiveOneLineAndStatus1)
     EXPECT_FALSE(std::ifstream(d.path + "/a.ans").good());
 }
 
+// Standard output as a pipe, by its name or as "-", is written in place;
+// "-" as the input is standard input.
+TEST(VconvE2E, StandardOutputAndInput)
+{
+    TempDir d;
+    d.put("ex.vor", EXAMPLE);
+    const std::string pcb = "@X1EHi@X1C!@X07\r\n";
+    const std::pair<std::string, std::string> cases[] = {
+        {"--to pcb ex.vor /dev/stdout", pcb + "=0\n"},
+        {"--to pcb ex.vor -", pcb + "=0\n"},
+        {"--from vor --to pcb - - <ex.vor", pcb + "=0\n"},
+        {"ex.vor -", "vconv: -: unknown kind of file (.vor, .ans, .txt, .pcb, .png, .xb or .bin; --to names a format: "
+                     "vor, ans, txt, pcb, pipe, ctrla, png, xb or bin)\n=1\n"},
+    };
+    for (const auto &[args, want] : cases)
+        EXPECT_EQ(shell("cd " + d.path + " && (" + VCONV + " " + args + " 2>&1; echo \"=$?\") | cat"), want) << args;
+    EXPECT_EQ(shell("ls -A " + d.path), "ex.vor\n");
+}
+
 // --help and --version answer on standard output with status 0; a call that
 // makes no sense gets the usage on standard error and status 2.
 TEST(VconvE2E, HelpVersionAndWrongCalls)
