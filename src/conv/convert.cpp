@@ -34,7 +34,7 @@ bool read_input(const Conversion &c, const char *in, Picture &pic, std::string &
     file.width = c.width;
     if (Status s = open_stream(in, file); !s.ok()) return failed(said, std::string("cannot read ") + in + ": " + s.why);
     // Said before its name's extension, which may be the kind's own (.xb).
-    if (Status s = readable(file); !s.ok()) return failed(said, std::string(in) + ": " + s.why);
+    if (Status s = readable(file, c.from); !s.ok()) return failed(said, std::string(in) + ": " + s.why);
     const Format &from = c.from ? *c.from : format_for_load(in, file.piece, file.sauce ? &*file.sauce : nullptr);
     if (c.width && from.name != "bin") return failed(said, "--width is for a .bin input only");
     ReadEnd end = read_stream(file, from, pic);

@@ -281,6 +281,12 @@ BbsText write_bbs(BbsCodes kind, const Picture &pic, bool all_rows)
     return std::move(w.out);
 }
 
+bool ctrla_code_at(std::string_view bytes, size_t i)
+{
+    return bytes[i] == '\x01' && i + 1 < bytes.size() &&
+           std::string_view("KRGYBMCWHEINLA01234567krgybmcwheinla").find(bytes[i + 1]) != std::string_view::npos;
+}
+
 bool has_bbs_codes(BbsCodes kind, std::string_view bytes)
 {
     Pen p;
@@ -288,10 +294,7 @@ bool has_bbs_codes(BbsCodes kind, std::string_view bytes)
     int found = 0;
     for (size_t i = bytes.find(static_cast<char>(start)); i != std::string_view::npos && found < 2;
          i = bytes.find(static_cast<char>(start), i + 1)) {
-        // A Ctrl-A code is a byte 1 and a letter or digit the format knows.
-        bool known = kind != BbsCodes::CtrlA ||
-                     (i + 1 < bytes.size() && std::string_view("KRGYBMCWHEINLA01234567krgybmcwheinla").find(bytes[i + 1]) !=
-                                                  std::string_view::npos);
+        bool known = kind != BbsCodes::CtrlA || ctrla_code_at(bytes, i);
         found += known && code(kind, p, bytes, i) > 0;
     }
     return found >= 2;

@@ -55,3 +55,7 @@ BbsText write_bbs(BbsCodes kind, const Picture &pic, bool all_rows = false);
 // Whether the bytes hold codes of the kind: a sniff for files whose name
 // says nothing.
 bool has_bbs_codes(BbsCodes kind, std::string_view bytes);
+
+// Whether a Ctrl-A code starts at bytes[i]: a byte 1 and a letter or digit
+// the format knows.
+bool ctrla_code_at(std::string_view bytes, size_t i);

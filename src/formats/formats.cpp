@@ -198,20 +198,22 @@ Status system_error(int err) { return {std::strerror(err)}; }
 
 // ----------------------------------------------------- unreadable kinds ---
 
-std::string_view unreadable_kind(std::string_view head, const Sauce *sauce)
+std::string_view unreadable_kind(std::string_view head, const Sauce *sauce, bool guess)
 {
     for (const Format &f : FORMATS)
         if (f.sniff && f.sniff(head, sauce)) return {};
-    return foreign_kind(head, sauce);
+    return foreign_kind(head, sauce, guess);
 }
 
-Status readable(const FileStream &f)
+Status readable(const FileStream &f, const Format *as)
 {
     // Files of Cells, not text: their name is believed over bytes that
     // look binary, as they are.
-    const Format *named = format_for_name(f.name);
+    const Format *named = as ? as : format_for_name(f.name);
     if (named && (named->name == "xb" || named->name == "bin")) return {};
-    std::string_view kind = unreadable_kind(f.piece, f.sauce ? &*f.sauce : nullptr);
+    // A format named outright is not second-guessed: only a header or a
+    // record that says another kind refuses the file then.
+    std::string_view kind = unreadable_kind(f.piece, f.sauce ? &*f.sauce : nullptr, as == nullptr);
     if (kind.empty()) return {};
     return {"not a drawing vsketch can read (" + std::string(kind) + ")"};
 }
@@ -342,7 +344,7 @@ Status read_picture(const char *name, Picture &out, const Format *format, const 
     FileStream f;
     f.wrap = wrap;
     Status s = open_stream(name, f);
-    if (s.ok()) s = readable(f);
+    if (s.ok()) s = readable(f, format);
     if (!s.ok()) return s;
     const Format &chose = format ? *format : format_for_load(name, f.piece, f.sauce ? &*f.sauce : nullptr);
     if (chosen) *chosen = &chose;

@@ -132,13 +132,16 @@ Status open_stream(const char *name, FileStream &f, bool regular_only = false);
 bool next_piece(void *stream, std::string_view &piece);
 
 // Whether the open file can be read as a drawing: not when its first bytes
-// or its record say it is a kind no format here reads (XBin, PNG, BIN, any
-// binary), as any format would garble it. The reason names the kind: "not
-// a drawing vsketch can read (XBin)". A kind whose format has a reader (a
-// row of the table whose sniff knows it) is readable.
-Status readable(const FileStream &f);
-// The kind that names the refusal ("XBin"), empty for a readable file.
-std::string_view unreadable_kind(std::string_view head, const Sauce *sauce);
+// or its record say it is a kind no format here reads (PNG, an archive,
+// any binary), as any format would garble it. The reason names the kind:
+// "not a drawing vsketch can read (PNG)". A kind whose format has a reader
+// (a row of the table whose sniff knows it) is readable. as: the format it
+// is to be read as, named outright (vconv --from), which the guess that
+// bytes are binary does not overrule.
+Status readable(const FileStream &f, const Format *as = nullptr);
+// The kind that names the refusal ("PNG"), empty for a readable file; with
+// guess, bytes that only look binary say "binary".
+std::string_view unreadable_kind(std::string_view head, const Sauce *sauce, bool guess = true);
 
 // The rest of the open file read as a picture in the format: how the
 // reading ended (Stopped when the program was told to stop meanwhile).
