@@ -301,9 +301,10 @@ ReadEnd read_bin(FileStream &f, Picture &out)
     if (f.stream && !more && (f.sauce = readsauce(raw))) raw.resize(sauce_data(raw).size());
     int width = bin_width(f);
     // A lone last byte is half a Cell: the end-of-file mark before a record,
-    // or a cut file's.
+    // or a cut file's; or where the reading stopped, which says the rest was
+    // left out.
     if (raw.size() % 2) {
-        if (raw.back() != '\x1a') f.note = "the BIN's last byte is half a Cell: left out";
+        if (raw.back() != '\x1a' && !more) f.note = "the BIN's last byte is half a Cell: left out";
         raw.pop_back();
     }
     uint64_t cells = raw.size() / 2;

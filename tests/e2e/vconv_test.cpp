@@ -212,6 +212,15 @@ TEST(VconvE2E, MistakesGiveOneLineAndStatus1)
     EXPECT_FALSE(std::ifstream(d.path + "/a.ans").good());
 }
 
+// A BIN from a device longer than the most that is read: the rest is said
+// to be left out, and nothing of half a Cell.
+TEST(VconvE2E, AnEndlessBin)
+{
+    TempDir d;
+    EXPECT_EQ(vconv(d, "--from bin /dev/zero out.xb"),
+              "vconv: /dev/zero: only the first 10000 rows were read (the rest left out)\n=0\n");
+}
+
 // Standard output as a pipe, by its name or as "-", is written in place;
 // "-" as the input is standard input.
 TEST(VconvE2E, StandardOutputAndInput)
