@@ -271,7 +271,10 @@ BbsText write_bbs(BbsCodes kind, const Picture &pic, bool all_rows)
         const PictureRow &row = pic.rows[y];
         int width = used_width(row);
         // Renderers draw down to the last row that something was drawn in.
-        if (width == 0 && y == rows - 1) w.glyph(' ', 0);
+        if (width == 0 && y == rows - 1) {
+            w.colours(BLANK_CELL.attr);
+            w.glyph(' ', 0);
+        }
         for (int x = 0; x < width; x++) {
             w.colours(row[x].attr);
             w.glyph(row[x].ch, following(pic, y, x, width));
