@@ -220,7 +220,9 @@ TEST_F(Ansilove, ExportsAreDrawnAsTallAsTheirImages)
             std::string cmd = "ansilove -q -S -o ref.png " + file + " >/dev/null";
             ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
             EXPECT_EQ(png_height(get_file("ours.png")), png_height(get_file("ref.png")));
-            if (record) EXPECT_EQ(back.height(), pic.height()) << "the record keeps every row";
+            if (record) {
+                EXPECT_EQ(back.height(), pic.height()) << "the record keeps every row";
+            }
         }
     }
 }

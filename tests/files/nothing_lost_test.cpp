@@ -19,15 +19,20 @@
 namespace {
 
 // Text from column x of row y (1-based) in one attribute.
-void put(Picture &p, int x, int y, const std::string &text, uint8_t attr)
-{
-    for (unsigned char c : text) p.at(x++, y) = Cell{c, attr};
-}
+struct Put {
+    int x, y;
+    std::string text;
+    uint8_t attr;
+};
 
-Picture rows_of(int n)
+Picture drawn(int rows, const std::vector<Put> &puts, bool ice = false)
 {
     Picture p;
-    p.rows.assign(static_cast<size_t>(n), Picture::blankrow());
+    p.rows.assign(static_cast<size_t>(rows), Picture::blankrow());
+    p.ice = ice;
+    for (const Put &put : puts)
+        for (size_t i = 0; i < put.text.size(); i++)
+            p.at(put.x + static_cast<int>(i), put.y) = Cell{static_cast<uint8_t>(put.text[i]), put.attr};
     return p;
 }
 
@@ -35,55 +40,35 @@ Picture rows_of(int n)
 // change right behind a brace, and a brace at the row's last column.
 Picture codes_as_text()
 {
-    Picture p = rows_of(4);
-    put(p, 1, 1, "{B1 {F2 {x{B2 {{B3 {{{F4 @X1F @CLS@ @POS:3@ |07 ||15 me@host", 0x07);
-    put(p, 1, 2, "{", 0x1E);
-    put(p, 2, 2, "B", 0x2E);
-    put(p, 3, 2, "{", 0x1E);
-    put(p, 4, 2, "{", 0x3E);
-    put(p, 5, 2, "x{", 0x3E);
-    put(p, 7, 2, "F", 0x4F);
-    put(p, 8, 2, "{", 0x4F);
-    put(p, 9, 2, "   ", 0x5F);
-    put(p, 78, 3, "{B", 0x07);
-    put(p, 79, 4, "{", 0x1F);
-    put(p, 80, 4, "F", 0x2F);
-    return p;
+    return drawn(4, {{1, 1, "{B1 {F2 {x{B2 {{B3 {{{F4 @X1F @CLS@ @POS:3@ |07 ||15 me@host", 0x07},
+                     {1, 2, "{", 0x1E}, {2, 2, "B", 0x2E}, {3, 2, "{", 0x1E}, {4, 2, "{", 0x3E}, {5, 2, "x{", 0x3E},
+                     {7, 2, "F", 0x4F}, {8, 2, "{", 0x4F}, {9, 2, "   ", 0x5F},
+                     {78, 3, "{B", 0x07}, {79, 4, "{", 0x1F}, {80, 4, "F", 0x2F}});
 }
 
 // Every glyph below 32 and 127, and NULs among text and blanks in colour.
 Picture controls()
 {
-    Picture p = rows_of(3);
+    Picture p = drawn(3, {{33, 1, "\x7f", 0x0E}, {1, 2, std::string("a\0b\0\0c", 6), 0x1F},
+                          {1, 3, std::string(80, '\0'), 0x07}, {10, 3, std::string(5, '\0'), 0x40}});
     for (int c = 0; c < 32; c++) p.at(c + 1, 1) = Cell{static_cast<uint8_t>(c), static_cast<uint8_t>(0x07 + (c % 3 << 4))};
-    p.at(33, 1) = Cell{127, 0x0E};
-    put(p, 1, 2, std::string("a\0b\0\0c", 6), 0x1F);
-    put(p, 1, 3, std::string(80, '\0'), 0x07);
-    put(p, 10, 3, std::string(5, '\0'), 0x40);
     return p;
 }
 
 // Attribute bit 7 on glyphs and blanks, as blink or as bright backgrounds.
 Picture bit7(bool ice)
 {
-    Picture p = rows_of(2);
-    p.ice = ice;
-    put(p, 1, 1, "blink", 0x8E);
-    put(p, 6, 1, "   ", 0xC0);
-    put(p, 9, 1, "x", 0x9F);
-    put(p, 1, 2, "plain", 0x1E);
-    return p;
+    return drawn(2, {{1, 1, "blink", 0x8E}, {6, 1, "   ", 0xC0}, {9, 1, "x", 0x9F}, {1, 2, "plain", 0x1E}}, ice);
 }
 
 // Full rows (column 80 drawn) with blank rows behind them, coloured blanks
 // at a row's end, and blank rows at the bottom that a record keeps.
 Picture full_rows()
 {
-    Picture p = rows_of(8);
-    put(p, 1, 1, std::string(80, '\xdb'), 0x04);
-    put(p, 1, 3, std::string(79, '\xb1') + "Z", 0x1A);
-    put(p, 1, 5, "end", 0x07);
-    put(p, 4, 5, std::string(20, ' '), 0x30);
+    Picture p = drawn(8, {{1, 1, std::string(80, '\xdb'), 0x04},
+                          {1, 3, std::string(79, '\xb1') + "Z", 0x1A},
+                          {1, 5, "end", 0x07},
+                          {4, 5, std::string(20, ' '), 0x30}});
     Sauce s;
     s.title = "Full rows";
     s.author = "Tester";
@@ -96,10 +81,9 @@ Picture full_rows()
 // palette whose blue is.
 Picture own_look()
 {
-    Picture p = rows_of(3);
+    Picture p = drawn(3, {{1, 1, "Font AB", 0x1F}});
     p.width = 100;
     p.beyond.assign(3 * 20, BLANK_CELL);
-    put(p, 1, 1, "Font AB", 0x1F);
     p.beyond[5] = Cell{'x', 0x2F};
     p.beyond[20 + 19] = Cell{0xDB, 0x0C};
     for (const auto &glyph : vga_font) p.font.insert(p.font.end(), glyph.begin(), glyph.end());
@@ -114,8 +98,7 @@ Picture own_look()
 Picture art(unsigned seed)
 {
     std::mt19937 rng(seed);
-    Picture p = rows_of(30);
-    p.ice = seed % 2 == 0;
+    Picture p = drawn(30, {}, seed % 2 == 0);
     const uint8_t blocks[] = {0xB0, 0xB1, 0xB2, 0xDB, 0xDC, 0xDF, 0xDD, 0xDE, ' ', ' '};
     for (int y = 1; y <= 30; y++) {
         uint8_t attr = 0x07;
