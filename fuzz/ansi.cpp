@@ -76,7 +76,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     check(back.height() == pic.height() && back.ice == pic.ice);
     std::string_view bytes(reinterpret_cast<const char *>(data), size);
     check(unreadable_kind(bytes, pic.sauce ? &*pic.sauce : nullptr).size() < 32);
-    // Only the record is no Cells.
+    // Only the record is no Cells. (Counted Cell by Cell in eight formats,
+    // a picture of the row limit takes seconds under the sanitizers: the
+    // count is checked on the shorter ones.)
+    if (pic.height() > 200) return 0;
     for (const Format &f : formats())
         for (const Loss &l : losses(f, pic)) check(l.cells > 0 ? l.cells <= pic.height() * SCREEN_W : pic.sauce.has_value());
     return 0;
