@@ -62,7 +62,9 @@ constexpr const char USAGE[] =
 constexpr const char HELP[] =
     "Converts drawings from one kind of file to another. A file is read as what\n"
     "it says it is, else as its extension names (any case), else as the codes\n"
-    "in its text suggest; the output is written as its extension names.\n"
+    "in its text suggest (PCBoard, pipe, Ctrl-A, ANSI escapes), else as a Vorel\n"
+    "drawing; the output is written as its extension names. Up to 10,000 rows\n"
+    "are read; what the output cannot hold is said on standard error.\n"
     "Extensions: %s. Formats: %s.\n"
     "\n"
     "  --from NAME      read every input as the format NAME\n"
