@@ -268,7 +268,7 @@ ReadEnd read_xbin(FileStream &f, Picture &out)
     return ReadEnd::Whole;
 }
 
-std::string write_xbin(const Picture &pic, const Sauce *, int &)
+std::string write_xbin(const Picture &pic, const Sauce *sauce, int &)
 {
     bool font = !pic.font.empty(), palette = pic.palette.size() == 16;
     int font_height = font ? pic.font_height : 16;
@@ -284,7 +284,16 @@ std::string write_xbin(const Picture &pic, const Sauce *, int &)
             for (int shift : {16, 8, 0}) out += static_cast<char>((rgb >> shift & 0xFF) >> 2);
     if (font) out.append(reinterpret_cast<const char *>(pic.font.data()), pic.font.size());
     xbin_compress(pic, out);
-    return out;
+    if (!sauce) return out;
+    // The size and flags as the record is read back with the picture; the
+    // header says them to XBin readers.
+    Sauce s = *sauce;
+    s.width = pic.width;
+    s.rows = pic.height();
+    s.ice = pic.ice;
+    size_t size = out.size();
+    out += '\x1a';
+    return out + saucerecord(s, size, XBIN_DATA);
 }
 
 bool says_bin(std::string_view, const Sauce *sauce) { return sauce && sauce->data_type == BINARY_TEXT; }

@@ -131,7 +131,7 @@ std::string saucerecord(const Sauce &s, size_t datasize, uint8_t data_type)
     rec[DATATYPE_AT] = static_cast<char>(data_type);
     // The width is in TInfo1 for binary text too, where readers (ansilove
     // -S among them) look for it besides the file type.
-    rec[FILETYPE_AT] = static_cast<char>(data_type == BINARY_TEXT ? s.width / 2 : ANSI_FILE);
+    rec[FILETYPE_AT] = static_cast<char>(data_type == BINARY_TEXT ? s.width / 2 : data_type == CHARACTER_DATA ? ANSI_FILE : 0);
     put_le(rec, TINFO1_AT, static_cast<uint32_t>(s.width), 2);
     put_le(rec, TINFO2_AT, static_cast<uint32_t>(s.rows), 2);
     rec[COMMENTS_AT] = static_cast<char>(comments);

@@ -57,9 +57,11 @@ bool findsauce(std::string_view bytes, Sauce &out);
 std::string_view sauce_data(std::string_view bytes);
 
 constexpr uint8_t BINARY_TEXT = 5;  // data type of BIN files, whose file type is half their width
+constexpr uint8_t XBIN_DATA = 6;    // data type of XBin files, whose file type is 0
 
 // The comment block (when s has comments) and the record of datasize bytes
 // of the data type: the texts, date, width, rows, flags (the iCE bit from
 // s.ice), font name and comments of s. Comments past the 255 a record can
-// count are left out. For binary text the file type is half the width.
+// count are left out. For binary text the file type is half the width;
+// character data is ANSI art, and other kinds have none.
 std::string saucerecord(const Sauce &s, size_t datasize, uint8_t data_type = CHARACTER_DATA);

@@ -221,16 +221,19 @@ TEST_F(LoadDrawing, AStopWhileLoadingKeepsTheDrawingBefore)
         script_keys(" mine<A-l>" + name + "<Enter>");
         script_stop();
         EXPECT_EQ(script_run(vsketch_main, {}), 1);
-        EXPECT_TRUE(get_file("vsketch.save").starts_with("{B1{FGmine\r\n")) << get_file("vsketch.save");
         EXPECT_EQ(script_left(), 0u);
+        script_reset();  // the stop is over: the rescue can be read
+        std::string kept = rescued("vsketch.save");
+        EXPECT_TRUE(kept.starts_with("{B1{FGmine\r\n")) << kept;
         std::remove("vsketch.save");
 
         script_reset();
         script_keys(" ");
         script_stop();
         EXPECT_EQ(script_run(vsketch_main, {name}), 1);
-        EXPECT_EQ(get_file("vsketch.save").find("loaded"), std::string::npos);
         EXPECT_EQ(script_notes(), "vsketch: the drawing was saved to vsketch.save\n");
+        script_reset();
+        EXPECT_EQ(rescued("vsketch.save").find("loaded"), std::string::npos);
         std::remove("vsketch.save");
     }
 }
