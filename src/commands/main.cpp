@@ -21,7 +21,7 @@ static const char USAGE[] =
     "Alt-Z inside the editor lists the keys; Alt-X leaves. Besides:\n"
     "  Alt-E          export the drawing as ANSI art, with an optional SAUCE record\n"
     "  Alt-N          iCE colours: the blink bit shows as a bright background\n"
-    "  Alt-Backspace  undo the last change to the drawing (up to 1,000)\n"
+    "  Alt-Backspace  undo the last change to the drawing, a load too (up to 1,000)\n"
     "  Alt-R          redo what was undone\n"
     "  mouse click    place the cursor; pick in the file and META lists\n";
 

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 namespace {
 
@@ -80,7 +81,7 @@ bool row_used(int y) { return used_width(E.pic.rows[y - 1]) > 0; }
 
 void replace_picture(Picture pic, int top)
 {
-    E.pic = std::move(pic);
+    history_replaced(std::exchange(E.pic, std::move(pic)));
     E.view_top = top;
     mark_rows(1, E.pic.height(), 1, SCREEN_W);
 }

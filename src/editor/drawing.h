@@ -44,7 +44,9 @@ void set_height(int rows);
 bool row_used(int y);
 
 // The picture is replaced whole, shown from view row top; every row counts
-// as written.
+// as written. The history keeps the picture's file side as it was, with
+// the editor's file name, iCE switch and file_cut as they stand: a load
+// changes those after this.
 void replace_picture(Picture pic, int top);
 
 // The drawing colours as an attribute.

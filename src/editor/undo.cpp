@@ -20,6 +20,7 @@ void clear_marks()
         if (y <= static_cast<int>(hs.marks.size())) hs.marks[y - 1] = {0, 0};
     hs.marked.clear();
     hs.turns.clear();
+    hs.file.reset();
 }
 
 // The copy and the marks take that many rows; rows added are blank.
@@ -50,6 +51,28 @@ int turned_row(int y, const RowTurn &t)
     return y == t.top ? t.bottom : y - 1;
 }
 
+// ------------------------------------------------------------ file side ---
+
+// Trades the editor's file side with f's.
+void swap_file_side(FileSide &f)
+{
+    // The rows first, then the whole pictures: only the rest changes hands.
+    std::swap(E.pic.rows, f.meta.rows);
+    std::swap(E.pic, f.meta);
+    std::swap(E.current_file, f.name);
+    std::swap(E.file_cut, f.cut);
+    std::swap(E.ice, f.ice);
+}
+
+// Whether the editor's file side is f's still (a load of the same file).
+bool unchanged(const FileSide &f)
+{
+    std::vector<PictureRow> rows = std::move(E.pic.rows);  // leaves them empty
+    bool same = E.pic == f.meta && E.current_file == f.name && E.file_cut == f.cut && E.ice == f.ice;
+    E.pic.rows = std::move(rows);
+    return same;
+}
+
 // ----------------------------------------------------------- recording ---
 
 // The changed columns of row y among x1..x2 (1-based), against the copy.
@@ -77,8 +100,9 @@ std::vector<RowSpan> find_changes()
     return found;
 }
 
-// A new step with the copy's Cells of the spans. It drops the undone steps
-// and, with a full queue, the oldest. A typed character's step opens a run:
+// A new step with the copy's Cells of the spans, the key's row turns and
+// the file side it replaced. It drops the undone steps and, with a full
+// queue, the oldest. A typed character's step opens a run:
 // it takes the whole row, so that the run's later characters need not
 // widen it.
 void push(std::vector<RowSpan> spans, bool typed)
@@ -94,6 +118,7 @@ void push(std::vector<RowSpan> spans, bool typed)
     HistoryStep s;
     s.turns = std::move(hs.turns);
     hs.turns.clear();
+    s.file = std::move(hs.file);
     for (const RowSpan &sp : spans) {
         const PictureRow &row = hs.copy[sp.y - 1];
         s.cells.insert(s.cells.end(), &row[sp.x1 - 1], &row[sp.x2 - 1] + 1);
@@ -140,7 +165,8 @@ void record_change(bool typed)
     cover_rows(rows);
     for (int y = std::min(was, now) + 1; y <= rows; y++) history_mark(y, 1, SCREEN_W);
     std::vector<RowSpan> found = find_changes();
-    bool moved = !hs.turns.empty() || was != now;
+    if (hs.file && unchanged(*hs.file)) hs.file.reset();
+    bool moved = !hs.turns.empty() || was != now || hs.file;
     // The view alone scrolling (the cursor walking through a tall picture)
     // changes nothing to take back.
     if (!found.empty() || moved) {
@@ -179,8 +205,7 @@ void history_reset()
     hs.run = hs.typed = false;
     hs.copy = E.pic.rows;
     hs.marks.assign(E.pic.rows.size(), {0, 0});
-    hs.marked.clear();
-    hs.turns.clear();
+    clear_marks();
     hs.place = place_now();
 }
 
@@ -208,6 +233,14 @@ void history_turn(const RowTurn &t)
     hs.turns.push_back(t);
 }
 
+void history_replaced(Picture old)
+{
+    History &hs = h();
+    if (hs.file) return;  // replaced twice in a key: the first one's is what was
+    old.rows = {};
+    hs.file = std::make_unique<FileSide>(FileSide{std::move(old), E.current_file, E.file_cut, E.ice});
+}
+
 void history_typed() { h().typed = true; }
 
 void history_record()
@@ -231,8 +264,8 @@ void turn_both(const RowTurn &t, bool back)
 
 // Trades the step's Cells with the picture's at the larger of its two
 // heights, its row turns done before (redo) or taken back after (undo),
-// then gives the picture the height of `to`; the copy, the cursor and the
-// view follow.
+// then gives the picture the height of `to` and trades the file sides; the
+// copy, the cursor and the view follow.
 void swap_cells(HistoryStep &s, const Place &to, bool undoing)
 {
     int rows = std::max(s.before.height, s.after.height);
@@ -248,6 +281,7 @@ void swap_cells(HistoryStep &s, const Place &to, bool undoing)
         for (auto t = s.turns.rbegin(); t != s.turns.rend(); ++t) turn_both(*t, true);
     E.pic.rows.resize(static_cast<size_t>(to.height));
     cover_rows(to.height);
+    if (s.file) swap_file_side(*s.file);
     clear_marks();
     E.cursor_x = to.x;
     E.cursor_y = to.y;

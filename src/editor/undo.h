@@ -11,7 +11,9 @@
 // inserted or deleted), and columns moved left or right a place in every
 // row (a column deleted or inserted), are kept as that move, said by the
 // operation, and the copy makes the same move, so that only the Cells that
-// differ afterwards are spans.
+// differ afterwards are spans. A picture replaced whole (a load, a clear)
+// also keeps what the editor held of its file (name, SAUCE record, iCE,
+// font, whether it was read whole), swapped in the same way.
 //
 // Bounds: the last 1,000 steps; the oldest goes first. Memory follows the
 // changes, never the picture's height: a step holds the Cells of its spans
@@ -23,6 +25,8 @@
 #include <cstdint>
 #include <array>
 #include <deque>
+#include <memory>
+#include <string>
 #include <vector>
 
 #include "formats/picture.h"
@@ -55,11 +59,20 @@ struct RowTurn {
 // Turns the rows as t says, or back (the picture's, or the history's copy).
 void turn_cells(std::vector<PictureRow> &rows, const RowTurn &t, bool back);
 
+// What a replaced picture took with it beside its Cells.
+struct FileSide {
+    Picture meta;      // the picture without its rows: SAUCE record, iCE flag, font, palette...
+    std::string name;  // the editor's current file
+    bool cut = false;  // ... not read whole
+    bool ice = false;  // the editor's iCE switch
+};
+
 struct HistoryStep {
     std::vector<RowTurn> turns;  // done before the spans changed, in order
     std::vector<RowSpan> spans;  // top row first
     std::vector<Cell> cells;     // the spans' Cells as they are not in the picture
     Place before, after;
+    std::unique_ptr<FileSide> file;  // the file side not in the editor, when the step changed it
 };
 
 struct History {
@@ -72,6 +85,7 @@ struct History {
     std::vector<std::array<uint8_t, 2>> marks;
     std::vector<int> marked;
     std::vector<RowTurn> turns;  // ... and the rows it turned
+    std::unique_ptr<FileSide> file;  // ... and the file side before it replaced the picture
     bool run = false;    // the newest step is an open run of typed characters
     bool typed = false;  // the key being run typed a character
 };
@@ -83,6 +97,12 @@ void history_mark(int y, int x1, int x2);
 // Said by the picture operations: the rows were turned (already done in
 // the picture).
 void history_turn(const RowTurn &t);
+
+// Said by the picture operations when the picture is replaced whole: old
+// is the picture that was (its rows are not kept); with it the history
+// keeps the file name, the iCE switch and whether the file was read whole
+// as they stand, so that a command changes those after this.
+void history_replaced(Picture old);
 
 // Forgets every step; the picture and cursor as they are now are where the
 // history starts.
