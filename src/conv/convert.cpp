@@ -4,6 +4,7 @@
 #include <optional>
 #include <sys/stat.h>
 
+#include "screen/stopsignal.h"
 
 namespace {
 
@@ -52,13 +53,17 @@ bool convert_file(const Conversion &c, const char *in, const char *out, std::str
     if (!read_input(c, in, pic, said)) return false;
     if (c.ice >= 0) pic.ice = c.ice;
     pic.cell = c.cell;
+    // A letter spacing asked for is said by a record, a new one if need be.
+    if (c.cell && to.has_sauce && !pic.sauce) pic.sauce = Sauce{};
     std::optional<Sauce> sauce;
     if (to.has_sauce && !c.no_sauce) sauce = sauce_for_write(pic, c.texts, true);
+    if (sauce && c.cell) set_sauce_cell(*sauce, c.cell);
     if (to.has_sauce && c.no_sauce && needs_ice(pic))
         say(said, std::string(out) + ": without a SAUCE record its bright backgrounds show as blink");
     int replaced = 0;
     Status s = write_picture(out, to, pic, sauce ? &*sauce : nullptr, &replaced);
     if (replaced) say(said, std::to_string(replaced) + " cells with control glyphs were written as look-alikes");
+    if (!s.ok() && stop_signal()) return false;
     if (!s.ok()) return failed(said, std::string("cannot write ") + out + ": " + s.why);
     return true;
 }

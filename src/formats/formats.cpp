@@ -130,8 +130,6 @@ bool says_ansi(std::string_view, const Sauce *sauce)
     return sauce && sauce->data_type == CHARACTER_DATA && sauce->file_type == ANSI_FILE;
 }
 
-constexpr uint8_t PCBOARD_FILE = 4;  // a SAUCE file type of character data
-
 bool says_pcboard(std::string_view, const Sauce *sauce)
 {
     return sauce && sauce->data_type == CHARACTER_DATA && sauce->file_type == PCBOARD_FILE;
@@ -164,13 +162,26 @@ const Format FORMATS[] = {
      "the control glyphs, which are written as look-alikes",
      guess_codes<BbsCodes::CtrlA>},
     {"png", PNG_EXT, nullptr, nullptr, write_png, false, false, "everything, as an image is not read back", nullptr,
-     image_refusal},
+     image_refusal, write_png_to},
     {"xb", XB_EXT, says_xbin, read_xbin, write_xbin, false, false, "the SAUCE record"},
     {"bin", BIN_EXT, says_bin, read_bin, write_bin, true, false, "widths other than even ones up to 510", nullptr,
      bin_refusal},
 };
 
 Status system_error(int err) { return {std::strerror(err)}; }
+
+// A picture being written by a format that makes its bytes as they go.
+struct Making {
+    const Format &format;
+    const Picture &pic;
+    const Sauce *sauce;
+};
+
+bool make(const void *ctx, ByteSink out)
+{
+    auto &m = *static_cast<const Making *>(ctx);
+    return m.format.write_to(m.pic, m.sauce, out);
+}
 
 }  // namespace
 
@@ -333,6 +344,11 @@ Status write_picture(const char *name, const Format &format, const Picture &pic,
 {
     if (format.cannot_write)
         if (std::string why = format.cannot_write(pic); !why.empty()) return {why};
+    if (format.write_to) {
+        if (replaced) *replaced = 0;
+        Making m{format, pic, sauce};
+        return replace_file(name, ByteMaker{make, &m}) ? Status{} : system_error(errno);
+    }
     int n = 0;
     std::string bytes = format.write(pic, sauce, n);
     if (replaced) *replaced = n;

@@ -211,14 +211,55 @@ static bool write_all(int fd, std::string_view data)
     return true;
 }
 
+// A file's new bytes: held whole, or made as they are written.
+struct NewBytes {
+    std::string_view whole;
+    const ByteMaker *maker = nullptr;
+};
+
+// Made bytes on their way to fd, gathered into pieces of a size that suits
+// write(2): a maker such as libpng hands on a few bytes at a time.
+struct FdSink {
+    int fd;
+    std::string held;
+};
+
+constexpr size_t SINK_PIECE = 1 << 16;
+
+static bool put_fd(void *ctx, std::string_view bytes)
+{
+    auto &sink = *static_cast<FdSink *>(ctx);
+    sink.held.append(bytes);
+    if (sink.held.size() < SINK_PIECE) return true;
+    bool ok = write_all(sink.fd, sink.held);
+    sink.held.clear();
+    return ok;
+}
+
+static bool put_string(void *ctx, std::string_view bytes)
+{
+    static_cast<std::string *>(ctx)->append(bytes);
+    return true;
+}
+
+ByteSink string_sink(std::string &s) { return {put_string, &s}; }
+
+static bool write_bytes(int fd, const NewBytes &bytes)
+{
+    if (!bytes.maker) return write_all(fd, bytes.whole);
+    FdSink sink{fd, {}};
+    sink.held.reserve(SINK_PIECE);
+    return bytes.maker->make(bytes.maker->ctx, {put_fd, &sink}) && write_all(fd, sink.held);
+}
+
 static bool flushing = true;  // see flush_each_file
 
 void flush_each_file(bool on) { flushing = on; }
 
 // Writes, flushes and closes fd; false if any of it failed.
-static bool finish_file(int fd, std::string_view data)
+static bool finish_file(int fd, const NewBytes &bytes)
 {
-    bool ok = write_all(fd, data) && (!flushing || fsync(fd) == 0);
+    bool ok = write_bytes(fd, bytes) && (!flushing || fsync(fd) == 0);
     return close(fd) == 0 && ok;
 }
 
@@ -250,15 +291,19 @@ static bool reserve(int fd, size_t size)
 // directory we may not write, another user's file): written over in place.
 // The new bytes go whole over the old ones before the file is cut to their
 // length, so that a failure on the way leaves no empty or shortened file.
-static int write_in_place(const std::string &path, std::string_view data)
+static int write_in_place(const std::string &path, NewBytes bytes)
 {
     int fd = open(path.c_str(), O_WRONLY | O_CLOEXEC);
     if (fd < 0) return 0;
     struct stat st;
     bool regular = fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+    // A regular file is not touched before its bytes are all there.
+    std::string made;
+    bool ok = !regular || !bytes.maker || bytes.maker->make(bytes.maker->ctx, string_sink(made));
+    if (regular && bytes.maker) bytes = {made};
     // fsync fails on pipes and terminals; only the write, cut and close count.
-    bool ok = (!regular || reserve(fd, data.size())) && write_all(fd, data) &&
-              (!regular || ftruncate(fd, static_cast<off_t>(data.size())) == 0);
+    ok = ok && (!regular || reserve(fd, bytes.whole.size())) && write_bytes(fd, bytes) &&
+         (!regular || ftruncate(fd, static_cast<off_t>(bytes.whole.size())) == 0);
     return close(fd) == 0 && ok;
 }
 
@@ -305,7 +350,7 @@ static mode_t new_file_mode()
     return 0666 & ~mask;
 }
 
-int replace_file(const char *name, std::string_view data)
+static int replace(const char *name, const NewBytes &data)
 {
     if (!*name) {
         errno = ENOENT;
@@ -332,16 +377,20 @@ int replace_file(const char *name, std::string_view data)
         return write_in_place(path, data);
     }
     fchmod(fd, exists ? st.st_mode & 07777 : new_file_mode());
-    if (finish_file(fd, data) && rename(temp.c_str(), path.c_str()) == 0) return 1;
-    remove_keeping_errno(temp);
-    return 0;
+    bool done = finish_file(fd, data) && rename(temp.c_str(), path.c_str()) == 0;
+    if (!done) remove_keeping_errno(temp);
+    return done;
 }
+
+int replace_file(const char *name, std::string_view data) { return replace(name, {data}); }
+
+int replace_file(const char *name, ByteMaker make) { return replace(name, {{}, &make}); }
 
 int create_file(const char *name, std::string_view data)
 {
     int fd = open(name, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd < 0) return 0;
-    if (finish_file(fd, data)) return 1;
+    if (finish_file(fd, {data})) return 1;
     remove_keeping_errno(name);
     return 0;
 }

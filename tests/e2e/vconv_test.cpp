@@ -154,7 +154,7 @@ TEST(VconvE2E, TodaysColoursAndBrightBackgrounds)
     std::string out = read_file(d.path + "/out.ans");
     EXPECT_EQ(field(out, 0, 7), "SAUCE00");
     EXPECT_EQ(field(out, 7, 75), std::string(75, ' '));  // no texts
-    EXPECT_EQ(field(out, 105, 1), "\x0d");              // iCE
+    EXPECT_EQ(field(out, 105, 1), "\x01");              // iCE, and the look left as it is
     EXPECT_EQ(vconv(d, "--no-sauce modern.ans plain.ans"),
               "vconv: modern.ans: colours approximated to the 16 VGA colours\n"
               "vconv: plain.ans: without a SAUCE record its bright backgrounds show as blink\n=0\n");
@@ -381,7 +381,7 @@ TEST(VconvE2E, AnInterruptWhileReadingLeavesNothing)
         EXPECT_EQ(shell("cd " + d.path + " && mkfifo " + in + " || exit; sleep 5 > " + in + " 2>/dev/null & w=$!; " + VCONV +
                         " " + in + " out.txt 2> err & p=$!; sleep 0.3; kill -TERM $p; wait $p; echo \"=$?\"; kill $w; rm " + in),
                   "=143\n");
-        EXPECT_EQ(read_file(d.path + "/err"), "");
+        EXPECT_EQ(read_file(d.path + "/err"), "vconv: stopped: out.txt was not written\n");
         EXPECT_EQ(shell("ls -A " + d.path), "err\n");
     }
 }
@@ -399,6 +399,41 @@ TEST(VconvE2E, AnInterruptEndsTheBatchAndItsWorkers)
     EXPECT_EQ(read_file(d.path + "/err"), "");
     EXPECT_EQ(shell("ls -A " + d.path + "/out"), "a.ans\n");
     EXPECT_EQ(shell("pgrep -f '[v]conv --to ans -o out -j 2 a.vor slow.vor' || echo none"), "none\n");
+}
+
+// Art of 1000 x 1000 Cells as a BIN's bytes: an image of it takes seconds.
+std::string big_bin()
+{
+    std::string out;
+    uint32_t r = 1;
+    uint8_t attr = 0x07;
+    for (int i = 0; i < 1000 * 1000; i++) {
+        r = r * 1103515245 + 12345;
+        if ((r >> 16) % 4 == 0) attr = static_cast<uint8_t>(r >> 24);
+        out += static_cast<char>(0xB0 + (r >> 8) % 48);
+        out += static_cast<char>(attr);
+    }
+    return out;
+}
+
+// A shell loop that waits (20 s at most) until the directory holds a
+// hidden file: the temporary file of an image being made.
+std::string wait_for_temp(const std::string &dir)
+{
+    return "for i in $(seq 400); do ls -A " + dir + " 2>/dev/null | grep -q '^\\.' && break; sleep 0.05; done; ";
+}
+
+// Stopped while it makes an image, vconv gives up at once, says so and
+// leaves neither the image nor its temporary file.
+TEST(VconvE2E, AStopWhileAnImageIsMadeLeavesNothing)
+{
+    TempDir d;
+    d.put("big.bin", big_bin());
+    EXPECT_EQ(shell("cd " + d.path + " && { " + VCONV + " --width 1000 big.bin big.png 2> err & p=$!; } && " +
+                    wait_for_temp(".") + "kill -INT $p; wait $p; echo \"=$?\""),
+              "=130\n");
+    EXPECT_EQ(read_file(d.path + "/err"), "vconv: stopped: big.png was not written\n");
+    EXPECT_EQ(shell("ls -A " + d.path), "big.bin\nerr\n");
 }
 
 }  // namespace

@@ -286,6 +286,35 @@ TEST_F(HostFiles, InPlaceTheOldFileIsCutOnlyAfterTheWrite)
     EXPECT_EQ(get_file("disk/shut/f.vor"), "new");
 }
 
+// Bytes made as they are written, a piece at a time.
+struct Making {
+    int pieces;
+    bool fails;  // gives up after them, as a stop does
+};
+
+bool make_pieces(const void *ctx, ByteSink out)
+{
+    auto &m = *static_cast<const Making *>(ctx);
+    for (int i = 0; i < m.pieces; i++)
+        if (!out.put(out.ctx, std::string(1000, 'm'))) return false;
+    errno = EINTR;
+    return !m.fails;
+}
+
+// They replace the file whole, or, when the making gives up half-way, not
+// at all: no temporary file left, the maker's errno said.
+TEST_F(HostFiles, MadeBytesReplaceWholeOrNotAtAll)
+{
+    put_file("old.vor", "old");
+    Making fails{100, true}, whole{100, false};
+    EXPECT_EQ(replace_file("old.vor", ByteMaker{make_pieces, &fails}), 0);
+    EXPECT_EQ(errno, EINTR);
+    EXPECT_EQ(get_file("old.vor"), "old");
+    EXPECT_EQ(others({"old.vor"}), "");
+    EXPECT_EQ(replace_file("old.vor", ByteMaker{make_pieces, &whole}), 1);
+    EXPECT_EQ(get_file("old.vor"), std::string(100000, 'm'));
+}
+
 TEST_F(HostFiles, CreatingNeverOverwrites)
 {
     put_file("there", "old");
