@@ -23,13 +23,25 @@ bool failed(std::string &said, const std::string &why)
     return false;
 }
 
+// What the named file is when it is neither a regular file nor a
+// directory ("a FIFO"), or "".
+std::string special_kind(const char *name)
+{
+    struct stat st;
+    if (stat(name, &st) != 0 || S_ISREG(st.st_mode) || S_ISDIR(st.st_mode)) return "";
+    return S_ISFIFO(st.st_mode) ? "a FIFO" : S_ISSOCK(st.st_mode) ? "a socket" : "a device";
+}
+
 // The input, which may be a pipe or a device, read as far as the row limit.
 bool read_input(const Conversion &c, const char *in, Picture &pic, std::string &said)
 {
+    if (std::string kind = c.regular_only ? special_kind(in) : ""; !kind.empty())
+        return failed(said, std::string("cannot read ") + in + ": " + kind + ", not a regular file");
     FileStream file;
     file.wrap = c.wrap;
     file.width = c.width;
-    if (Status s = open_stream(in, file); !s.ok()) return failed(said, std::string("cannot read ") + in + ": " + s.why);
+    if (Status s = open_stream(in, file, c.regular_only); !s.ok())
+        return failed(said, std::string("cannot read ") + in + ": " + s.why);
     // Said before its name's extension, which may be the kind's own (.xb).
     if (Status s = readable(file); !s.ok()) return failed(said, std::string(in) + ": " + s.why);
     const Format &from = c.from ? *c.from : format_for_load(in, file.piece, file.sauce ? &*file.sauce : nullptr);

@@ -17,6 +17,8 @@ struct Conversion {
     int cell = 0;                  // --cell: 8 or 9 pixels a column of an image (or in an ANSI
                                    // output's record), 0 as the input says
     int width = 0;                 // --width: the columns a BIN input is read as, 0 as it says
+    bool regular_only = false;     // a batch's: only regular files are read, as in the
+                                   // editor (a FIFO would hold a worker for ever)
 };
 
 // Reads in and writes out as c asks. Every line to say (what went wrong,

@@ -159,15 +159,15 @@ int open_to_read(const char *name, bool regular_only)
 {
     // Opening a FIFO waits for a writer and a device may do anything on
     // opening: such a name is refused before it is opened ...
-    if (regular_only && other_than_regular(name)) {
-        errno = EINVAL;
+    struct stat st;
+    if (regular_only && stat(name, &st) == 0 && !S_ISREG(st.st_mode)) {
+        errno = S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
         return -1;
     }
     // ... and should one take its place meanwhile, the opening still does
     // not wait, and the look at what was opened finds it.
     int fd = open(name, O_RDONLY | O_CLOEXEC | (regular_only ? O_NONBLOCK : 0));
     if (fd < 0) return -1;
-    struct stat st;
     int err = fstat(fd, &st) != 0               ? errno
               : S_ISDIR(st.st_mode)             ? EISDIR
               : regular_only && !S_ISREG(st.st_mode) ? EINVAL
@@ -350,6 +350,27 @@ static mode_t new_file_mode()
     return 0666 & ~mask;
 }
 
+// Where the name of the temporary file being written is kept (see
+// keep_temp_name), and its size.
+static char *temp_slot;
+static size_t temp_slot_size;
+
+void keep_temp_name(char *slot, size_t size)
+{
+    temp_slot = slot;
+    temp_slot_size = size;
+    if (slot && size) slot[0] = '\0';
+}
+
+// The temporary file's name kept, or "" for none.
+static void note_temp(const std::string &temp)
+{
+    if (!temp_slot || !temp_slot_size) return;
+    size_t n = temp.size() < temp_slot_size ? temp.size() : 0;  // a name that does not fit: none
+    temp.copy(temp_slot, n);
+    temp_slot[n] = '\0';
+}
+
 static int replace(const char *name, const NewBytes &data)
 {
     if (!*name) {
@@ -377,8 +398,10 @@ static int replace(const char *name, const NewBytes &data)
         return write_in_place(path, data);
     }
     fchmod(fd, exists ? st.st_mode & 07777 : new_file_mode());
+    note_temp(temp);
     bool done = finish_file(fd, data) && rename(temp.c_str(), path.c_str()) == 0;
     if (!done) remove_keeping_errno(temp);
+    note_temp("");
     return done;
 }
 

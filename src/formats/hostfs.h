@@ -109,6 +109,12 @@ int replace_file(const char *name, std::string_view data);
 // them as they come.
 int replace_file(const char *name, ByteMaker make);
 
+// Where replace_file keeps the name of the temporary file it writes while
+// that is there (an empty string otherwise): a buffer of size bytes that
+// a parent process shares, so that it can remove the file should this
+// process be killed meanwhile. nullptr: nowhere.
+void keep_temp_name(char *slot, size_t size);
+
 // Whether replace_file flushes each file to the disk before its rename (the
 // default). A program that writes many files turns it off and syncs their
 // file system once at the end: a flush each cost vconv's batch more time
