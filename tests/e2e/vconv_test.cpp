@@ -457,11 +457,16 @@ std::string big_bin()
     return out;
 }
 
-// A shell loop that waits (20 s at most) until the directory holds a
-// hidden file: the temporary file of an image being made.
-std::string wait_for_temp(const std::string &dir)
+// vconv making an image of big.bin, 1000 x 1000 Cells, with more
+// arguments, and the command that the test runs ($p the vconv) once the
+// image's temporary file is in dir (waiting 20 s at most): vconv's exit
+// status as "=N", its standard error in err.
+std::string image_cut_short(TempDir &d, const std::string &args, const std::string &dir, const std::string &cut)
 {
-    return "for i in $(seq 400); do ls -A " + dir + " 2>/dev/null | grep -q '^\\.' && break; sleep 0.05; done; ";
+    d.put("big.bin", big_bin());
+    return shell("cd " + d.path + " && { " + VCONV + " --width 1000 big.bin " + args + " 2> err & p=$!; } && " +
+                 "for i in $(seq 400); do ls -A " + dir + " 2>/dev/null | grep -q '^\\.' && break; sleep 0.05; done; " +
+                 cut + "; wait $p; echo \"=$?\"");
 }
 
 // Stopped while it makes an image, vconv gives up at once, says so and
@@ -469,10 +474,7 @@ std::string wait_for_temp(const std::string &dir)
 TEST(VconvE2E, AStopWhileAnImageIsMadeLeavesNothing)
 {
     TempDir d;
-    d.put("big.bin", big_bin());
-    EXPECT_EQ(shell("cd " + d.path + " && { " + VCONV + " --width 1000 big.bin big.png 2> err & p=$!; } && " +
-                    wait_for_temp(".") + "kill -INT $p; wait $p; echo \"=$?\""),
-              "=130\n");
+    EXPECT_EQ(image_cut_short(d, "big.png", ".", "kill -INT $p"), "=130\n");
     EXPECT_EQ(read_file(d.path + "/err"), "vconv: stopped: big.png was not written\n");
     EXPECT_EQ(shell("ls -A " + d.path), "big.bin\nerr\n");
 }
@@ -482,10 +484,7 @@ TEST(VconvE2E, AStopWhileAnImageIsMadeLeavesNothing)
 TEST(VconvE2E, ABatchRemovesWhatAKilledWorkerLeft)
 {
     TempDir d;
-    d.put("big.bin", big_bin());
-    EXPECT_EQ(shell("cd " + d.path + " && { " + VCONV + " --width 1000 --to png -o out -j 1 big.bin 2> err & p=$!; } && " +
-                    wait_for_temp("out") + "kill -KILL $(pgrep -P $p); wait $p; echo \"=$?\""),
-              "=1\n");
+    EXPECT_EQ(image_cut_short(d, "--to png -o out -j 1", "out", "kill -KILL $(pgrep -P $p)"), "=1\n");
     std::string err = read_file(d.path + "/err");
     EXPECT_TRUE(err.starts_with("big.bin: the conversion ended without a result\n"
                                 "big.bin: its temporary file out/.big.png.")) << err;

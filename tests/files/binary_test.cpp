@@ -411,7 +411,8 @@ TEST(BinaryFormats, OptionsWithBadValues)
         {"--width 65536 a.bin a.png", "vconv: --width takes a number of columns from 1 to 65535, not \"65536\"\n" + usage},
         {"--width 8x a.bin a.png", "vconv: --width takes a number of columns from 1 to 65535, not \"8x\"\n" + usage},
         {"--width 80 a.ans a.png", "vconv: --width is for a .bin input only\n=1\n"},
-        {"--cell 9 a.ans a.xb", "vconv: --cell is for a .png output only\n=1\n"},
+        {"--cell 9 a.ans a.xb", "vconv: --cell is for a .png or .ans output only\n=1\n"},
+        {"--cell 9 --no-sauce a.ans b.ans", "vconv: --no-sauce leaves out the record that --cell is for\n=1\n"},
     };
     for (auto [args, said] : cases) EXPECT_EQ(vconv(args), said) << args;
 }
