@@ -12,6 +12,7 @@
 #include "commands/colors.h"
 #include "commands/height.h"
 #include "commands/help.h"
+#include "commands/lettering.h"
 #include "editor/drawing.h"
 
 // ------------------------------------------------------------- helpers ---
@@ -220,6 +221,7 @@ static void runcommand(const KeyEvent &k)
     case scan::MouseLeft: clickcursor(k); break;
     case scan::AltE: exportdrawing(); break;
     case scan::AltN: toggleice(); break;
+    case scan::AltT: lettering(); break;
     }
 }
 

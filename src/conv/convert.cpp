@@ -14,15 +14,6 @@ bool same_file(const char *a, const char *b)
     return stat(a, &sa) == 0 && stat(b, &sb) == 0 && sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
 }
 
-// One line for standard error, behind the program's name.
-void say(std::string &said, const std::string &line) { said += "vconv: " + line + "\n"; }
-
-bool failed(std::string &said, const std::string &why)
-{
-    say(said, why);
-    return false;
-}
-
 // What the named file is when it is neither a regular file nor a
 // directory ("a FIFO"), or "".
 std::string special_kind(const char *name)
@@ -57,12 +48,24 @@ bool read_input(const Conversion &c, const char *in, Picture &pic, std::string &
 
 }  // namespace
 
+void say(std::string &said, const std::string &line) { said += "vconv: " + line + "\n"; }
+
+bool failed(std::string &said, const std::string &why)
+{
+    say(said, why);
+    return false;
+}
+
 bool convert_file(const Conversion &c, const char *in, const char *out, std::string &said)
 {
-    const Format &to = *c.to;
     if (same_file(in, out)) return failed(said, std::string(out) + " is the input file");
     Picture pic;
-    if (!read_input(c, in, pic, said)) return false;
+    return read_input(c, in, pic, said) && write_output(c, pic, out, said);
+}
+
+bool write_output(const Conversion &c, Picture &pic, const char *out, std::string &said)
+{
+    const Format &to = *c.to;
     if (c.ice >= 0) pic.ice = c.ice;
     pic.cell = c.cell;
     // A letter spacing asked for is said by a record, a new one if need be.

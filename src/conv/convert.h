@@ -27,3 +27,12 @@ struct Conversion {
 // program is told to stop it gives up, leaving no output, and says nothing
 // of it: the caller says that it stopped.
 bool convert_file(const Conversion &c, const char *in, const char *out, std::string &said);
+
+// The picture written to out as c asks (its iCE and cell overrides, its
+// SAUCE record), said as convert_file says it; false when it was not.
+bool write_output(const Conversion &c, Picture &pic, const char *out, std::string &said);
+
+// A line added to said, behind "vconv: " and ended; and the same as a
+// failure.
+void say(std::string &said, const std::string &line);
+bool failed(std::string &said, const std::string &why);
