@@ -31,10 +31,10 @@ static void ask_field(const char *what, size_t room, std::string &text)
 // The record: the loaded file's (its flags, font and comments kept) with the
 // texts asked for, offered as they stand, and today's date. False when none
 // is to be written: no record came with the file, the iCE colours need
-// none, and all three texts were left empty.
-static bool ask_sauce(Sauce &s, const Picture &pic)
+// none in the format, and all three texts were left empty.
+static bool ask_sauce(Sauce &s, const Format &format, const Picture &pic)
 {
-    bool kept = E.pic.sauce.has_value(), needed = kept || needs_ice(pic);
+    bool kept = E.pic.sauce.has_value(), needed = kept || needs_record(format, pic);
     if (kept) s = *E.pic.sauce;
     cursorto(1, bottom_row() - 2);
     dialogcolours(White);
@@ -80,7 +80,7 @@ static void exportdialog()
     pic.rows.assign(E.pic.rows.begin(), E.pic.rows.begin() + rows);
     pic.ice = E.ice;
     Sauce s;
-    bool sauce = format.has_sauce && ask_sauce(s, pic);
+    bool sauce = format.has_sauce && ask_sauce(s, format, pic);
     int replaced = 0;
     if (!write_picture(name.c_str(), format, pic, sauce ? &s : nullptr, &replaced).ok()) report_failure();
     else if (replaced) tell_replaced(replaced);

@@ -4,14 +4,18 @@
 #include <optional>
 #include <sys/stat.h>
 
+#include "formats/losses.h"
 #include "screen/stopsignal.h"
 
 namespace {
 
+// Whether two names are one regular file (a terminal may be both the
+// input and the output).
 bool same_file(const char *a, const char *b)
 {
     struct stat sa, sb;
-    return stat(a, &sa) == 0 && stat(b, &sb) == 0 && sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+    return stat(a, &sa) == 0 && stat(b, &sb) == 0 && S_ISREG(sa.st_mode) && sa.st_dev == sb.st_dev &&
+           sa.st_ino == sb.st_ino;
 }
 
 // What the named file is when it is neither a regular file nor a
@@ -34,7 +38,7 @@ bool read_input(const Conversion &c, const char *in, Picture &pic, std::string &
     if (Status s = open_stream(in, file, c.regular_only); !s.ok())
         return failed(said, std::string("cannot read ") + in + ": " + s.why);
     // Said before its name's extension, which may be the kind's own (.xb).
-    if (Status s = readable(file); !s.ok()) return failed(said, std::string(in) + ": " + s.why);
+    if (Status s = readable(file, c.from); !s.ok()) return failed(said, std::string(in) + ": " + s.why);
     const Format &from = c.from ? *c.from : format_for_load(in, file.piece, file.sauce ? &*file.sauce : nullptr);
     if (c.width && from.name != "bin") return failed(said, "--width is for a .bin input only");
     ReadEnd end = read_stream(file, from, pic);
@@ -44,6 +48,17 @@ bool read_input(const Conversion &c, const char *in, Picture &pic, std::string &
     if (end == ReadEnd::Cut) say(said, cut_note(in));
     if (pic.approximated) say(said, approximated_note(in));
     return true;
+}
+
+// What the output cannot hold of the picture, a line a kind: "OUT loses
+// 12 bright backgrounds". (--no-sauce asks for the record to go.)
+void say_losses(const Format &to, const Picture &pic, const Conversion &c, bool record, const char *out,
+                std::string &said)
+{
+    for (const Loss &l : losses(to, pic, record)) {
+        if (l.cells == 0 && c.no_sauce) continue;
+        say(said, std::string(out) + " loses " + (l.cells ? std::to_string(l.cells) + " " : "") + std::string(l.what));
+    }
 }
 
 }  // namespace
@@ -71,14 +86,11 @@ bool write_output(const Conversion &c, Picture &pic, const char *out, std::strin
     // A letter spacing asked for is said by a record, a new one if need be.
     if (c.cell && to.has_sauce && !pic.sauce) pic.sauce = Sauce{};
     std::optional<Sauce> sauce;
-    if (to.has_sauce && !c.no_sauce) sauce = sauce_for_write(pic, c.texts, true);
+    if (to.has_sauce && !c.no_sauce) sauce = sauce_for_write(to, pic, c.texts, true);
     if (sauce && c.cell) set_sauce_cell(*sauce, c.cell);
-    if (to.has_sauce && c.no_sauce && needs_ice(pic))
-        say(said, std::string(out) + ": without a SAUCE record its bright backgrounds show as blink");
-    int replaced = 0;
-    Status s = write_picture(out, to, pic, sauce ? &*sauce : nullptr, &replaced);
-    if (replaced) say(said, std::to_string(replaced) + " cells with control glyphs were written as look-alikes");
+    Status s = write_picture(out, to, pic, sauce ? &*sauce : nullptr);
     if (!s.ok() && stop_signal()) return false;
     if (!s.ok()) return failed(said, std::string("cannot write ") + out + ": " + s.why);
+    say_losses(to, pic, c, sauce.has_value(), out, said);
     return true;
 }

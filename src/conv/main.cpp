@@ -136,12 +136,12 @@ std::string format_names(bool extensions)
     return listed(items);
 }
 
-// The extensions of the formats whose files carry a SAUCE record.
+// The formats whose files carry a SAUCE record.
 std::string sauce_kinds()
 {
     std::vector<std::string_view> kinds;
     for (const Format &f : formats())
-        if (f.has_sauce) kinds.push_back(f.extensions[0]);
+        if (f.has_sauce) kinds.push_back(f.name);
     return listed(kinds);
 }
 
@@ -350,6 +350,9 @@ int main(int argc, char **argv)
     std::signal(SIGXFSZ, SIG_IGN);
     Options o = parse(argc, argv);
     if (!o.dir.empty()) return batch(o);
+    // "-" is standard input, and as the output standard output.
+    for (size_t i = 0; i < o.files.size(); i++)
+        if (std::string_view(o.files[i]) == "-") o.files[i] = i + 1 == o.files.size() ? "/dev/stdout" : "/dev/stdin";
     std::string said;
     bool ok = false;
     if (o.font.list) {
