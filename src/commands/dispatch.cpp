@@ -68,15 +68,13 @@ static void cyclecolor(int code)
 }
 
 // Alt-Backspace and Alt-R: the bell when there is nothing to take back or
-// to do again.
-static void undo()
+// to do again. A load taken back or done again may switch iCE: the colours
+// and the status line follow.
+static void undoredo(bool (*step)())
 {
-    if (!history_undo()) term_bell();
-}
-
-static void redo()
-{
-    if (!history_redo()) term_bell();
+    if (!step()) return term_bell();
+    E.bg_color %= background_count();
+    showcolor();
 }
 
 static void selectset(int index)
@@ -217,8 +215,8 @@ static void runcommand(const KeyEvent &k)
     case scan::AltZ: showhelp(); break;
     case scan::AltS: savedrawing(); break;
     case scan::AltL: loadcmd(); break;
-    case scan::AltBackspace: undo(); break;
-    case scan::AltR: redo(); break;
+    case scan::AltBackspace: undoredo(history_undo); break;
+    case scan::AltR: undoredo(history_redo); break;
     case scan::MouseLeft: clickcursor(k); break;
     case scan::AltE: exportdrawing(); break;
     case scan::AltN: toggleice(); break;

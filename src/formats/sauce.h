@@ -38,6 +38,7 @@ struct Sauce {
     bool ice = false;                      // TFlags bit 0 of character data: bright backgrounds instead of blink
     std::string font = "IBM VGA";          // TInfoS
     std::vector<std::string> comments;     // the comment block's lines
+    bool operator==(const Sauce &) const = default;
 };
 
 // The pixels a column that the record's letter spacing asks for: 9 when
