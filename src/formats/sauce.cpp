@@ -13,8 +13,10 @@ enum SauceAt : size_t {
 };
 constexpr size_t FONT_BYTES = 22;
 constexpr size_t MOST_COMMENTS = 255;
-// TFlags' letter spacing: 9 pixels is binary 10 in bits 1-2.
-constexpr uint8_t FLAGS_SPACING = 0x06, FLAG_NINE = 0x04;
+// TFlags' letter spacing: 8 pixels is binary 01 in bits 1-2, 9 pixels 10;
+// the legacy aspect is 01 in bits 3-4.
+constexpr uint8_t FLAGS_SPACING = 0x06, FLAG_EIGHT = 0x02, FLAG_NINE = 0x04;
+constexpr uint8_t FLAGS_ASPECT = 0x18, FLAG_LEGACY = 0x08;
 constexpr std::string_view COMMENT_ID = "COMNT";
 
 void put_le(std::string &rec, size_t at, uint32_t v, int bytes)
@@ -59,11 +61,19 @@ std::string_view comment_block(std::string_view bytes, std::string_view rec)
     return bytes.substr(end - block, block);
 }
 
+// Whether the renderers take the record's letter spacing and aspect:
+// not from PCBoard's, nor from binary data.
+bool says_the_look(const Sauce &s) { return s.data_type == CHARACTER_DATA && s.file_type != PCBOARD_FILE; }
+
 }  // namespace
 
-int sauce_cell(const Sauce &s)
+int sauce_cell(const Sauce &s) { return says_the_look(s) && (s.flags & FLAGS_SPACING) == FLAG_NINE ? 9 : 8; }
+
+bool sauce_stretched(const Sauce &s) { return says_the_look(s) && (s.flags & FLAGS_ASPECT) == FLAG_LEGACY; }
+
+void set_sauce_cell(Sauce &s, int cell)
 {
-    return s.data_type == CHARACTER_DATA && (s.flags & FLAGS_SPACING) == FLAG_NINE ? 9 : 8;
+    s.flags = static_cast<uint8_t>((s.flags & ~FLAGS_SPACING) | (cell == 9 ? FLAG_NINE : FLAG_EIGHT));
 }
 
 std::string sauce_today()
