@@ -13,8 +13,6 @@ enum SauceAt : size_t {
 };
 constexpr size_t FONT_BYTES = 22;
 constexpr size_t MOST_COMMENTS = 255;
-// TFlags' letter spacing: 9 pixels is binary 10 in bits 1-2.
-constexpr uint8_t FLAGS_SPACING = 0x06, FLAG_NINE = 0x04;
 constexpr std::string_view COMMENT_ID = "COMNT";
 
 void put_le(std::string &rec, size_t at, uint32_t v, int bytes)
@@ -63,7 +61,7 @@ std::string_view comment_block(std::string_view bytes, std::string_view rec)
 
 int sauce_cell(const Sauce &s)
 {
-    return s.data_type == CHARACTER_DATA && (s.flags & FLAGS_SPACING) == FLAG_NINE ? 9 : 8;
+    return s.data_type == CHARACTER_DATA && (s.flags & SAUCE_SPACING) == SAUCE_SPACING_9 ? 9 : 8;
 }
 
 std::string sauce_today()
@@ -74,6 +72,16 @@ std::string sauce_today()
     localtime_r(&now, &local);
     std::strftime(buf, sizeof buf, "%Y%m%d", &local);
     return buf;
+}
+
+bool sauce_date(std::string_view d)
+{
+    if (d.size() != 8 || !std::all_of(d.begin(), d.end(), [](char c) { return c >= '0' && c <= '9'; })) return false;
+    auto number = [&](size_t at, size_t n) { return std::stoi(std::string(d.substr(at, n))); };
+    int year = number(0, 4), month = number(4, 2), day = number(6, 2);
+    constexpr int DAYS[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+    return year >= 1900 && month >= 1 && month <= 12 && day >= 1 && day <= DAYS[month - 1] + (month == 2 && leap);
 }
 
 std::optional<Sauce> readsauce(std::string_view bytes)
@@ -95,8 +103,7 @@ std::optional<Sauce> readsauce(std::string_view bytes)
     s.ice = (s.data_type == CHARACTER_DATA || s.data_type == BINARY_TEXT) && (s.flags & SAUCE_FLAG_ICE);
     s.font = get_text(rec, FONT_AT, FONT_BYTES);
     std::string_view block = comment_block(bytes, rec);
-    for (size_t at = COMMENT_ID.size(); at < block.size(); at += SAUCE_COMMENT)
-        s.comments.push_back(get_text(block, at, SAUCE_COMMENT));
+    s.comments = sauce_comments(block, static_cast<int>(block.size() / SAUCE_COMMENT));
     return s;
 }
 
@@ -138,4 +145,32 @@ std::string saucerecord(const Sauce &s, size_t datasize, uint8_t data_type)
     rec[FLAGS_AT] = static_cast<char>((s.flags & ~SAUCE_FLAG_ICE) | (s.ice ? SAUCE_FLAG_ICE : 0));
     rec.replace(FONT_AT, std::min(s.font.size(), FONT_BYTES), s.font.substr(0, FONT_BYTES));
     return block + rec;
+}
+
+std::vector<std::string> sauce_comments(std::string_view block, int lines)
+{
+    std::vector<std::string> out;
+    for (int i = 0; i < lines; i++) out.push_back(get_text(block, COMMENT_ID.size() + SAUCE_COMMENT * i, SAUCE_COMMENT));
+    return out;
+}
+
+SauceLayout sauce_layout(std::string_view bytes)
+{
+    SauceLayout l;
+    l.data = sauce_data(bytes).size();
+    std::string_view rec = record_of(bytes);
+    if (rec.empty()) return l;
+    l.record = bytes.size() - SAUCE_BYTES;
+    l.counted = static_cast<uint8_t>(rec[COMMENTS_AT]);
+    l.size = static_cast<uint32_t>(get_le(rec, SIZE_AT, 4));
+    auto block_of = [&](int lines) {
+        size_t block = COMMENT_ID.size() + SAUCE_COMMENT * static_cast<size_t>(lines);
+        return block <= l.record && bytes.substr(l.record - block, COMMENT_ID.size()) == COMMENT_ID ? l.record - block
+                                                                                                    : SIZE_MAX;
+    };
+    // The counted block first; else the shortest that is there.
+    if (l.counted && (l.block = block_of(l.counted)) != SIZE_MAX) l.found = l.counted;
+    for (int n = 1; n <= static_cast<int>(MOST_COMMENTS) && l.found == 0; n++)
+        if ((l.block = block_of(n)) != SIZE_MAX) l.found = n;
+    return l;
 }

@@ -19,6 +19,11 @@ constexpr uint8_t CHARACTER_DATA = 1, ANSI_FILE = 1;  // data and file types
 // bits 1-2) and the legacy aspect (01 in bits 3-4), as a VGA text screen
 // shows its 720x400 pixels on a 4:3 monitor.
 constexpr uint8_t SAUCE_FLAG_ICE = 0x01, SAUCE_FLAGS_VGA = 0x04 | 0x08;
+// The letter spacing's bits (01 8 pixels, 10 9 pixels, 00 not said) and the
+// aspect ratio's (01 legacy, stretched as a 4:3 screen; 10 square pixels;
+// 00 not said).
+constexpr uint8_t SAUCE_SPACING = 0x06, SAUCE_SPACING_8 = 0x02, SAUCE_SPACING_9 = 0x04;
+constexpr uint8_t SAUCE_ASPECT = 0x18, SAUCE_ASPECT_LEGACY = 0x08, SAUCE_ASPECT_SQUARE = 0x10;
 
 // A record's fields as a file gives them. Texts are CP437, without the
 // padding. Writing takes the texts, the date, the flags, the font name and
@@ -36,6 +41,7 @@ struct Sauce {
     bool ice = false;                      // TFlags bit 0 of character data: bright backgrounds instead of blink
     std::string font = "IBM VGA";          // TInfoS
     std::vector<std::string> comments;     // the comment block's lines
+    bool operator==(const Sauce &) const = default;
 };
 
 // The pixels a column that the record's letter spacing asks for: 9 when
@@ -45,6 +51,10 @@ int sauce_cell(const Sauce &s);
 
 // Today's date as a SAUCE record spells it, in local time.
 std::string sauce_today();
+
+// Whether text is a date as a record spells it (CCYYMMDD), of a year from
+// 1900 on.
+bool sauce_date(std::string_view text);
 
 // The SAUCE record at the end of a file's bytes, when there is one; a
 // comment block that the record counts but the file does not hold is left
@@ -63,3 +73,21 @@ constexpr uint8_t BINARY_TEXT = 5;  // data type of BIN files, whose file type i
 // s.ice), font name and comments of s. Comments past the 255 a record can
 // count are left out. For binary text the file type is half the width.
 std::string saucerecord(const Sauce &s, size_t datasize, uint8_t data_type = CHARACTER_DATA);
+
+// Where a file's record and comment block lie, and what the record says of
+// them, as far as the file bears it out: for the checks of a file's SAUCE.
+struct SauceLayout {
+    size_t data = 0;          // the bytes before them (sauce_data)
+    size_t record = SIZE_MAX; // where the record starts; SIZE_MAX for none
+    int counted = 0;          // the comment lines the record counts
+    // A comment block found right before the record: the counted one, or
+    // else one of another length (the record's count is then wrong); its
+    // lines, 0 for none, and where it starts.
+    int found = 0;
+    size_t block = SIZE_MAX;
+    uint32_t size = 0;        // the record's FileSize
+};
+SauceLayout sauce_layout(std::string_view bytes);
+
+// The lines of a comment block of `lines` lines at the start of block.
+std::vector<std::string> sauce_comments(std::string_view block, int lines);
