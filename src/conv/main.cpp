@@ -2,6 +2,8 @@
 //
 //   vconv [OPTIONS] IN OUT
 //   vconv --to FMT -o DIR [-j N] [OPTIONS] FILE...
+//   vconv --check FILE...
+//   vconv --fix IN OUT
 //
 // The input is read as what it says it is, else as its extension names,
 // else as the codes in its text suggest; the output is written as its
@@ -22,6 +24,7 @@
 #include <sys/stat.h>
 
 #include "conv/batch.h"
+#include "conv/check.h"
 #include "conv/convert.h"
 #include "formats/formats.h"
 #include "formats/hostfs.h"
@@ -46,12 +49,16 @@ struct Options {
     Conversion c;                     // what each file asks
     std::string dir;                  // -o: a batch into this directory
     int jobs = 0;                     // -j: its workers; 0 one a core
+    bool check = false;               // --check: the files' problems on a board
+    bool fix = false;                 // --fix: IN's copy with them mended
 };
 
 constexpr const char USAGE[] =
     "usage: vconv [--from NAME] [--to NAME] [--title T] [--author A] [--group G]\n"
     "             [--no-sauce] [--wrap dos|late] [--ice on|off] [--cell 8|9] [--width N] IN OUT\n"
-    "       vconv --to NAME -o DIR [-j N] [OPTIONS] FILE...\n";
+    "       vconv --to NAME -o DIR [-j N] [OPTIONS] FILE...\n"
+    "       vconv --check [--from NAME] [--wrap dos|late] [--width N] FILE...\n"
+    "       vconv --fix [--from NAME] [--wrap dos|late] [--ice on|off] IN OUT\n";
 
 constexpr const char HELP[] =
     "Converts drawings from one kind of file to another. A file is read as what\n"
@@ -72,10 +79,21 @@ constexpr const char HELP[] =
     "                   convert every FILE into DIR, under its own name with\n"
     "                   the extension of --to\n"
     "  -j N, --jobs N   convert N files at once (default: one a core)\n"
+    "  --check          say what a BBS terminal would show otherwise than the art\n"
+    "                   means, a line for each kind of problem (NAME: KIND: what,\n"
+    "                   where, how to mend it), and each file's bytes and their\n"
+    "                   time at 2400 and 9600 bps\n"
+    "  --fix            write OUT as IN with what can be mended mended, and say\n"
+    "                   what was and what was not\n"
     "  --help           this text\n"
     "  --version        the version\n"
     "\n"
-    "Exit status: 0, 1 when a file could not be converted, 2 for a wrong call.\n";
+    "The kinds of problem that --check and --fix know (mended by --fix, mostly\n"
+    "mended, or only said):\n"
+    "%s"
+    "\n"
+    "Exit status: 0, 1 when a file could not be converted (with --check: has a\n"
+    "problem; with --fix: has one left), 2 for a wrong call.\n";
 
 // Interrupted, vconv says nothing and dies of the signal.
 [[noreturn]] void fail(const std::string &msg)
@@ -153,7 +171,7 @@ void sauce_field(std::optional<std::string> &field, const char *what, size_t roo
 void print_help()
 {
     std::fputs(USAGE, stdout);
-    std::printf(HELP, format_names(true).c_str(), format_names(false).c_str());
+    std::printf(HELP, format_names(true).c_str(), format_names(false).c_str(), problem_list().c_str());
     std::exit(0);
 }
 
@@ -202,6 +220,8 @@ const Option OPTIONS[] = {
          o.jobs = whole_number(v, 1024);
          if (!o.jobs) wrong_call("-j wants a number of workers (1-1024), not " + std::string(v));
      }},
+    {"--check", "", false, [](Options &o, std::string_view) { o.check = true; }},
+    {"--fix", "", false, [](Options &o, std::string_view) { o.fix = true; }},
     {"--help", "", false, [](Options &, std::string_view) { print_help(); }},
     {"--version", "", false,
      [](Options &, std::string_view) {
@@ -228,6 +248,18 @@ bool take_option(Options &o, int argc, char **argv, int &i)
     return false;
 }
 
+// --check and --fix read files as a conversion does, and take only the
+// options that say how (and --fix the iCE flag it writes).
+void check_call(const Options &o)
+{
+    if (o.check && o.fix) wrong_call("--check and --fix go one at a time");
+    bool texts = o.c.texts.title || o.c.texts.author || o.c.texts.group;
+    if (o.c.to || !o.dir.empty() || o.jobs || texts || o.c.no_sauce || o.c.cell || (o.check && o.c.ice >= 0))
+        wrong_call(std::string(o.check ? "--check" : "--fix") + " takes --from, --wrap, --width" + (o.fix ? " and --ice" : "") + " only");
+    if (o.check && o.files.empty()) wrong_call("--check needs at least one file");
+    if (o.fix && o.files.size() != 2) wrong_call("--fix needs IN and OUT");
+}
+
 Options parse(int argc, char **argv)
 {
     Options o;
@@ -235,6 +267,10 @@ Options parse(int argc, char **argv)
         if (take_option(o, argc, argv, i)) continue;
         if (argv[i][0] == '-' && argv[i][1]) wrong_call("no option " + std::string(argv[i]));
         o.files.push_back(argv[i]);
+    }
+    if (o.check || o.fix) {
+        check_call(o);
+        return o;
     }
     bool texts = o.c.texts.title || o.c.texts.author || o.c.texts.group;
     if (texts && o.c.no_sauce) fail("--no-sauce leaves out the record that the texts are for");
@@ -266,6 +302,8 @@ int main(int argc, char **argv)
     std::signal(SIGXFSZ, SIG_IGN);
     Options o = parse(argc, argv);
     if (!o.dir.empty()) return batch(o);
+    if (o.check) return check_files(o.c, o.files);
+    if (o.fix) return fix_file(o.c, o.files[0], o.files[1]);
     if (!o.c.to) o.c.to = &format_of(o.files[1]);
     std::string said;
     bool ok = convert_file(o.c, o.files[0], o.files[1], said);

@@ -222,7 +222,9 @@ TEST(VconvE2E, HelpVersionAndWrongCalls)
     const std::string usage =
         "usage: vconv [--from NAME] [--to NAME] [--title T] [--author A] [--group G]\n"
         "             [--no-sauce] [--wrap dos|late] [--ice on|off] [--cell 8|9] [--width N] IN OUT\n"
-        "       vconv --to NAME -o DIR [-j N] [OPTIONS] FILE...\n=2\n";
+        "       vconv --to NAME -o DIR [-j N] [OPTIONS] FILE...\n"
+        "       vconv --check [--from NAME] [--wrap dos|late] [--width N] FILE...\n"
+        "       vconv --fix [--from NAME] [--wrap dos|late] [--ice on|off] IN OUT\n=2\n";
     struct Case { const char *args, *why; } cases[] = {
         {"", ""},
         {"ex.vor", ""},
