@@ -5,6 +5,7 @@
 #include "editor/undo.h"
 #include "commands/export.h"
 #include "commands/load.h"
+#include "commands/recorddialog.h"
 #include "commands/save.h"
 #include "screen/console.h"
 #include "commands/block.h"
@@ -66,15 +67,17 @@ static void cyclecolor(int code)
 }
 
 // Alt-Backspace and Alt-R: the bell when there is nothing to take back or
-// to do again.
+// to do again. A step of the SAUCE dialog may switch iCE colours.
 static void undo()
 {
     if (!history_undo()) term_bell();
+    showcolor();
 }
 
 static void redo()
 {
     if (!history_redo()) term_bell();
+    showcolor();
 }
 
 static void selectset(int index)
@@ -220,6 +223,7 @@ static void runcommand(const KeyEvent &k)
     case scan::MouseLeft: clickcursor(k); break;
     case scan::AltE: exportdrawing(); break;
     case scan::AltN: toggleice(); break;
+    case scan::AltQ: recorddialog(); break;
     }
 }
 

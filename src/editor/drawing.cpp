@@ -80,6 +80,8 @@ bool row_used(int y) { return used_width(E.pic.rows[y - 1]) > 0; }
 
 void replace_picture(Picture pic, int top)
 {
+    history_mark_record();
+    E.sauce_dated = false;
     E.pic = std::move(pic);
     E.view_top = top;
     mark_rows(1, E.pic.height(), 1, SCREEN_W);

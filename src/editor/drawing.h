@@ -44,7 +44,7 @@ void set_height(int rows);
 bool row_used(int y);
 
 // The picture is replaced whole, shown from view row top; every row counts
-// as written.
+// as written, and its record as changed.
 void replace_picture(Picture pic, int top);
 
 // The drawing colours as an attribute.

@@ -13,6 +13,17 @@ History &h() { return E.history; }
 
 Place place_now() { return {E.cursor_x, E.cursor_y, E.view_top, E.pic.height()}; }
 
+RecordState record_now() { return {E.pic.sauce, E.sauce_dated, E.ice}; }
+
+// Without iCE there are 8 backgrounds to draw with.
+void put_record(const RecordState &r)
+{
+    E.pic.sauce = r.sauce;
+    E.sauce_dated = r.dated;
+    E.ice = r.ice;
+    if (!E.ice) E.bg_color &= 7;
+}
+
 void clear_marks()
 {
     History &hs = h();
@@ -20,6 +31,7 @@ void clear_marks()
         if (y <= static_cast<int>(hs.marks.size())) hs.marks[y - 1] = {0, 0};
     hs.marked.clear();
     hs.turns.clear();
+    hs.record.reset();
 }
 
 // The copy and the marks take that many rows; rows added are blank.
@@ -99,6 +111,7 @@ void push(std::vector<RowSpan> spans, bool typed)
         s.cells.insert(s.cells.end(), &row[sp.x1 - 1], &row[sp.x2 - 1] + 1);
     }
     s.spans = std::move(spans);
+    if (hs.record && *hs.record != record_now()) s.record = std::move(hs.record);
     s.before = hs.place;
     s.after = place_now();
     hs.steps.push_back(std::move(s));
@@ -140,11 +153,11 @@ void record_change(bool typed)
     cover_rows(rows);
     for (int y = std::min(was, now) + 1; y <= rows; y++) history_mark(y, 1, SCREEN_W);
     std::vector<RowSpan> found = find_changes();
-    bool moved = !hs.turns.empty() || was != now;
+    bool moved = !hs.turns.empty() || was != now, restated = hs.record && *hs.record != record_now();
     // The view alone scrolling (the cursor walking through a tall picture)
     // changes nothing to take back.
-    if (!found.empty() || moved) {
-        push(found, typed && !moved);
+    if (!found.empty() || moved || restated) {
+        push(found, typed && !moved && !restated);
         hs.steps.back().after.height = now;
         sync(hs.steps.back().spans);
     } else if (!typed) {
@@ -171,6 +184,11 @@ void history_mark(int y, int x1, int x2)
     m[1] = static_cast<uint8_t>(std::max<int>(m[1], x2));
 }
 
+void history_mark_record()
+{
+    if (!h().record) h().record = record_now();
+}
+
 void history_reset()
 {
     History &hs = h();
@@ -181,6 +199,7 @@ void history_reset()
     hs.marks.assign(E.pic.rows.size(), {0, 0});
     hs.marked.clear();
     hs.turns.clear();
+    hs.record.reset();
     hs.place = place_now();
 }
 
@@ -244,6 +263,11 @@ void swap_cells(HistoryStep &s, const Place &to, bool undoing)
     for (const RowSpan &sp : s.spans)
         for (int x = sp.x1; x <= sp.x2; x++) std::swap(E.pic.rows[sp.y - 1][x - 1], *other++);
     sync(s.spans);
+    if (s.record) {
+        RecordState other = record_now();
+        put_record(*s.record);
+        s.record = std::move(other);
+    }
     if (undoing)
         for (auto t = s.turns.rbegin(); t != s.turns.rend(); ++t) turn_both(*t, true);
     E.pic.rows.resize(static_cast<size_t>(to.height));

@@ -7,7 +7,9 @@
 // last changed column, the cursor and the view's top row before and after
 // the key, and the picture's height before and after (a load changes it).
 // A step holds its spans' Cells of the other side only: undo and redo swap
-// them with the picture. Rows moved up or down a place as a whole (a row
+// them with the picture. What the SAUCE dialog, a load or a clear change
+// besides the Cells (the record, the iCE switch) a step holds as it was
+// before, said by them, in the same way. Rows moved up or down a place as a whole (a row
 // inserted or deleted), and columns moved left or right a place in every
 // row (a column deleted or inserted), are kept as that move, said by the
 // operation, and the copy makes the same move, so that only the Cells that
@@ -23,6 +25,7 @@
 #include <cstdint>
 #include <array>
 #include <deque>
+#include <optional>
 #include <vector>
 
 #include "formats/picture.h"
@@ -39,6 +42,16 @@ struct RowSpan {
 struct Place {
     int x, y, view_top, height;
     bool operator==(const Place &) const = default;
+};
+
+// What the history keeps of the drawing besides its Cells: its SAUCE
+// record, whether the record's date is the user's (exports write it, not
+// today's), and the iCE switch, which the SAUCE dialog changes with them.
+struct RecordState {
+    std::optional<Sauce> sauce;
+    bool dated = false;
+    bool ice = false;
+    bool operator==(const RecordState &) const = default;
 };
 
 // Rows top..bottom turned round by one place: Down brings the bottom row to
@@ -59,6 +72,7 @@ struct HistoryStep {
     std::vector<RowTurn> turns;  // done before the spans changed, in order
     std::vector<RowSpan> spans;  // top row first
     std::vector<Cell> cells;     // the spans' Cells as they are not in the picture
+    std::optional<RecordState> record;  // the record as it is not in the editor, when the step changed it
     Place before, after;
 };
 
@@ -72,6 +86,7 @@ struct History {
     std::vector<std::array<uint8_t, 2>> marks;
     std::vector<int> marked;
     std::vector<RowTurn> turns;  // ... and the rows it turned
+    std::optional<RecordState> record;  // ... and the record before it changed that (history_mark_record)
     bool run = false;    // the newest step is an open run of typed characters
     bool typed = false;  // the key being run typed a character
 };
@@ -83,6 +98,11 @@ void history_mark(int y, int x1, int x2);
 // Said by the picture operations: the rows were turned (already done in
 // the picture).
 void history_turn(const RowTurn &t);
+
+// Said before the picture's record, its date's owner or the iCE switch
+// change as part of the drawing (the SAUCE dialog, a load, a clear): the
+// history keeps them as they were before the key.
+void history_mark_record();
 
 // Forgets every step; the picture and cursor as they are now are where the
 // history starts.

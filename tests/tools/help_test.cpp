@@ -159,7 +159,8 @@ TEST(HelpImage, TheSecondPageNamesTheNewerKeys)
     for (const char *line : {"ALT-E     : Export in the Name's Format (.ans by Default)", "ALT-L     : Load, Opens Every Readable Format",
                              "ALT-N     : iCE Colors: Bright Backgrounds On/Off", "ALT-BKSP  : Undo                 ALT-R   : Redo",
                              "ALT-H     : New Height (24-10,000 Rows)", "PGUP/PGDN : A Screen Up/Down at the View's Edge",
-                             "CTRL-HOME : First Row        CTRL-END: Last Row", "MOUSE     : Click Places Cursor, Wheel Scrolls"}) {
+                             "CTRL-HOME : First Row        CTRL-END: Last Row", "MOUSE     : Click Places Cursor, Wheel Scrolls",
+                             "ALT-Q     : SAUCE Record: Title, Author, Comments, Flags"}) {
         bool found = false;
         for (int row = 1; row < HELP_H - 1; row++) found = found || page_2_row(row).find(line) != std::string::npos;
         EXPECT_TRUE(found) << line;
