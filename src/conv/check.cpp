@@ -1,11 +1,13 @@
 // check.cpp - vconv --check and --fix, through the checks of boardcheck.h.
 #include "conv/check.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <string>
 
+#include "formats/ansi.h"
 #include "formats/boardcheck.h"
 #include "formats/hostfs.h"
 #include "screen/stopsignal.h"
@@ -121,13 +123,15 @@ int fix_file(const Conversion &c, const char *in, const char *out)
     if (!read_whole(c, in, r)) return 1;
     if (r.format->name != "ans")
         return error(std::string(in) + ": --fix mends ANSI art, and this file is read as " + std::string(r.format->name)), 1;
-    BoardCheck k = check_board(r.bytes, r.pic, *r.format, {c.wrap, c.ice});
-    std::string fixed = fixed_bytes(r.bytes, k);
+    CheckOptions o{c.wrap, c.ice};
+    BoardCheck k = check_board(r.bytes, r.pic, *r.format, o);
+    std::string fixed = fixed_bytes(r.bytes, k, o);
     for (const Found &f : k.found) say(in, f, true);
     if (!replace_file(out, fixed)) return error(std::string("cannot write ") + out + ": " + std::strerror(errno)), 1;
-    auto [all, mended] = counts(k);
-    std::printf("%s: %zu bytes written; %s mended, %d left\n", out, fixed.size(), problems(mended).c_str(), all - mended);
-    return all == mended ? 0 : 1;
+    // What is left is what the file written has.
+    int all = counts(k).first, left = counts(check_board(fixed, readansi(fixed, nullptr, c.wrap), *r.format, o)).first;
+    std::printf("%s: %zu bytes written; %s mended, %d left\n", out, fixed.size(), problems(std::max(0, all - left)).c_str(), left);
+    return left ? 1 : 0;
 }
 
 std::string problem_list()

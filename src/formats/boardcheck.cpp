@@ -103,7 +103,10 @@ constexpr ControlGlyph CONTROL_GLYPHS[] = {
 
 // Follows ANSI art's bytes as the reader lays them out, the cursor, the
 // colours and the screen a terminal would show them on, and notes what a
-// terminal would do otherwise than the reference renderer draws.
+// terminal would do otherwise than the reference renderer draws. Where the
+// two differ at a control byte (a backspace, a lone CR, a tab) the cursor
+// goes as the reference renderer draws, as it does in the mended file:
+// so a mend moves nothing after it, and a second finds what the first did.
 struct Scanner {
     std::string_view art;  // the art's bytes, up to where it ends
     bool late;             // a filled row wraps with the next glyph (the layout)
@@ -206,25 +209,23 @@ void Scanner::glyph()
 }
 
 // A control byte that the reference renderer draws as a glyph: written as
-// its look-alike. The reader moves back for a backspace.
+// its look-alike.
 void Scanner::control(uint8_t c)
 {
     const ControlGlyph &g = *std::find_if(std::begin(CONTROL_GLYPHS), std::end(CONTROL_GLYPHS), [c](const ControlGlyph &k) { return k.byte == c; });
     uint8_t look = ansi_glyph(c);
     std::string how = c == 0 ? "written as a blank" : "written as the look-alike glyph " + std::to_string(look);
     mended(Problem::Control, g.what, how, {i, 1, std::string(1, static_cast<char>(look))});
-    if (c != 8) return glyph();
-    other();
-    x = std::max(1, std::min(x, SCREEN_W) - 1);
-    i++;
+    glyph();
 }
 
-// The reference renderer moves 8 columns on, a terminal and the reader to
-// the next tab stop.
+// The reference renderer moves 8 columns on, a terminal to the next tab
+// stop.
 void Scanner::tab()
 {
     constexpr int TAB = 8;
     std::string_view what = "a tab (byte 9), which takes a terminal to the next tab stop and the reference renderer 8 columns on";
+    other();
     if (x + TAB <= SCREEN_W)
         mended(Problem::Control, what, "written as a move 8 columns on (ESC[8C), as the reference renderer draws it", {i, 1, "\x1b[8C"});
     else
@@ -232,8 +233,7 @@ void Scanner::tab()
              "so near the row's end the reference renderer goes on in the next row and a terminal stops at column 80: "
              "draw what follows without the tab",
              i);
-    other();
-    x = std::min(SCREEN_W, (x - 1) / TAB * TAB + TAB + 1);
+    x = std::min(SCREEN_W, x + TAB);
     i++;
 }
 
@@ -246,8 +246,6 @@ void Scanner::line_end(uint8_t c)
                "a carriage return without a line feed (byte 13), which takes a terminal back to column 1 of the row and "
                "which the reference renderer leaves out",
                "left out", {at, 1, ""});
-        after_full = false;
-        x = 1;
         i++;
         return;
     }
@@ -329,7 +327,11 @@ void Scanner::csi()
     }
     uint8_t final = static_cast<uint8_t>(art[k]);
     i = k;
-    if (final < 0x40 || final > 0x7E) return;
+    if (final < 0x40 || final > 0x7E)
+        return mended(Problem::Control,
+                      "an escape sequence broken off by a byte that has no place in it, which the reader drops and a "
+                      "terminal reads on past",
+                      "left out", {at, k - at, ""});
     i = k + 1;
     if (marker == '=' && (final == 'h' || final == 'l')) return;  // ANSI.SYS's own modes
     if (marker || intermediate) return said(Problem::Modern, "a private sequence, " + text_of(at) + ", which older terminals do not read", MODERN_MEND, at);
@@ -495,8 +497,11 @@ int used_columns(const Picture &pic)
 
 // Cells drawn with bit 7 (blink, or a bright background with iCE), and
 // what the record says of them.
-void check_ice(const Picture &pic, const std::optional<Sauce> &rec, size_t record_at, bool ice_after, Findings &out)
+void check_ice(const Picture &pic, const std::optional<Sauce> &rec, size_t record_at, bool ice_after, bool may_record,
+               Findings &out)
 {
+    const char *unrecorded = "a record would lay the art out as DOS does, with an empty row after each filled one: vconv "
+                             "--wrap late IN OUT writes it anew with a record that says iCE";
     bool says = rec && rec->ice, any = false;
     for (int y = 0; y < pic.height(); y++)
         for (int x = 0; x < SCREEN_W; x++) {
@@ -506,14 +511,17 @@ void check_ice(const Picture &pic, const std::optional<Sauce> &rec, size_t recor
             if (pic.ice)
                 out.add(Problem::NoIce,
                         "a bright background with no SAUCE record that says iCE, which a board shows blinking or not at all",
-                        ice_after ? "the record written with its iCE flag" : "vconv --fix IN OUT writes a record that says iCE",
+                        ice_after ? "the record written with its iCE flag"
+                        : may_record ? "vconv --fix IN OUT writes a record that says iCE"
+                                     : unrecorded,
                         ice_after, at);
             else
                 out.add(Problem::Blink,
                         "a blinking Cell with no SAUCE record that says iCE: if bright backgrounds are meant (iCE "
                         "colours), a board shows them blinking",
                         ice_after ? "the record written with its iCE flag"
-                                  : "vconv --fix --ice on IN OUT writes a record that says iCE",
+                        : may_record ? "vconv --fix --ice on IN OUT writes a record that says iCE"
+                                     : unrecorded,
                         ice_after, at);
         }
     for (int y = 0; y < pic.height() && says && !any; y++)
@@ -608,17 +616,84 @@ void RecordCheck::texts() const
 
 // The record --fix writes: the old one's texts (cleaned), flags, font and
 // comments (those the file holds), a date if it has one, and what the art
-// is: its size, width, height and iCE flag.
-Sauce rebuilt(Sauce s, std::string_view bytes, const SauceLayout &l, const Picture &pic, bool ice)
+// is: its width, the height of the art mended (as read with no record) and
+// its iCE flag; the writer adds its size.
+Sauce rebuilt(Sauce s, std::string_view bytes, const SauceLayout &l, const Picture &mended, int width, bool ice)
 {
     if (l.found != l.counted) s.comments = l.found ? sauce_comments(bytes.substr(l.block), l.found) : std::vector<std::string>{};
     for (std::string *t : {&s.title, &s.author, &s.group, &s.font}) *t = cleaned(*t);
     for (std::string &line : s.comments) line = cleaned(line);
     if (!sauce_date(s.date)) s.date = sauce_today();
-    s.width = pic.width;
-    s.rows = std::max(s.rows, pic.height());
+    s.width = width;
+    s.rows = std::max(s.rows, mended.height());
     s.ice = ice;
     return s;
+}
+
+bool has(const Findings &f, Problem p)
+{
+    return std::any_of(f.found.begin(), f.found.end(), [p](const Found &k) { return k.kind == p; });
+}
+
+// The art's bytes looked through in the layout the reader gives them: a
+// record's (DOS's) or the one asked for; without either, late unless a
+// filled row is followed by anything but a line end.
+Scanner scanned(std::string_view art, Wrap wrap, int width)
+{
+    Scanner s{.art = art, .late = wrap == Wrap::Late, .dos_known = wrap == Wrap::Dos, .width = width};
+    s.run();
+    if (wrap != Wrap::Guess || s.dos_vote) return s;
+    Scanner late{.art = art, .late = true, .dos_known = false, .width = width};
+    late.run();
+    return late;
+}
+
+// What follows the art in the file, and the colours it ends in.
+void check_end(Scanner &s, const ArtEnd &art)
+{
+    if (art.hidden)
+        s.out.add(Problem::Control,
+                  std::to_string(art.hidden) + " bytes behind a Ctrl-Z (byte 26) before the file's end or its SAUCE "
+                                               "record: viewers stop at the Ctrl-Z, a board sends them on",
+                  "left out: the art ends at the Ctrl-Z", true, {s.y, std::min(s.x, SCREEN_W), art.ctrl_z});
+    if (s.colours != sgr::RESET || s.ext_fg || s.ext_bg)
+        s.out.add(Problem::NoReset, "colours left set at the end of the art, which run on into what the board shows next",
+                  "a reset (ESC[0m) written at the end", true, s.here(art.end));
+}
+
+// The art as a round of --fix writes it: its bytes with the edits, and a
+// reset at the end where its colours are left set.
+std::string mended_art(std::string_view bytes, const BoardCheck &c)
+{
+    std::string out;
+    size_t at = 0;
+    for (const Edit &e : c.edits) {
+        out.append(bytes.substr(at, e.at - at));
+        out += e.with;
+        at = e.at + e.length;
+    }
+    out.append(bytes.substr(at, c.art_end - at));
+    if (c.reset) out += "\x1b[0m";
+    return out;
+}
+
+// The file as a round of --fix writes it: the art mended, then a Ctrl-Z and
+// the record rebuilt, or else what followed the art (a Ctrl-Z alone, where
+// that is dropped).
+std::string mended_file(std::string_view bytes, const BoardCheck &c)
+{
+    if (!c.fixable) return std::string(bytes);
+    std::string out = mended_art(bytes, c);
+    if (c.record) {
+        size_t size = out.size();
+        out += '\x1a';
+        out += saucerecord(*c.record, size);
+    } else if (c.drop_tail) {
+        out += '\x1a';
+    } else {
+        out.append(bytes.substr(c.art_end));
+    }
+    return out;
 }
 
 }  // namespace
@@ -639,69 +714,55 @@ BoardCheck check_board(std::string_view bytes, const Picture &pic, const Format 
     size_t data_end = l.found && l.found != l.counted ? l.block : l.data;
     ArtEnd art = art_end(bytes, data_end);
     Findings found;
+    bool ice = false;
     if (c.fixable) {
-        Wrap wrap = rec ? Wrap::Dos : o.wrap;
-        Scanner s{.art = bytes.substr(0, art.end), .late = wrap == Wrap::Late, .dos_known = wrap == Wrap::Dos, .width = pic.width};
-        s.run();
-        // Without a record the reader lays art out late unless a filled row
-        // is followed by anything but a line end: so then are the places.
-        if (wrap == Wrap::Guess && !s.dos_vote) {
-            Scanner late{.art = s.art, .late = true, .dos_known = false, .width = pic.width};
-            late.run();
-            s = std::move(late);
+        Scanner s = scanned(bytes.substr(0, art.end), rec ? Wrap::Dos : o.wrap, pic.width);
+        check_end(s, art);
+        // A record where there was none would lay the art out as DOS does,
+        // with an empty row after each filled one where the reader did not.
+        bool may_record = rec || !s.late || !has(s.out, Problem::FullRow);
+        ice = may_record && (o.ice >= 0 ? o.ice == 1 : needs_ice(pic));
+        // ... and says so: its filled rows can be mended with it.
+        if (!rec && ice && !s.late && !s.dos_known) {
+            s = scanned(s.art, Wrap::Dos, pic.width);
+            check_end(s, art);
         }
-        if (art.hidden)
-            s.out.add(Problem::Control,
-                      std::to_string(art.hidden) + " bytes behind a Ctrl-Z (byte 26) before the file's end or its SAUCE "
-                                                   "record: viewers stop at the Ctrl-Z, a board sends them on",
-                      "left out: the art ends at the Ctrl-Z", true, {s.y, std::min(s.x, SCREEN_W), art.ctrl_z});
-        if (s.colours != sgr::RESET || s.ext_fg || s.ext_bg)
-            s.out.add(Problem::NoReset, "colours left set at the end of the art, which run on into what the board shows next",
-                      "a reset (ESC[0m) written at the end", true, s.here(art.end));
-        found = std::move(s.out);
+        c.reset = has(s.out, Problem::NoReset);
         c.edits = std::move(s.edits);
-        c.reset = found.found.end() != std::find_if(found.found.begin(), found.found.end(), [](const Found &f) { return f.kind == Problem::NoReset; });
-        check_ice(pic, rec, l.record, o.ice >= 0 ? o.ice == 1 : needs_ice(pic), found);
+        found = std::move(s.out);
+        check_ice(pic, rec, l.record, ice, may_record, found);
     }
     if (rec) RecordCheck{bytes, l, *rec, art, data_end, pic, c.fixable, found}.run();
     for (size_t at : rec ? std::vector<size_t>() : art.older)
         found.add(Problem::SauceTwice, "a SAUCE record before the file's end, which no reader takes",
                   c.fixable ? "left out, and written anew at the end" : OTHER_FORMAT, c.fixable, {0, 0, at});
-    // Without a record at the end, the last one before it is written anew.
-    std::optional<Sauce> base = rec || art.older.empty() ? rec : readsauce(bytes.substr(0, art.older.front() + SAUCE_BYTES));
     c.found = std::move(found.found);
     std::stable_sort(c.found.begin(), c.found.end(), [](const Found &a, const Found &b) { return a.kind < b.kind; });
     if (!c.fixable) return c;
-    std::stable_sort(c.edits.begin(), c.edits.end(), [](const Edit &a, const Edit &b) { return a.at < b.at; });
+    // (An insertion goes before the change of the byte at its place.)
+    std::stable_sort(c.edits.begin(), c.edits.end(),
+                     [](const Edit &a, const Edit &b) { return std::pair(a.at, a.length) < std::pair(b.at, b.length); });
     c.art_end = art.end;
     c.drop_tail = art.hidden || !art.older.empty();
-    bool ice = o.ice >= 0 ? o.ice == 1 : needs_ice(pic);
-    // Whatever is mended, the record (if any) is written anew for the art.
+    // Whatever is mended, the record (if any) is written anew for the art as
+    // mended; without one at the end, from the last one before it.
+    std::optional<Sauce> base = rec || art.older.empty() ? rec : readsauce(bytes.substr(0, art.older.front() + SAUCE_BYTES));
     bool changed = std::any_of(c.found.begin(), c.found.end(), [](const Found &f) { return f.mended; });
-    if (changed && (base || ice)) c.record = rebuilt(base.value_or(Sauce{}), bytes, l, pic, ice);
+    if (changed && (base || ice))
+        c.record = rebuilt(base.value_or(Sauce{}), bytes, l, readansi(mended_art(bytes, c), nullptr, Wrap::Dos), pic.width, ice);
     return c;
 }
 
-std::string fixed_bytes(std::string_view bytes, const BoardCheck &c)
+std::string fixed_bytes(std::string_view bytes, const BoardCheck &c, const CheckOptions &o)
 {
-    if (!c.fixable) return std::string(bytes);
-    std::string out;
-    size_t at = 0;
-    for (const Edit &e : c.edits) {
-        out.append(bytes.substr(at, e.at - at));
-        out += e.with;
-        at = e.at + e.length;
-    }
-    out.append(bytes.substr(at, c.art_end - at));
-    if (c.reset) out += "\x1b[0m";
-    if (c.record) {
-        size_t size = out.size();
-        out += '\x1a';
-        out += saucerecord(*c.record, size);
-    } else if (c.drop_tail) {
-        out += '\x1a';
-    } else {
-        out.append(bytes.substr(c.art_end));
+    std::string out = mended_file(bytes, c);
+    // A mend can make another possible (text moved away from a row's end
+    // by one before it): the mended file is checked again, a few times.
+    constexpr int ROUNDS = 4;
+    for (int round = 1; round < ROUNDS && c.fixable; round++) {
+        BoardCheck again = check_board(out, readansi(out, nullptr, o.wrap), *format_named("ans"), o);
+        if (std::none_of(again.found.begin(), again.found.end(), [](const Found &f) { return f.mended; })) break;
+        out = mended_file(out, again);
     }
     return out;
 }

@@ -98,8 +98,9 @@ struct CheckOptions {
 // of another format has its SAUCE record checked.
 BoardCheck check_board(std::string_view bytes, const Picture &pic, const Format &format, const CheckOptions &o = {});
 
-// The bytes that --fix writes; the same bytes for a file with nothing to mend.
-std::string fixed_bytes(std::string_view bytes, const BoardCheck &c);
+// The bytes that --fix writes (a file checked with the options as c): the
+// same bytes for a file with nothing to mend.
+std::string fixed_bytes(std::string_view bytes, const BoardCheck &c, const CheckOptions &o = {});
 
 // The problems of the ANSI art written for pic with the record (none: no
 // record): the checks before Alt-E writes ANSI. What is drawn is left out.
