@@ -242,13 +242,18 @@ TEST(BoardCheck, OtherFormatsHaveTheirRecordChecked)
     EXPECT_EQ(fixed_bytes(bytes, c), bytes);
 }
 
+// Each kind has a name of its own, which the manual lists.
 TEST(BoardCheck, EveryKindHasANameOfItsOwn)
 {
+    std::string manual = get_file(SOURCE_DIR "/man/vconv.1");
     std::set<std::string_view> names;
     for (const ProblemKind &k : problem_kinds()) {
         EXPECT_TRUE(names.insert(k.name).second) << k.name;
         EXPECT_FALSE(k.looks_for.empty());
         EXPECT_EQ(k.name.find(' '), std::string_view::npos);
+        std::string roff = ".B ";
+        for (char ch : k.name) roff += ch == '-' ? std::string("\\-") : std::string(1, ch);
+        EXPECT_NE(manual.find(roff + "\n"), std::string::npos) << roff;
     }
 }
 
