@@ -3,7 +3,6 @@
 #include "commands/recorddialog.h"
 
 #include <algorithm>
-#include <cstring>
 #include <string>
 
 #include "commands/colors.h"
@@ -25,7 +24,6 @@ constexpr int FIELD_ROW = 3;                    // the title's screen row
 constexpr int COMMENT_ROW = FIELD_ROW + Comments + 2;  // the first comment line's
 constexpr int VALUE_COLUMN = 19, LINE_COLUMN = 7;
 constexpr int MOST_LINES = 255;
-constexpr size_t DATE_ROOM = 8, FONT_ROOM = 22;
 constexpr uint8_t SELECTED = 0x5F;  // white on magenta
 
 // The record as the dialog has it, apart from the drawing's until it closes.
@@ -85,7 +83,7 @@ auto text_of(S &s, int item) -> decltype(&s.title)
 
 size_t room(int item)
 {
-    constexpr size_t ROOM[Comments] = {SAUCE_TITLE, SAUCE_AUTHOR, SAUCE_GROUP, DATE_ROOM, 0, 0, 0, FONT_ROOM};
+    constexpr size_t ROOM[Comments] = {SAUCE_TITLE, SAUCE_AUTHOR, SAUCE_GROUP, SAUCE_DATE, 0, 0, 0, SAUCE_FONT};
     return item < Comments ? ROOM[item] : SAUCE_COMMENT;
 }
 

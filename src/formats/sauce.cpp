@@ -11,7 +11,6 @@ enum SauceAt : size_t {
     TITLE_AT = 7, AUTHOR_AT = 42, GROUP_AT = 62, DATE_AT = 82, SIZE_AT = 90, DATATYPE_AT = 94, FILETYPE_AT = 95,
     TINFO1_AT = 96, TINFO2_AT = 98, TINFO3_AT = 100, TINFO4_AT = 102, COMMENTS_AT = 104, FLAGS_AT = 105, FONT_AT = 106,
 };
-constexpr size_t FONT_BYTES = 22;
 constexpr size_t MOST_COMMENTS = 255;
 constexpr std::string_view COMMENT_ID = "COMNT";
 
@@ -92,7 +91,7 @@ std::optional<Sauce> readsauce(std::string_view bytes)
     s.title = get_text(rec, TITLE_AT, SAUCE_TITLE);
     s.author = get_text(rec, AUTHOR_AT, SAUCE_AUTHOR);
     s.group = get_text(rec, GROUP_AT, SAUCE_GROUP);
-    s.date = get_text(rec, DATE_AT, 8);
+    s.date = get_text(rec, DATE_AT, SAUCE_DATE);
     s.data_type = static_cast<uint8_t>(rec[DATATYPE_AT]);
     s.file_type = static_cast<uint8_t>(rec[FILETYPE_AT]);
     s.width = get_le(rec, TINFO1_AT, 2);
@@ -101,7 +100,7 @@ std::optional<Sauce> readsauce(std::string_view bytes)
     s.tinfo4 = get_le(rec, TINFO4_AT, 2);
     s.flags = static_cast<uint8_t>(rec[FLAGS_AT]);
     s.ice = (s.data_type == CHARACTER_DATA || s.data_type == BINARY_TEXT) && (s.flags & SAUCE_FLAG_ICE);
-    s.font = get_text(rec, FONT_AT, FONT_BYTES);
+    s.font = get_text(rec, FONT_AT, SAUCE_FONT);
     std::string_view block = comment_block(bytes, rec);
     s.comments = sauce_comments(block, static_cast<int>(block.size() / SAUCE_COMMENT));
     return s;
@@ -133,7 +132,7 @@ std::string saucerecord(const Sauce &s, size_t datasize, uint8_t data_type)
     put_text(rec, TITLE_AT, SAUCE_TITLE, s.title);
     put_text(rec, AUTHOR_AT, SAUCE_AUTHOR, s.author);
     put_text(rec, GROUP_AT, SAUCE_GROUP, s.group);
-    put_text(rec, DATE_AT, 8, s.date);
+    put_text(rec, DATE_AT, SAUCE_DATE, s.date);
     put_le(rec, SIZE_AT, static_cast<uint32_t>(datasize), 4);
     rec[DATATYPE_AT] = static_cast<char>(data_type);
     // The width is in TInfo1 for binary text too, where readers (ansilove
@@ -143,7 +142,7 @@ std::string saucerecord(const Sauce &s, size_t datasize, uint8_t data_type)
     put_le(rec, TINFO2_AT, static_cast<uint32_t>(s.rows), 2);
     rec[COMMENTS_AT] = static_cast<char>(comments);
     rec[FLAGS_AT] = static_cast<char>((s.flags & ~SAUCE_FLAG_ICE) | (s.ice ? SAUCE_FLAG_ICE : 0));
-    rec.replace(FONT_AT, std::min(s.font.size(), FONT_BYTES), s.font.substr(0, FONT_BYTES));
+    rec.replace(FONT_AT, std::min(s.font.size(), SAUCE_FONT), s.font.substr(0, SAUCE_FONT));
     return block + rec;
 }
 

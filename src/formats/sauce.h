@@ -11,6 +11,7 @@
 
 constexpr size_t SAUCE_BYTES = 128;
 constexpr size_t SAUCE_TITLE = 35, SAUCE_AUTHOR = 20, SAUCE_GROUP = 20;
+constexpr size_t SAUCE_DATE = 8, SAUCE_FONT = 22;  // CCYYMMDD; the font name (TInfoS)
 constexpr size_t SAUCE_COMMENT = 64;  // the length of a comment line
 // The most bytes a record takes with its comment block ("COMNT" and 255 lines).
 constexpr size_t SAUCE_MOST = SAUCE_BYTES + 5 + SAUCE_COMMENT * 255;
