@@ -1,6 +1,8 @@
 // dialog.h - what the save and load dialogs share on the bottom rows.
 #pragma once
 
+#include <string>
+
 #include "screen/console.h"
 
 // Colours the dialogs use, each on black.
@@ -16,6 +18,10 @@ void dialogcolours(int fg);
 void clearbottom();
 
 class CoveredScreen;
+
+// A message over the second-last row in light red, cut to fit it, held
+// until a key; then the screen and the cursor are as before.
+void holdnote(const std::string &text);
 
 // Puts the screen a dialog covered back, and the cursor where it stood when
 // the command's key was pressed.

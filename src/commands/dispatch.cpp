@@ -13,6 +13,7 @@
 #include "commands/colors.h"
 #include "commands/height.h"
 #include "commands/help.h"
+#include "commands/lettering.h"
 #include "editor/drawing.h"
 
 // ------------------------------------------------------------- helpers ---
@@ -223,6 +224,7 @@ static void runcommand(const KeyEvent &k)
     case scan::MouseLeft: clickcursor(k); break;
     case scan::AltE: exportdrawing(); break;
     case scan::AltN: toggleice(); break;
+    case scan::AltT: lettering(); break;
     case scan::AltQ: recorddialog(); break;
     }
 }

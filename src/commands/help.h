@@ -81,10 +81,10 @@ inline constexpr HelpPage HELP_ROWS_2 = {
      "8999919999888FFFFFFFFF888888889999199988FFFFFFFF88888888888"},
     {" MOUSE     : Click Places Cursor, Wheel Scrolls            ",
      "8999998888888FFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFF888888888888"},
+    {" ALT-T     : Lettering in TheDraw Fonts (.tdf Files)       ",
+     "8999198888888FFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFF8888888"},
     {" PGUP      : Back to the First Page                        ",
      "8999988888888FFFFFFFFFFFFFFFFFFFFFF888888888888888888888888"},
-    {"                                                           ",
-     "88888888888888888888888888888888888888888888888888888888888"},
     {"                Press Any Key to Continue                  ",
      "8888888888888888FFFFFFFFFFFFFFFFFFFFFFFFF888888888888888888"},
 };

@@ -46,26 +46,12 @@ static void newstatus()
     modecursor();
 }
 
-// A message over row 24 in light red, held until a key; then the drawing
-// is whole again.
-static void loadnote(const std::string &text)
-{
-    CoveredScreen cover;  // the note is no part of the drawing
-    cursorto(1, bottom_row() - 1);
-    dialogcolours(LightRed);
-    cleartoeol();
-    cprintf("%s", text.substr(0, SCREEN_W - 1).c_str());  // a wrap would leave text in the drawing
-    waitkey();
-    cover.restore();
-    showcursor();
-}
-
 // What a load of a file cut at the row limit says; the readers stop at the
 // first row below it, so how many more there were is not known.
 static void cutnote(const std::string &name, ReadEnd end)
 {
     constexpr int NOTE_ROOM = 79;
-    if (end == ReadEnd::Cut) loadnote(cut_note(fitted_name(name, NOTE_ROOM - static_cast<int>(cut_note("").size()))));
+    if (end == ReadEnd::Cut) holdnote(cut_note(fitted_name(name, NOTE_ROOM - static_cast<int>(cut_note("").size()))));
 }
 
 // Replaces the picture with a Vorel file as a load has always drawn it:
@@ -106,7 +92,7 @@ static bool refused(const std::string &name, const FileStream &file)
 {
     Status s = readable(file);
     if (s.ok()) return false;
-    loadnote(fitted_name(name, 40) + ": " + s.why);
+    holdnote(fitted_name(name, 40) + ": " + s.why);
     return true;
 }
 
@@ -114,7 +100,7 @@ static bool refused(const std::string &name, const FileStream &file)
 // colours the PC does not have to the nearest of its 16.
 static void loadnotes(const std::string &name, const Picture &pic)
 {
-    if (pic.approximated) loadnote(approximated_note(fitted_name(name, 40)));
+    if (pic.approximated) holdnote(approximated_note(fitted_name(name, 40)));
 }
 
 // Loads the named file onto the canvas, as ANSI art or as a Vorel drawing;
@@ -139,7 +125,7 @@ static Loaded loadnamed(const std::string &name)
         end = read_stream(file, format, pic);
         if (end == ReadEnd::Stopped) editor_abort();
         if (!file.refused.empty()) {  // the drawing stays as it was
-            loadnote(fitted_name(name, 24) + ": " + file.refused);
+            holdnote(fitted_name(name, 24) + ": " + file.refused);
             return Loaded::Refused;
         }
         left_out = pic.width - SCREEN_W;
@@ -149,9 +135,9 @@ static Loaded loadnamed(const std::string &name)
     E.file_cut = end == ReadEnd::Cut || left_out > 0;
     E.pic.sauce = file.sauce;
     cutnote(name, end);
-    if (!file.note.empty()) loadnote(file.note);
+    if (!file.note.empty()) holdnote(file.note);
     if (left_out > 0)
-        loadnote(fitted_name(name, 24) + ": " + std::to_string(left_out) +
+        holdnote(fitted_name(name, 24) + ": " + std::to_string(left_out) +
                  " columns right of column 80 left out (the file stays as it is)");
     loadnotes(name, E.pic);
     return Loaded::Yes;
@@ -164,7 +150,7 @@ bool loadfile(const char *name)
     // The row must not wrap: what stayed on row 25 would be in the drawing.
     std::string text = other_than_regular(name) ? "Error Opening File " + fitted_name(name, 39) + ": not a regular file!"
                                                 : "Error Opening File " + fitted_name(name, 59) + "!";
-    loadnote(text);
+    holdnote(text);
     return true;
 }
 
@@ -185,10 +171,14 @@ static std::string sizetext(int64_t bytes)
     return buf;
 }
 
+// The first entry of the page (of 96) that shows entry.
+static int pagestart(int entry) { return (entry - 1) / PICKER_MAX * PICKER_MAX + 1; }
+
 static void drawentry(const std::vector<FoundFile> &files, int entry, int fg, int bg)
 {
     const FoundFile &f = files[entry - 1];
-    cursorto(PICKER_COLUMNS[(entry - 1) / PICKER_ROWS], (entry - 1) % PICKER_ROWS + 1);
+    int place = entry - pagestart(entry);
+    cursorto(PICKER_COLUMNS[place / PICKER_ROWS], place % PICKER_ROWS + 1);
     textcolor(fg);
     textbackground(bg);
     cprintf("%-12.12s %s\r\n", screen_name(f.name).c_str(), sizetext(f.size).c_str());
@@ -196,77 +186,73 @@ static void drawentry(const std::vector<FoundFile> &files, int entry, int fg, in
 
 static void showfile(const std::vector<FoundFile> &files, int entry) { drawentry(files, entry, LightBlue, 0); }
 
-static int shown_entries(const std::vector<FoundFile> &files)
-{
-    return std::min(static_cast<int>(files.size()), PICKER_MAX);
-}
-
-// The grid: all entries (at most 96) on a cleared screen.
-static void showfiles(const std::vector<FoundFile> &files)
+// The grid: the page of entries (96 at most) that shows entry, of count,
+// on a cleared screen.
+static void showfiles(const std::vector<FoundFile> &files, int entry, int count)
 {
     dialogcolours(LightBlue);
     clearwindow();
-    for (int p = 1; p <= shown_entries(files); p++) showfile(files, p);
+    for (int p = pagestart(entry); p <= std::min(count, pagestart(entry) + PICKER_MAX - 1); p++) showfile(files, p);
 }
 
 // ----------------------------------------------------------- the picker ---
 
-// The selection after an extended key; entries left by the highlight are
-// drawn normal again.
-static int movepick(const std::vector<FoundFile> &files, int n, int scan)
+// The selection after an extended key, of count entries. PgDn and PgUp go
+// to the last or first entry of the page, and from there to the next or
+// previous page's.
+static int movepick(int n, int count, int scan)
 {
-    int count = shown_entries(files);
+    int first = pagestart(n), last = std::min(count, first + PICKER_MAX - 1);
     switch (scan) {
     case scan::Up: return n > 1 ? n - 1 : n;
     case scan::Down: return n < count ? n + 1 : n;
-    case scan::Right:
-        if (n + PICKER_ROWS > count) return n;
-        showfile(files, n);
-        return n + PICKER_ROWS;
-    case scan::Left: showfile(files, n); return n > PICKER_ROWS ? n - PICKER_ROWS : n;
-    case scan::PgDn: showfile(files, n); return count;
-    case scan::PgUp: showfile(files, n); return 1;
+    case scan::Right: return n + PICKER_ROWS > count ? n : n + PICKER_ROWS;
+    case scan::Left: return n > PICKER_ROWS ? n - PICKER_ROWS : n;
+    case scan::PgDn: return n < last ? last : std::min(count, last + PICKER_MAX);
+    case scan::PgUp: return n > first ? first : std::max(1, first - PICKER_MAX);
     default: return n;
     }
 }
 
-// The entry under a click, -1 for none: an entry's place runs from its
-// column's start to the next column.
-static int clickedfile(const KeyEvent &k, int count)
+// The entry under a click on the page that shows n, -1 for none: an
+// entry's place runs from its column's start to the next column.
+static int clickedfile(const KeyEvent &k, int n, int count)
 {
     int x = k.x, y = k.y, column = 3;
     if (y < 1 || y > PICKER_ROWS || x > SCREEN_W) return -1;
     while (column > 0 && x < PICKER_COLUMNS[column]) column--;
-    int entry = column * PICKER_ROWS + y;
+    int entry = pagestart(n) + column * PICKER_ROWS + y - 1;
     return entry <= count ? entry : -1;
+}
+
+int pickentry(const std::vector<FoundFile> &files, int most, int start)
+{
+    int count = std::min(static_cast<int>(files.size()), most);
+    if (count == 0) return -1;
+    setcursorshape(0);
+    int n = std::clamp(start + 1, 1, count), chosen = -1;
+    showfiles(files, n, count);
+    for (int clicked = -1;;) {
+        drawentry(files, n, White, Blue);
+        KeyEvent k = wholekey();
+        int hit = k.code == ext(scan::MouseLeft) ? clickedfile(k, n, count) : -1;
+        ListClick click = listclick(hit, clicked);
+        if (k.code == keych::Enter || click == ListClick::Pick) chosen = n - 1;
+        if (chosen >= 0 || k.code == keych::Esc) break;
+        int to = click == ListClick::Highlight ? hit : k.code >= KEY_EXTENDED ? movepick(n, count, k.code - KEY_EXTENDED) : n;
+        if (pagestart(to) != pagestart(n)) showfiles(files, to, count);
+        else showfile(files, n);
+        n = to;
+    }
+    modecursor();
+    return chosen;
 }
 
 std::string pickfile(const char *pattern)
 {
     std::vector<FoundFile> files = findfiles(pattern, false);
-    if (files.empty()) return {};
-    int count = shown_entries(files);
-    setcursorshape(0);
-    showfiles(files);
-    std::string chosen;
-    for (int n = 1, clicked = -1;;) {
-        if (n > 1) showfile(files, n - 1);
-        drawentry(files, n, White, Blue);
-        if (n < count) showfile(files, n + 1);
-        KeyEvent k = wholekey();
-        int hit = k.code == ext(scan::MouseLeft) ? clickedfile(k, count) : -1;
-        ListClick click = listclick(hit, clicked);
-        if (k.code == keych::Enter || click == ListClick::Pick) chosen = dir_part(pattern) + files[n - 1].name;
-        if (!chosen.empty() || k.code == keych::Esc) break;
-        if (click == ListClick::Highlight) {
-            showfile(files, n);
-            n = hit;
-        } else if (k.code >= KEY_EXTENDED) {
-            n = movepick(files, n, k.code - KEY_EXTENDED);
-        }
-    }
-    modecursor();
-    return chosen;
+    int chosen = pickentry(files, PICKER_MAX, 0);
+    return chosen < 0 ? std::string() : dir_part(pattern) + files[static_cast<size_t>(chosen)].name;
 }
 
 // ------------------------------------------------------- the load command ---
@@ -281,7 +267,7 @@ static int loadchosen(const std::string &name)
     }
     Loaded loaded = loadnamed(name);
     if (loaded != Loaded::NotRead) return loaded == Loaded::Yes;
-    loadnote(other_than_regular(name.c_str()) ? "Not a regular file!" : "File not found!");
+    holdnote(other_than_regular(name.c_str()) ? "Not a regular file!" : "File not found!");
     return 0;
 }
 

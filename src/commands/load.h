@@ -2,6 +2,9 @@
 #pragma once
 
 #include <string>
+#include <vector>
+
+#include "formats/hostfs.h"
 
 // Start-up: loads the named file onto the canvas, or says that it cannot.
 // False when the file was refused as another kind of file: its name is then
@@ -15,3 +18,9 @@ void loaddrawing();
 // pattern's directory part and the whole name), or an empty string when
 // nothing matches or the user gave up.
 std::string pickfile(const char *pattern);
+
+// The picker's grid over the files (their names and sizes), the entry
+// start (from 0) highlighted first: the index of the one chosen, or -1 when
+// there are none or the user gave up. Only the first most are shown; past
+// 96 they are shown a page of 96 at a time, PgDn and PgUp turning them.
+int pickentry(const std::vector<FoundFile> &files, int most, int start);

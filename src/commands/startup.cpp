@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "editor/undo.h"
+#include "commands/lettering.h"
 #include "commands/load.h"
 #include "screen/console.h"
 #include "commands/charsets.h"
@@ -34,6 +35,7 @@ void editinit()
     E.bg_color = start.bg_color;
     E.overwrite_flag = start.overwrite_flag;
     E.current_set = start.current_set;
+    E.lettering.on = false;
     E.cursor_x = 1;
     E.cursor_y = E.view_top;
     render_view();
@@ -56,6 +58,7 @@ void editstep()
     render_view();
     setcursorshape(0);
     showposition();
+    if (E.lettering.on) showlettering();
     textattr(drawing_attr());
     showcursor();
     modecursor();

@@ -1,6 +1,7 @@
 // typing.cpp - ordinary keys: characters in overwrite and insert mode,
 // Backspace, Enter, Tab and Esc.
 #include "commands/loop.h"
+#include "commands/lettering.h"
 #include "commands/meta.h"
 #include "editor/drawing.h"
 #include "editor/undo.h"
@@ -86,6 +87,7 @@ void typechar(int c)
 
 void runkey(const KeyEvent &k)
 {
+    if (E.lettering.on && letterkey(k)) return;
     if (k.code < KEY_EXTENDED)
         typekey(k.code);
     else

@@ -13,15 +13,6 @@ bool same_file(const char *a, const char *b)
 
 namespace {
 
-// One line for standard error, behind the program's name.
-void say(std::string &said, const std::string &line) { said += "vconv: " + line + "\n"; }
-
-bool failed(std::string &said, const std::string &why)
-{
-    say(said, why);
-    return false;
-}
-
 // The input, which may be a pipe or a device, read as far as the row limit.
 bool read_input(const Conversion &c, const char *in, Picture &pic, std::string &said)
 {
@@ -54,12 +45,24 @@ const Format *read_opened(const Conversion &c, FileStream &file, Picture &pic, s
     return &from;
 }
 
+void say(std::string &said, const std::string &line) { said += "vconv: " + line + "\n"; }
+
+bool failed(std::string &said, const std::string &why)
+{
+    say(said, why);
+    return false;
+}
+
 bool convert_file(const Conversion &c, const char *in, const char *out, std::string &said)
 {
-    const Format &to = *c.to;
     if (same_file(in, out)) return failed(said, std::string(out) + " is the input file");
     Picture pic;
-    if (!read_input(c, in, pic, said)) return false;
+    return read_input(c, in, pic, said) && write_output(c, pic, out, said);
+}
+
+bool write_output(const Conversion &c, Picture &pic, const char *out, std::string &said)
+{
+    const Format &to = *c.to;
     if (c.ice >= 0) pic.ice = c.ice;
     pic.cell = c.cell;
     std::optional<Sauce> sauce;

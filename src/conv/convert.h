@@ -30,3 +30,12 @@ const Format *read_opened(const Conversion &c, FileStream &file, Picture &pic, s
 // and notes such as a cut or approximated colours) is added to said, each
 // behind "vconv: " and ended; false when out was not written.
 bool convert_file(const Conversion &c, const char *in, const char *out, std::string &said);
+
+// The picture written to out as c asks (its iCE and cell overrides, its
+// SAUCE record), said as convert_file says it; false when it was not.
+bool write_output(const Conversion &c, Picture &pic, const char *out, std::string &said);
+
+// A line added to said, behind "vconv: " and ended; and the same as a
+// failure.
+void say(std::string &said, const std::string &line);
+bool failed(std::string &said, const std::string &why);

@@ -4,6 +4,8 @@
 //   vconv --to FMT -o DIR [-j N] [OPTIONS] FILE...
 //   vconv --check FILE...
 //   vconv --fix IN OUT
+//   vconv --font FILE.tdf[:N] [--outline S] [--fg C] [--bg C] --text TEXT OUT
+//   vconv --font FILE.tdf --list
 //
 // The input is read as what it says it is, else as its extension names,
 // else as the codes in its text suggest; the output is written as its
@@ -11,6 +13,7 @@
 // to the row limit is kept, and the input's SAUCE record goes into an
 // output that holds one. Exit status 0, 1 with a line on standard error,
 // or 2 for a call that makes no sense (with the usage).
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
@@ -26,8 +29,10 @@
 #include "conv/batch.h"
 #include "conv/check.h"
 #include "conv/convert.h"
+#include "conv/text.h"
 #include "formats/formats.h"
 #include "formats/hostfs.h"
+#include "formats/tdf.h"
 #include "screen/backend.h"
 #include "screen/stopsignal.h"
 
@@ -51,6 +56,7 @@ struct Options {
     int jobs = 0;                     // -j: its workers; 0 one a core
     bool check = false;               // --check: the files' problems on a board
     bool fix = false;                 // --fix: IN's copy with them mended
+    FontCall font;                    // --font and what goes with it: text drawn, not a file converted
 };
 
 constexpr const char USAGE[] =
@@ -87,6 +93,24 @@ constexpr const char HELP[] =
     "                   what was and what was not\n"
     "  --help           this text\n"
     "  --version        the version\n"
+    "\n"
+    "Text in a TheDraw font:\n"
+    "  vconv --font FILE.tdf[:N] [--outline S] [--fg C] [--bg C] --text TEXT [OPTIONS] OUT\n"
+    "  vconv --font FILE.tdf[:N] --list\n"
+    "\n"
+    "  --font FILE.tdf[:N]\n"
+    "                   draw --text in font N (from 1, the first by default) of\n"
+    "                   a TheDraw font file, as a picture as tall as its tallest\n"
+    "                   letter and as wide as the text (80 columns at least;\n"
+    "                   .xb, .bin and .png keep wider ones whole); a letter the\n"
+    "                   font lacks is taken from the other case, else left out\n"
+    "                   and said; a space is as wide as the font's i\n"
+    "  --text TEXT      the text to draw (CP437 characters)\n"
+    "  --outline S      the line style of an outline font, 0-18 (default 0)\n"
+    "  --fg C, --bg C   the colours of a block or outline font, 0-15 and 0-7\n"
+    "                   (default 7 on 0: light grey on black)\n"
+    "  --list           each font of the file: number, name, type, spacing and\n"
+    "                   the letters it has\n"
     "\n"
     "The kinds of problem that --check and --fix know (mended by --fix, mostly\n"
     "mended, or only said):\n"
@@ -138,13 +162,16 @@ std::string sauce_kinds()
     return listed(kinds);
 }
 
-// The number in text, when it is a whole one from 1 to most; 0 otherwise.
-int whole_number(std::string_view text, int most)
+// The number in text, when it is a whole one from least to most; -1 otherwise.
+int number_in(std::string_view text, int least, int most)
 {
     int n = 0;
     auto [end, err] = std::from_chars(text.data(), text.data() + text.size(), n);
-    return err == std::errc() && end == text.data() + text.size() && n >= 1 && n <= most ? n : 0;
+    return err == std::errc() && end == text.data() + text.size() && n >= least && n <= most ? n : -1;
 }
+
+// The number in text, when it is a whole one from 1 to most; 0 otherwise.
+int whole_number(std::string_view text, int most) { return std::max(number_in(text, 1, most), 0); }
 
 // The format an output's extension gives; the program ends for another one.
 const Format &format_of(const char *name)
@@ -166,6 +193,26 @@ void sauce_field(std::optional<std::string> &field, const char *what, size_t roo
 {
     field = screen_name(arg);
     if (field->size() > room) fail(std::string("the ") + what + " has room for " + std::to_string(room) + " characters");
+}
+
+// --font FILE or FILE:N; a name that is itself a file is taken whole.
+void font_option(FontCall &f, std::string_view v)
+{
+    size_t colon = v.rfind(':');
+    struct stat st;
+    f.file = v;
+    if (colon == std::string_view::npos || stat(f.file.c_str(), &st) == 0) return;
+    f.file = v.substr(0, colon);
+    f.number = whole_number(v.substr(colon + 1), 65535);
+    if (!f.number) wrong_call("--font FILE:N takes a font's number from 1, not \"" + std::string(v.substr(colon + 1)) + "\"");
+}
+
+// A colour option's number, from 0 to most.
+int colour_option(const char *flag, std::string_view v, int most)
+{
+    int n = number_in(v, 0, most);
+    if (n < 0) wrong_call(std::string(flag) + " takes a colour from 0 to " + std::to_string(most) + ", not \"" + std::string(v) + "\"");
+    return n;
 }
 
 void print_help()
@@ -222,6 +269,22 @@ const Option OPTIONS[] = {
      }},
     {"--check", "", false, [](Options &o, std::string_view) { o.check = true; }},
     {"--fix", "", false, [](Options &o, std::string_view) { o.fix = true; }},
+    {"--font", "", true, [](Options &o, std::string_view v) { font_option(o.font, v); }},
+    {"--text", "", true,
+     [](Options &o, std::string_view v) {
+         bool whole = true;
+         o.font.text = screen_name(v, &whole);
+         if (!whole) wrong_call("--text takes CP437 characters only (the fonts' letters are among them)");
+         if (v.empty()) wrong_call("--text needs something to draw");
+     }},
+    {"--outline", "", true,
+     [](Options &o, std::string_view v) {
+         o.font.style = number_in(v, 0, OUTLINE_STYLES - 1);
+         if (o.font.style < 0) wrong_call("--outline takes a style from 0 to 18, not \"" + std::string(v) + "\"");
+     }},
+    {"--fg", "", true, [](Options &o, std::string_view v) { o.font.fg = colour_option("--fg", v, 15); }},
+    {"--bg", "", true, [](Options &o, std::string_view v) { o.font.bg = colour_option("--bg", v, 7); }},
+    {"--list", "", false, [](Options &o, std::string_view) { o.font.list = true; }},
     {"--help", "", false, [](Options &, std::string_view) { print_help(); }},
     {"--version", "", false,
      [](Options &, std::string_view) {
@@ -250,14 +313,28 @@ bool take_option(Options &o, int argc, char **argv, int &i)
 
 // --check and --fix read files as a conversion does, and take only the
 // options that say how (and --fix the iCE flag it writes).
-void check_call(const Options &o)
+void check_call(const Options &o, bool lettering)
 {
     if (o.check && o.fix) wrong_call("--check and --fix go one at a time");
+    if (lettering) wrong_call("--font draws text: --check and --fix do not go with it");
     bool texts = o.c.texts.title || o.c.texts.author || o.c.texts.group;
     if (o.c.to || !o.dir.empty() || o.jobs || texts || o.c.no_sauce || o.c.cell || (o.check && o.c.ice >= 0))
         wrong_call(std::string(o.check ? "--check" : "--fix") + " takes --from, --wrap, --width" + (o.fix ? " and --ice" : "") + " only");
     if (o.check && o.files.empty()) wrong_call("--check needs at least one file");
     if (o.fix && o.files.size() != 2) wrong_call("--fix needs IN and OUT");
+}
+
+// A call with --font: the text and one OUT, or --list and no file; none of
+// what reads an input.
+void check_font_call(const Options &o)
+{
+    const FontCall &f = o.font;
+    if (f.file.empty()) wrong_call("--text, --list, --outline, --fg and --bg go with --font");
+    if (o.c.from || o.c.wrap != Wrap::Guess || o.c.width || !o.dir.empty() || o.jobs)
+        wrong_call("--font draws text: --from, --wrap, --width, -o and -j do not go with it");
+    if (f.list == f.text.has_value()) wrong_call("--font goes with either --text TEXT OUT or --list");
+    if (f.list && !o.files.empty()) wrong_call("--list takes no other file");
+    if (f.text && o.files.size() != 1) wrong_call("--text TEXT writes one file, OUT");
 }
 
 Options parse(int argc, char **argv)
@@ -268,16 +345,21 @@ Options parse(int argc, char **argv)
         if (argv[i][0] == '-' && argv[i][1]) wrong_call("no option " + std::string(argv[i]));
         o.files.push_back(argv[i]);
     }
+    const FontCall &f = o.font;
+    bool lettering = !f.file.empty() || f.text || f.list || f.style >= 0 || f.fg >= 0 || f.bg >= 0;
     if (o.check || o.fix) {
-        check_call(o);
+        check_call(o, lettering);
         return o;
     }
+    if (lettering) check_font_call(o);
     bool texts = o.c.texts.title || o.c.texts.author || o.c.texts.group;
     if (texts && o.c.no_sauce) fail("--no-sauce leaves out the record that the texts are for");
     if (!o.dir.empty() && (!o.c.to || o.files.empty())) wrong_call("a batch needs --to, -o and at least one file");
     if (o.dir.empty() && o.jobs) wrong_call("-j goes with a batch");
-    if (o.dir.empty() && o.files.size() != 2) wrong_call();
-    const Format &to = o.c.to ? *o.c.to : format_of(o.files.back());
+    if (o.dir.empty() && !lettering && o.files.size() != 2) wrong_call();
+    if (o.font.list) return o;
+    if (!o.c.to) o.c.to = &format_of(o.files.back());
+    const Format &to = *o.c.to;
     if (texts && !to.has_sauce) fail("a SAUCE record goes into " + sauce_kinds() + " files only");
     if (o.c.cell && to.name != "png") fail("--cell is for a .png output only");
     return o;
@@ -304,9 +386,15 @@ int main(int argc, char **argv)
     if (!o.dir.empty()) return batch(o);
     if (o.check) return check_files(o.c, o.files);
     if (o.fix) return fix_file(o.c, o.files[0], o.files[1]);
-    if (!o.c.to) o.c.to = &format_of(o.files[1]);
     std::string said;
-    bool ok = convert_file(o.c, o.files[0], o.files[1], said);
+    bool ok = false;
+    if (o.font.list) {
+        ok = list_fonts(o.font, said);
+    } else if (o.font.text) {
+        ok = write_text(o.font, o.c, o.files[0], said);
+    } else {
+        ok = convert_file(o.c, o.files[0], o.files[1], said);
+    }
     die_if_stopped();
     std::fputs(said.c_str(), stderr);
     return ok ? 0 : 1;

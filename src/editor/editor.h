@@ -13,9 +13,11 @@
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
 #include "editor/undo.h"
 #include "formats/picture.h"
+#include "formats/tdf.h"
 #include "screen/backend.h"
 #include "screen/console.h"
 
@@ -44,6 +46,30 @@ inline int bottom_row() { return con.rows; }
 // A picture of rows blank Cells of the attribute.
 Picture blank_picture(int rows, uint8_t attr);
 
+// ------------------------------------------------------------ lettering ---
+
+// A letter drawn while lettering, as Backspace takes it back: where it
+// stood, what its Cells covered (the rectangle of its size inside the
+// picture, row by row; none for a space), and where the pen was.
+struct DrawnLetter {
+    int x, y;              // its top-left Cell
+    int width, height;     // the rectangle kept in under
+    std::vector<Cell> under;
+};
+
+// Alt-T: typed characters drawn as the letters of a TheDraw font.
+struct Lettering {
+    bool on = false;             // typed characters are letters
+    TdfFont font;                // the font they are drawn in
+    std::string file;            // the font's file, its number there (from 1; 0: none chosen yet)
+    int number = 0;              // ... and the outline style: the next Alt-T offers them again
+    int style = 0;
+    int left = 1, top = 1;       // where the line being lettered starts; Enter goes the font's height below
+    int pen = 1;                 // the column of the next letter: past the picture's edge once the line ran off it
+    std::vector<DrawnLetter> drawn;  // the letters Backspace takes back, the last one last
+    std::string said;            // what the status line adds for one key ("no letter x"), or ""
+};
+
 // ---------------------------------------------------------------- state ---
 // Everything the editor holds, with the values a run starts from. Alt-C
 // puts the pen, mode, set and cursor back (editinit) over a cleared picture;
@@ -62,6 +88,7 @@ struct EditorState {
     std::string current_file;     // last loaded or named on the command line
     bool file_cut = false;        // ... but not read whole: no save offers to write over it
     History history;              // undo and redo (undo.h)
+    Lettering lettering;          // Alt-T: big letters from a font (off at the start)
     // The whole screen as the outermost open dialog found it, or none; the
     // ending puts it back so that the last screen shown is the drawing.
     const ScreenCells *covered = nullptr;

@@ -39,13 +39,15 @@ static long utf8_decode(std::string_view s, size_t i, size_t n)
     return cp;
 }
 
-std::string screen_name(std::string_view host)
+std::string screen_name(std::string_view host, bool *whole)
 {
     std::string out;
+    if (whole) *whole = true;
     for (size_t i = 0; i < host.size();) {
         size_t n = utf8_length(host, i);
         long cp = utf8_decode(host, i, n);
         int b = cp < 0 ? -1 : unicode_cp437(static_cast<char32_t>(cp));
+        if (b <= 0 && whole) *whole = false;
         out += b > 0 ? static_cast<char>(b) : '?';
         i += n;
     }

@@ -15,9 +15,9 @@
 
 // A name typed on the screen (CP437) as the host spells it (UTF-8), and a
 // host name as the screen can show it (characters without a CP437 form
-// become "?").
+// become "?", and *whole, when given, says whether there were none).
 std::string host_name(std::string_view typed);
-std::string screen_name(std::string_view host);
+std::string screen_name(std::string_view host, bool *whole = nullptr);
 
 // Screen text shortened from the left with "..." to at most room
 // characters, so that a message with a long path still fits its row; and

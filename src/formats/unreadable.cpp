@@ -14,7 +14,7 @@ constexpr Magic MAGICS[] = {
     {"XBIN\x1a", "XBin"},          {"\x89PNG\r\n\x1a\n", "PNG"}, {"GIF87a", "GIF"},
     {"GIF89a", "GIF"},             {"\xFF\xD8\xFF", "JPEG"},     {"PK\x03\x04", "ZIP archive"},
     {"\x1F\x8B", "gzip archive"},  {"%PDF-", "PDF"},             {"\x7F" "ELF", "program"},
-    {"\x18TUNDRA24", "TundraDraw"},
+    {"\x18TUNDRA24", "TundraDraw"}, {"\x13TheDraw FONTS file", "TheDraw font"},
 };
 
 // SAUCE data types and the kinds they name.

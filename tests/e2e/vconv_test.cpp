@@ -9,6 +9,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "tdfmake.h"
 #include "tmux.h"
 
 namespace {
@@ -207,6 +208,14 @@ TEST(VconvE2E, MistakesGiveOneLineAndStatus1)
     EXPECT_FALSE(std::ifstream(d.path + "/a.ans").good());
 }
 
+// What a wrong call gets after its line, and its status.
+const std::string USAGE =
+    "usage: vconv [--from NAME] [--to NAME] [--title T] [--author A] [--group G]\n"
+    "             [--no-sauce] [--wrap dos|late] [--ice on|off] [--cell 8|9] [--width N] IN OUT\n"
+    "       vconv --to NAME -o DIR [-j N] [OPTIONS] FILE...\n"
+    "       vconv --check [--from NAME] [--wrap dos|late] [--width N] FILE...\n"
+    "       vconv --fix [--from NAME] [--wrap dos|late] [--ice on|off] IN OUT\n=2\n";
+
 // --help and --version answer on standard output with status 0; a call that
 // makes no sense gets the usage on standard error and status 2.
 TEST(VconvE2E, HelpVersionAndWrongCalls)
@@ -219,12 +228,6 @@ TEST(VconvE2E, HelpVersionAndWrongCalls)
         EXPECT_NE(help.find(option), std::string::npos) << option;
     EXPECT_TRUE(help.ends_with("=0\n"));
     EXPECT_EQ(shell(VCONV + " --version 2>/dev/null; echo \"=$?\""), "vconv (VorelSketch) 1.02\n=0\n");
-    const std::string usage =
-        "usage: vconv [--from NAME] [--to NAME] [--title T] [--author A] [--group G]\n"
-        "             [--no-sauce] [--wrap dos|late] [--ice on|off] [--cell 8|9] [--width N] IN OUT\n"
-        "       vconv --to NAME -o DIR [-j N] [OPTIONS] FILE...\n"
-        "       vconv --check [--from NAME] [--wrap dos|late] [--width N] FILE...\n"
-        "       vconv --fix [--from NAME] [--wrap dos|late] [--ice on|off] IN OUT\n=2\n";
     struct Case { const char *args, *why; } cases[] = {
         {"", ""},
         {"ex.vor", ""},
@@ -241,10 +244,75 @@ TEST(VconvE2E, HelpVersionAndWrongCalls)
         {"-j 2 ex.vor a.ans", "vconv: -j goes with a batch\n"},
     };
     for (const Case &c : cases) {
-        EXPECT_EQ(vconv(d, c.args), c.why + usage) << c.args;
+        EXPECT_EQ(vconv(d, c.args), c.why + USAGE) << c.args;
         EXPECT_EQ(shell("cd " + d.path + " && " + VCONV + " " + c.args + " 2>/dev/null"), "") << c.args;
     }
     EXPECT_FALSE(std::ifstream(d.path + "/a.ans").good());
+}
+
+// --font: the fonts of a file listed; a text written with the letters the
+// font lacks said; a file that cannot be read, a font that is not there or
+// a text without a letter to draw are status 1 with nothing written.
+TEST(VconvE2E, TextInATheDrawFont)
+{
+    using namespace tdfmake;
+    TempDir d;
+    d.put("fonts.tdf", file({BLOCKY, COLOURS, OUTLINED}));
+    d.put("ex.vor", EXAMPLE);
+    Font damaged = BLOCKY;
+    damaged.glyphs.push_back({'C', 255, 1, "x"});
+    d.put("damaged.tdf", file({damaged}));
+    const std::string one = " 1  Blocky        block    spacing 1  AB i\n",
+                      two = " 2  Colours       colour   spacing 0  HI\n",
+                      list = one + two + " 3  Outlined      outline  spacing 2  @ O\n";
+    const std::pair<std::string, std::string> cases[] = {
+        {"--font fonts.tdf --list", list + "=0\n"},
+        {"--font fonts.tdf:2 --list", two + "=0\n"},
+        {"--font damaged.tdf --list", "vconv: damaged.tdf: 1 damaged letter left out (in 1 font)\n" + one + "=0\n"},
+        {"--font fonts.tdf --text 'Ab\xC3\xA9z' a.ans", "vconv: font 1 (Blocky) has no letter for \xC3\xA9 z\n=0\n"},
+        {"--font fonts.tdf:2 --fg 3 --text H b.ans", "vconv: font 2 (Colours) draws in its own colours: --fg and --bg do nothing\n=0\n"},
+        {"--font fonts.tdf --outline 3 --text A c.ans", "vconv: --outline is for outline fonts; font 1 (Blocky) is a block font\n=0\n"},
+        {"--font none.tdf --text A x.ans", "vconv: cannot read none.tdf: No such file or directory\n=1\n"},
+        {"--font none.tdf --list", "vconv: cannot read none.tdf: No such file or directory\n=1\n"},
+        {"--font ex.vor --text A x.ans",
+         "vconv: cannot read ex.vor: not a TheDraw font file (it does not begin with \"TheDraw FONTS file\")\n=1\n"},
+        {"--font fonts.tdf:4 --text A x.ans", "vconv: fonts.tdf has 3 fonts: there is no font 4\n=1\n"},
+        {"--font fonts.tdf --text zz x.ans",
+         "vconv: font 1 (Blocky) has no letter for z\nvconv: none of the text's letters is in font 1 (Blocky)\n=1\n"},
+        {"--font fonts.tdf --text A nodir/x.ans", "vconv: cannot write nodir/x.ans: No such file or directory\n=1\n"},
+    };
+    for (const auto &[args, want] : cases) EXPECT_EQ(vconv(d, args), want) << args;
+    for (const char *out : {"a.ans", "b.ans", "c.ans"}) EXPECT_NE(read_file(d.path + "/" + out), "") << out;
+    EXPECT_EQ(read_file(d.path + "/x.ans"), "");
+}
+
+TEST(VconvE2E, TextWrongCalls)
+{
+    TempDir d;
+    d.put("fonts.tdf", tdfmake::file({tdfmake::BLOCKY}));
+    const std::pair<const char *, const char *> cases[] = {
+        {"--text A a.ans", "--text, --list, --outline, --fg and --bg go with --font"},
+        {"--fg 3 ex.vor a.ans", "--text, --list, --outline, --fg and --bg go with --font"},
+        {"--font fonts.tdf a.ans", "--font goes with either --text TEXT OUT or --list"},
+        {"--font fonts.tdf --list --text A a.ans", "--font goes with either --text TEXT OUT or --list"},
+        {"--font fonts.tdf --list a.ans", "--list takes no other file"},
+        {"--font fonts.tdf --text A", "--text TEXT writes one file, OUT"},
+        {"--font fonts.tdf --text A a.ans b.ans", "--text TEXT writes one file, OUT"},
+        {"--font fonts.tdf:x --text A a.ans", "--font FILE:N takes a font's number from 1, not \"x\""},
+        {"--font fonts.tdf:0 --text A a.ans", "--font FILE:N takes a font's number from 1, not \"0\""},
+        {"--font fonts.tdf --outline 19 --text A a.ans", "--outline takes a style from 0 to 18, not \"19\""},
+        {"--font fonts.tdf --fg 16 --text A a.ans", "--fg takes a colour from 0 to 15, not \"16\""},
+        {"--font fonts.tdf --bg 8 --text A a.ans", "--bg takes a colour from 0 to 7, not \"8\""},
+        {"--font fonts.tdf --text '' a.ans", "--text needs something to draw"},
+        {"--font fonts.tdf --text \xE2\x98\x83 a.ans", "--text takes CP437 characters only (the fonts' letters are among them)"},
+        {"--font fonts.tdf --from ans --text A a.ans", "--font draws text: --from, --wrap, --width, -o and -j do not go with it"},
+        {"--font fonts.tdf -o out --text A", "--font draws text: --from, --wrap, --width, -o and -j do not go with it"},
+    };
+    for (const auto &[args, why] : cases) EXPECT_EQ(vconv(d, args), "vconv: " + std::string(why) + "\n" + USAGE) << args;
+    EXPECT_EQ(read_file(d.path + "/a.ans"), "");
+    std::string help = shell(VCONV + " --help");
+    for (const char *option : {"--font FILE.tdf[:N]", "--text TEXT", "--outline S", "--fg C", "--list"})
+        EXPECT_NE(help.find(option), std::string::npos) << option;
 }
 
 // A pack into a directory: names kept with the new extension, a file that

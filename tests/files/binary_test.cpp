@@ -16,18 +16,6 @@
 
 namespace {
 
-// vconv's messages and exit status ("=N" last), run in the test's
-// directory.
-std::string vconv(const std::string &args)
-{
-    std::string out;
-    FILE *p = popen((std::string(VCONV_BIN) + " " + args + " 2>&1; echo \"=$?\"").c_str(), "r");
-    char buf[512];
-    while (p && std::fgets(buf, sizeof buf, p)) out += buf;
-    if (p) pclose(p);
-    return out;
-}
-
 // A blank picture of w x rows Cells.
 Picture sized(int w, int rows)
 {
@@ -55,17 +43,6 @@ Picture art(unsigned seed, int w, int rows, bool blink)
 }
 
 Rgb png_file(const std::string &name) { return decode(get_file(name)); }
-
-// Where two images differ: their sizes or the first pixel; "" when alike.
-std::string difference(const Rgb &a, const Rgb &b)
-{
-    if (a.width != b.width || a.height != b.height)
-        return std::to_string(a.width) + "x" + std::to_string(a.height) + " against " + std::to_string(b.width) + "x" +
-               std::to_string(b.height);
-    auto at = std::mismatch(a.px.begin(), a.px.end(), b.px.begin()).first - a.px.begin();
-    if (static_cast<size_t>(at) == a.px.size()) return "";
-    return "pixel (" + std::to_string(at / 3 % a.width) + "," + std::to_string(at / 3 / a.width) + ")";
-}
 
 // ---------------------------------------------------------------- PNG ---
 

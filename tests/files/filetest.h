@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -63,6 +64,18 @@ inline std::string get_file(const std::string &name)
     std::ostringstream s;
     s << in.rdbuf();
     return s.str();
+}
+
+// vconv's messages and exit status ("=N" last), run in the test's
+// directory.
+inline std::string vconv(const std::string &args)
+{
+    std::string out;
+    FILE *p = popen((std::string(VCONV_BIN) + " " + args + " 2>&1; echo \"=$?\"").c_str(), "r");
+    char buf[512];
+    while (p && std::fgets(buf, sizeof buf, p)) out += buf;
+    if (p) pclose(p);
+    return out;
 }
 
 inline bool exists(const std::string &name)

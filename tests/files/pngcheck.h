@@ -5,6 +5,7 @@
 
 #include <png.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -76,6 +77,17 @@ inline std::string first_difference(const Picture &p, const Rgb &ours, const Rgb
                 return "pixel (" + std::to_string(x) + "," + std::to_string(y) + ") glyph " + std::to_string(c.ch);
         }
     return "";
+}
+
+// Where two images differ: their sizes or the first pixel; "" when alike.
+inline std::string difference(const Rgb &a, const Rgb &b)
+{
+    if (a.width != b.width || a.height != b.height)
+        return std::to_string(a.width) + "x" + std::to_string(a.height) + " against " + std::to_string(b.width) + "x" +
+               std::to_string(b.height);
+    auto at = std::mismatch(a.px.begin(), a.px.end(), b.px.begin()).first - a.px.begin();
+    if (static_cast<size_t>(at) == a.px.size()) return "";
+    return "pixel (" + std::to_string(at / 3 % a.width) + "," + std::to_string(at / 3 / a.width) + ")";
 }
 
 }  // namespace pngcheck
