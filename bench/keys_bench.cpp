@@ -157,22 +157,15 @@ void kind(benchmark::State &state, Session (*make)())
         E = EditorState{};
         editinit();
         history_reset();
-        Painter p;
-        painter_reset(p, xterm_80x25());
-        Curses nc;
-        std::string out;
-        paint(p, con, out);
-        nc.show(con);
+        SideBySide both(xterm_80x25());
         for (const Step &s : session) {
             script_keys(s.keys);
             while (script_left()) editstep();
-            size_t bound = s.counted ? lower_bound(p, con) : 0;
-            out.clear();
-            paint(p, con, out);
-            size_t theirs = nc.show(con);
+            size_t bound = s.counted ? lower_bound(both.painter, con) : 0;
+            auto [ours, theirs] = both.show();
             if (!s.counted) continue;
             t.keys++;
-            t.bytes += out.size();
+            t.bytes += ours;
             t.bound += bound;
             t.ncurses += theirs;
         }

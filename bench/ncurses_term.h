@@ -10,7 +10,11 @@
 #include <cstddef>
 #include <cstdio>
 
+#include <string>
+#include <utility>
+
 #include "screen/console.h"
+#include "screen/present.h"
 
 #ifdef HAVE_NCURSES
 constexpr bool CURSES_BUILT = true;
@@ -31,4 +35,26 @@ struct Curses {
     int master = -1, slave = -1;
     FILE *out = nullptr, *in = nullptr;
     void *screen = nullptr;  // ncurses' SCREEN
+};
+
+// The painter and ncurses side by side, each shown the same screens from
+// the first (which they are shown when made).
+struct SideBySide {
+    Painter painter;
+    Curses curses;
+    std::string out;  // the painter's bytes of the last screen
+
+    explicit SideBySide(const TermCaps &caps, int rows = SCREEN_H) : curses(rows)
+    {
+        painter_reset(painter, caps);
+        show();
+    }
+
+    // Shows the console to both: the painter's bytes, and ncurses'.
+    std::pair<size_t, size_t> show()
+    {
+        out.clear();
+        paint(painter, con, out);
+        return {out.size(), curses.show(con)};
+    }
 };

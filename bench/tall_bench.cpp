@@ -18,56 +18,13 @@
 #include "editor/undo.h"
 #include "formats/formats.h"
 #include "screen/present.h"
+#include "artfile.h"
+#include "session.h"
 #include "bound.h"
 #include "ncurses_term.h"
 #include "script.h"
 
 namespace {
-
-// -------------------------------------------------------------- files ---
-
-// A piece of ANSI art of the given rows from artgen.py, in a file of its
-// own that goes with the object.
-struct ArtFile {
-    std::string name;
-
-    ArtFile(int seed, int rows, bool stream = false)
-    {
-        char tmp[] = "/tmp/vsketch-tall-XXXXXX";
-        const int fd = mkstemp(tmp);
-        if (fd < 0) return;
-        close(fd);
-        const std::string cmd = std::string("python3 ") + SOURCE_DIR "/bench/artgen.py " + (stream ? "--stream " : "") +
-                                std::to_string(seed) + " " + std::to_string(rows) + " > " + tmp;
-        if (std::system(cmd.c_str()) == 0) name = tmp;
-        else unlink(tmp);
-    }
-    ~ArtFile()
-    {
-        if (!name.empty()) unlink(name.c_str());
-    }
-    ArtFile(const ArtFile &) = delete;
-    ArtFile &operator=(const ArtFile &) = delete;
-};
-
-// ------------------------------------------------------------- editor ---
-
-// The editor in its start state over the picture, as after a load.
-void start_editor(Picture pic)
-{
-    script_reset();
-    E = EditorState{};
-    E.ice = pic.ice;
-    E.pic = std::move(pic);
-    editinit();
-    history_reset();
-}
-
-void run(const char *keys)
-{
-    script_keys(keys);
-    while (script_left()) editstep();
-}
 
 // A key that is to move the view (Down on its bottom row, PgUp on its top
 // row...). An editor that does not scroll its view yet leaves it where it

@@ -14,6 +14,7 @@
 #include "commands/height.h"
 #include "commands/help.h"
 #include "commands/lettering.h"
+#include "commands/tools.h"
 #include "editor/drawing.h"
 
 // ------------------------------------------------------------- helpers ---
@@ -224,6 +225,7 @@ static void runcommand(const KeyEvent &k)
     case scan::MouseLeft: clickcursor(k); break;
     case scan::AltE: exportdrawing(); break;
     case scan::AltN: toggleice(); break;
+    case scan::AltD: choosetool(); break;
     case scan::AltT: lettering(); break;
     case scan::AltQ: recorddialog(); break;
     }

@@ -4,6 +4,8 @@
 // from a copy afterwards.
 #include "commands/help.h"
 
+#include <iterator>
+
 #include "editor/editor.h"
 #include "screen/console.h"
 
@@ -14,13 +16,14 @@ void showhelp()
 {
     CoveredScreen covered;
     setcursorshape(0);
-    const help_detail::HelpImage *page = &help_image;
+    const help_detail::HelpImage *pages[] = {&help_image, &help_image_2, &help_image_3};
+    constexpr int LAST = std::size(pages) - 1;
     // Any key but a page's turn closes the box, an extended one consumed whole.
-    for (;;) {
-        writerect(HELP_LEFT, HELP_TOP, HELP_LEFT + HELP_W - 1, HELP_TOP + HELP_H - 1, page->data());
+    for (int page = 0;;) {
+        writerect(HELP_LEFT, HELP_TOP, HELP_LEFT + HELP_W - 1, HELP_TOP + HELP_H - 1, pages[page]->data());
         int key = wholekey().code;
-        if (page == &help_image && key == ext(scan::PgDn)) page = &help_image_2;
-        else if (page == &help_image_2 && key == ext(scan::PgUp)) page = &help_image;
+        if (page < LAST && key == ext(scan::PgDn)) page++;
+        else if (page > 0 && key == ext(scan::PgUp)) page--;
         else break;
     }
 

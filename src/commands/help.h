@@ -10,7 +10,7 @@
 
 // The box: 61x16 Cells, shown at columns 10-70, rows 4-19. PgDn turns to a
 // second page of the same size with the keys added since the first was
-// drawn; PgUp turns back.
+// drawn, and on to a third with the drawing tools; PgUp turns back.
 constexpr int HELP_W = 61, HELP_H = 16;
 
 // ----------------------------------------------------------- the box ---
@@ -83,8 +83,39 @@ inline constexpr HelpPage HELP_ROWS_2 = {
      "8999998888888FFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFF888888888888"},
     {" ALT-T     : Lettering in TheDraw Fonts (.tdf Files)       ",
      "8999198888888FFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFF8888888"},
-    {" PGUP      : Back to the First Page                        ",
-     "8999988888888FFFFFFFFFFFFFFFFFFFFFF888888888888888888888888"},
+    {" PGUP/PGDN : First Page / Drawing Tools                    ",
+     "8999919999888FFFFFFFFFFFFFFFFFFFFFFFFFF88888888888888888888"},
+    {"                Press Any Key to Continue                  ",
+     "8888888888888888FFFFFFFFFFFFFFFFFFFFFFFFF888888888888888888"},
+};
+
+inline constexpr HelpPage HELP_ROWS_3 = {
+    {"                VorelSketch!  Drawing Tools                ",
+     "8888888888888888FFFFFFFFFFFF88FFFFFFFFFFFFF8888888888888888"},
+    {"                                                           ",
+     "88888888888888888888888888888888888888888888888888888888888"},
+    {" ALT-D     : Tool: K Keys, P Pen, C Colour, H Half-block,  ",
+     "8999198888888FFFFFF9FFFFFFF9FFFFFF9FFFFFFFFF9FFFFFFFFFFFF88"},
+    {"             S Shade, L Line, R Rectangle, B Box,          ",
+     "88888888888889FFFFFFFF9FFFFFFF9FFFFFFFFFFFF9FFFFF8888888888"},
+    {"             E Ellipse, O Filled Ellipse, F Fill           ",
+     "88888888888889FFFFFFFFFF9FFFFFFFFFFFFFFFFF9FFFFF88888888888"},
+    {" SPACE     : Paint, Fill, or a Shape's Two Points          ",
+     "8999998888888FFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFF8888888888"},
+    {" ENTER     : Pen Down/Up: Moves Paint (P, C, H, S)         ",
+     "8999998888888FFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFF888888888"},
+    {" F1-F10    : The Pen's Glyph (Full Block at First)         ",
+     "8991999888888FFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFF888888888"},
+    {" ESC       : Drops the Shape Drawn, Else Back to K         ",
+     "8999888888888FFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFF888888888"},
+    {" UP/DOWN, F: In H: Half a Row (Status \xDF/\xDC), Fill Pixels    ",
+     "8991999918988FFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFF8888"},
+    {" MOUSE     : Drag: Paint, Shape; Right: Erase, Unshade     ",
+     "8999998888888FFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFF88888"},
+    {" PGUP      : Back to the Second Page                       ",
+     "8999988888888FFFFFFFFFFFFFFFFFFFFFFF88888888888888888888888"},
+    {"                                                           ",
+     "88888888888888888888888888888888888888888888888888888888888"},
     {"                Press Any Key to Continue                  ",
      "8888888888888888FFFFFFFFFFFFFFFFFFFFFFFFF888888888888888888"},
 };
@@ -127,15 +158,18 @@ constexpr bool rows_fit(const HelpPage &rows)
         if (r.text.size() != HELP_W - 2 || r.colours.size() != HELP_W - 2) return false;
     return true;
 }
-static_assert(rows_fit(HELP_ROWS) && rows_fit(HELP_ROWS_2), "every help row is 59 characters and 59 colours wide");
+static_assert(rows_fit(HELP_ROWS) && rows_fit(HELP_ROWS_2) && rows_fit(HELP_ROWS_3),
+              "every help row is 59 characters and 59 colours wide");
 
 }  // namespace help_detail
 
 inline constexpr help_detail::HelpImage help_image = help_detail::build_help(help_detail::HELP_ROWS);
 inline constexpr help_detail::HelpImage help_image_2 = help_detail::build_help(help_detail::HELP_ROWS_2);
+inline constexpr help_detail::HelpImage help_image_3 = help_detail::build_help(help_detail::HELP_ROWS_3);
 
 // ----------------------------------------------------------- command ---
 
-// Alt-Z: the box over the drawing until any key but the one that turns its
-// page (PgDn on the first, PgUp on the second), then the screen as before.
+// Alt-Z: the box over the drawing until any key but one that turns its
+// page (PgDn to the next, PgUp to the one before), then the screen as
+// before.
 void showhelp();

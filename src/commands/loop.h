@@ -15,8 +15,8 @@ int vsketch_main(int argc, char **argv);
 
 // Runs editinit, starts the history of undo and redo, then editstep forever.
 [[noreturn]] void editloop();
-// The loop's initialisation: pen, mode, set and cursor back to their start
-// values (the picture, the view, the file name and the history stay), the
+// The loop's initialisation: pen, mode, set, tool and cursor back to their
+// start values (the picture, the view, the file name and the history stay), the
 // status line, the view rendered with the cursor on the view's top-left
 // Cell, `con.wscroll` 0. Alt-C runs it again after clearing.
 void editinit();
@@ -25,8 +25,8 @@ void editinit();
 // field and makes the drawing colours and the cursor shape current again.
 void editstep();
 
-// Runs a key of the loop: an ordinary key is typed, an extended one goes to
-// dispatchkey.
+// Runs a key of the loop: the current tool takes it first (tools.h); else an
+// ordinary key is typed, an extended one goes to dispatchkey.
 void runkey(const KeyEvent &k);
 // Types one character at the cursor in the drawing colours and mode.
 void typechar(int c);

@@ -9,6 +9,7 @@
 #include "commands/load.h"
 #include "screen/console.h"
 #include "commands/charsets.h"
+#include "commands/tools.h"
 #include "editor/drawing.h"
 
 // ---------------------------------------------------------- status line ---
@@ -35,6 +36,7 @@ void editinit()
     E.bg_color = start.bg_color;
     E.overwrite_flag = start.overwrite_flag;
     E.current_set = start.current_set;
+    toolinit();
     E.lettering.on = false;
     E.cursor_x = 1;
     E.cursor_y = E.view_top;
@@ -52,10 +54,11 @@ void editinit()
 
 void editstep()
 {
-    runkey(wholekey());
+    runkey(loopkey());
     follow_cursor();
     history_record();
     render_view();
+    showtool();
     setcursorshape(0);
     showposition();
     if (E.lettering.on) showlettering();

@@ -3,6 +3,7 @@
 #include "commands/loop.h"
 #include "commands/lettering.h"
 #include "commands/meta.h"
+#include "commands/tools.h"
 #include "editor/drawing.h"
 #include "editor/undo.h"
 #include "screen/console.h"
@@ -88,6 +89,7 @@ void typechar(int c)
 void runkey(const KeyEvent &k)
 {
     if (E.lettering.on && letterkey(k)) return;
+    if (toolkey(k)) return;
     if (k.code < KEY_EXTENDED)
         typekey(k.code);
     else

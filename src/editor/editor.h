@@ -136,6 +136,10 @@ void showcolor();
 // through like any other. Never -1.
 KeyEvent wholekey();
 constexpr int ext(int scancode) { return KEY_EXTENDED + scancode; }
+// The main loop's reader: wholekey's keys and the mouse reports only
+// drawing takes (the right button, drags, releases), which wholekey passes
+// over so that no dialog takes them for a key.
+KeyEvent loopkey();
 // Waits for any one key, an extended one read whole; a resize of the
 // terminal is no key.
 void waitkey();

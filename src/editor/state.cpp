@@ -56,11 +56,19 @@ void editor_abort()
 
 // ---------------------------------------------------------------- keys ---
 
-KeyEvent wholekey()
+KeyEvent loopkey()
 {
     KeyEvent k = readkey();
     if (k.code < 0) editor_abort();
     return k;
+}
+
+KeyEvent wholekey()
+{
+    for (;;) {
+        KeyEvent k = loopkey();
+        if (k.code != ext(scan::MouseRight) && k.code != ext(scan::MouseDrag) && k.code != ext(scan::MouseRelease)) return k;
+    }
 }
 
 void waitkey()

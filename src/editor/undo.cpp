@@ -64,16 +64,24 @@ int turned_row(int y, const RowTurn &t)
 
 // ----------------------------------------------------------- recording ---
 
-// The changed columns of row y among x1..x2 (1-based), against the copy.
-bool changed(int y, int x1, int x2, RowSpan &s)
+// A gap of unchanged Cells up to this long stays inside a span: a span of
+// its own would cost more than its Cells.
+constexpr int SPAN_GAP = static_cast<int>(sizeof(RowSpan) / sizeof(Cell));
+
+// The spans of changed columns of row y among x1..x2 (1-based), against the
+// copy, appended to found.
+void changed(int y, int x1, int x2, std::vector<RowSpan> &found)
 {
     const PictureRow &now = E.pic.rows[y - 1], &was = h().copy[y - 1];
-    int a = x1, b = x2;
-    while (a <= b && now[a - 1] == was[a - 1]) a++;
-    if (a > b) return false;
-    while (now[b - 1] == was[b - 1]) b--;
-    s = {y, static_cast<uint8_t>(a), static_cast<uint8_t>(b)};
-    return true;
+    auto differs = [&](int x) { return now[x - 1] != was[x - 1]; };
+    for (int a = x1; a <= x2; a++) {
+        if (!differs(a)) continue;
+        int b = a;
+        for (int x = a + 1; x <= x2 && x - b <= SPAN_GAP + 1; x++)
+            if (differs(x)) b = x;
+        found.push_back({y, static_cast<uint8_t>(a), static_cast<uint8_t>(b)});
+        a = b;
+    }
 }
 
 // The spans of the marked rows that differ from the copy, top row first.
@@ -82,10 +90,7 @@ std::vector<RowSpan> find_changes()
     History &hs = h();
     std::sort(hs.marked.begin(), hs.marked.end());
     std::vector<RowSpan> found;
-    for (int y : hs.marked) {
-        RowSpan s;
-        if (changed(y, hs.marks[y - 1][0], hs.marks[y - 1][1], s)) found.push_back(s);
-    }
+    for (int y : hs.marked) changed(y, hs.marks[y - 1][0], hs.marks[y - 1][1], found);
     return found;
 }
 
@@ -101,8 +106,9 @@ void push(std::vector<RowSpan> spans, bool typed)
         hs.steps.pop_front();
         hs.done--;
     }
-    hs.run = typed && spans.size() == 1;
-    if (hs.run) spans[0] = {spans[0].y, 1, SCREEN_W};
+    int y = spans.empty() ? 0 : spans[0].y;
+    hs.run = typed && !spans.empty() && std::all_of(spans.begin(), spans.end(), [y](const RowSpan &s) { return s.y == y; });
+    if (hs.run) spans = {{y, 1, SCREEN_W}};
     HistoryStep s;
     s.turns = std::move(hs.turns);
     hs.turns.clear();
@@ -194,7 +200,7 @@ void history_reset()
     History &hs = h();
     hs.steps.clear();
     hs.done = 0;
-    hs.run = hs.typed = false;
+    hs.run = hs.typed = hs.held = false;
     hs.copy = E.pic.rows;
     hs.marks.assign(E.pic.rows.size(), {0, 0});
     hs.marked.clear();
@@ -229,9 +235,12 @@ void history_turn(const RowTurn &t)
 
 void history_typed() { h().typed = true; }
 
+void history_hold(bool on) { h().held = on; }
+
 void history_record()
 {
     bool typed = std::exchange(h().typed, false);
+    if (h().held) return;
     if (!continue_run(typed)) record_change(typed);
     clear_marks();
     h().place = place_now();
@@ -279,10 +288,19 @@ void swap_cells(HistoryStep &s, const Place &to, bool undoing)
     h().place = to;
 }
 
+// A stroke still held is recorded before anything is undone or redone.
+void end_hold()
+{
+    if (!h().held) return;
+    h().held = false;
+    history_record();
+}
+
 }  // namespace
 
 bool history_undo()
 {
+    end_hold();
     History &hs = h();
     hs.run = false;
     if (hs.done == 0) return false;
@@ -293,6 +311,7 @@ bool history_undo()
 
 bool history_redo()
 {
+    end_hold();
     History &hs = h();
     hs.run = false;
     if (hs.done == hs.steps.size()) return false;

@@ -3,8 +3,9 @@
 // The picture operations (drawing.h) mark the columns they write on each
 // row. After each key of the main loop the history compares the marked
 // Cells with its copy of the picture as the last key left it and records
-// what differs as one step: per changed row the span from the first to the
-// last changed column, the cursor and the view's top row before and after
+// what differs as one step: per changed row the spans of changed columns
+// (unchanged gaps too short to pay for a span of their own included), the
+// cursor and the view's top row before and after
 // the key, and the picture's height before and after (a load changes it).
 // A step holds its spans' Cells of the other side only: undo and redo swap
 // them with the picture. What the SAUCE dialog, a load or a clear change
@@ -19,6 +20,11 @@
 // changes, never the picture's height: a step holds the Cells of its spans
 // (a typed character's run its row's 80) and its moves, beside the copy of
 // the picture.
+//
+// A drawing tool's stroke runs over many keys and is one step: while the
+// history is held, the keys' marks gather and nothing is recorded; the
+// first record after the hold takes all of it, from where the stroke
+// began.
 #pragma once
 
 #include <cstddef>
@@ -89,6 +95,7 @@ struct History {
     std::optional<RecordState> record;  // ... and the record before it changed that (history_mark_record)
     bool run = false;    // the newest step is an open run of typed characters
     bool typed = false;  // the key being run typed a character
+    bool held = false;   // a stroke is open: keys record nothing (history_hold)
 };
 
 // Said by the picture operations: columns x1..x2 of picture row y were
@@ -115,8 +122,15 @@ void history_typed();
 
 // After each key of the main loop: records what it changed in the picture,
 // if anything, as one step, and drops the steps that were undone. Any key
-// but a typed character ends a run of them, changed or not.
+// but a typed character ends a run of them, changed or not. Nothing while
+// the history is held.
 void history_record();
+
+// Holds the history for a stroke (on), or lets it go (off): the next
+// history_record records the whole stroke. Nothing else may move rows or
+// change the picture's height while it is held; undo, redo and a reset let
+// it go first.
+void history_hold(bool on);
 
 // Puts back the Cells, the cursor and the view as they were before the last
 // step; false when there is nothing to undo.

@@ -4,15 +4,20 @@
 // vsketch, the stream writer for vshow, a scripted key queue for the tests.
 #pragma once
 
+#include <cstdint>
+
 // A whole key as one value. code: 1-255 an ordinary key's byte,
 // KEY_EXTENDED + scan code an extended key, -1 when no key can ever come
-// (input ended, hang-up, SIGTERM). For a mouse click (scan::MouseLeft in
-// console.h) x and y are the screen Cell it landed on, 1-based; they are 0
-// for every other key.
+// (input ended, hang-up, SIGTERM). For a mouse report (scan::MouseLeft and
+// the others in console.h) x and y are the screen Cell it landed on,
+// 1-based, and where the terminal reports pixels, half says which half of
+// the Cell; x and y are 0 for every other key.
 constexpr int KEY_EXTENDED = 0x100;
+enum class Half : uint8_t { Unknown, Upper, Lower };
 struct KeyEvent {
     int code;
     int x = 0, y = 0;
+    Half half = Half::Unknown;
 };
 
 // The next key. The backend shows the screen (con) before it waits.

@@ -156,7 +156,7 @@ void putglyphs(const uint8_t *s, size_t n);
 // Scan codes of the extended keys the programs act on (0 comes first).
 namespace scan {
 constexpr int AltBackspace = 14, AltQ = 16, AltE = 18, AltR = 19, AltT = 20;
-constexpr int AltY = 21, AltU = 22, AltI = 23, AltA = 30, AltS = 31, AltF = 33,
+constexpr int AltY = 21, AltU = 22, AltI = 23, AltA = 30, AltS = 31, AltD = 32, AltF = 33,
               AltG = 34, AltH = 35, AltL = 38, AltZ = 44, AltX = 45, AltC = 46, AltB = 48, AltN = 49;
 constexpr int F1 = 59, F10 = 68;
 constexpr int Home = 71, Up = 72, PgUp = 73, Left = 75, Right = 77, End = 79,
@@ -166,8 +166,8 @@ constexpr int CtrlLeft = 115, CtrlRight = 116, CtrlEnd = 117, CtrlHome = 119;
 constexpr int Alt1 = 120, Alt5 = 124;
 constexpr int CtrlUp = 141, CtrlDown = 145;
 constexpr int AltLeft = 155, AltRight = 157;
-// A plain left click of the mouse: no PC key sends this code. The key's
-// event carries where the click landed.
+// A plain press of the left mouse button: no PC key sends this code. The
+// key's event carries where the click landed.
 constexpr int MouseLeft = 240;
 // A notch of the mouse wheel up or down, with the Cell under the pointer;
 // no PC key sends these codes either.
@@ -175,6 +175,10 @@ constexpr int WheelUp = 241, WheelDown = 242;
 // Not a key: the terminal changed between 24 and 25 rows (con.rows), and
 // the program lays its screen out anew, as after any key.
 constexpr int Resize = 243;
+// A plain press of the right button; the pointer moved with the left or
+// right button held (a drag); a button let go. Each with its Cell. Only the
+// editor's main loop reads them (drawing); wholekey() passes them over.
+constexpr int MouseRight = 244, MouseDrag = 245, MouseRelease = 246;
 }  // namespace scan
 
 namespace keych {

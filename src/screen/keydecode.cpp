@@ -384,7 +384,9 @@ constexpr ReplyForm reply_forms[] = {
 
 Reply reply_kind(const KeyDecoder &d, const Seq &s)
 {
+    if (s.prefix == '?' && s.inter == '$' && s.final == 'y' && s.n == 2) return Reply::ModeReport;
     if (s.inter) return Reply::None;
+    if (!s.prefix && s.final == 't' && s.n == 3 && s.p[0] == 6) return Reply::CellSize;
     if (!s.prefix && s.final == 'R' && s.n == 2 && d.expect_cpr) return Reply::CursorPos;
     for (const ReplyForm &r : reply_forms)
         if (r.prefix == s.prefix && r.final == s.final) return r.kind;
@@ -393,22 +395,51 @@ Reply reply_kind(const KeyDecoder &d, const Seq &s)
 
 // -------------------------------------------------------------- mouse ---
 // The button number carries the modifiers (4 Shift, 8 Alt, 16 Ctrl), motion
-// (32), the wheel (64) and the extra buttons (128): a plain left press is 0.
-// Older forms report a release as button 3.
+// (32), the wheel (64) and the extra buttons (128): a plain left press is 0,
+// a right one 2, and any modifier makes a report none the editor takes. Older forms report a release as button 3, and SGR a
+// release with the final m.
 
 constexpr int X10_MOUSE_BYTES = 3;  // button, column, row: each plus 32
 constexpr int MOUSE_MAX = 0xFFFF;   // no terminal has more columns or rows: past it a number overflowed
 
-constexpr int WHEEL_UP = 64, WHEEL_DOWN = 65;
+constexpr int LEFT = 0, RIGHT = 2, RELEASED = 3, DRAG = 32, WHEEL_UP = 64, WHEEL_DOWN = 65;
 
-Decoded mouse_report(int button, int x, int y, bool press, size_t used, int mods)
+// The editor's key for a report's button, pressed (M) or let go (m); 0 for
+// the reports it has no use for.
+int mouse_key(int button, bool press)
 {
-    if (!press || mods || x < 1 || y < 1 || x > MOUSE_MAX || y > MOUSE_MAX) return not_key(used);
-    int key = button == 0 ? scan::MouseLeft : button == WHEEL_UP ? scan::WheelUp : button == WHEEL_DOWN ? scan::WheelDown : 0;
-    if (!key) return not_key(used);
+    if (!press) return button == LEFT || button == RIGHT ? scan::MouseRelease : 0;
+    switch (button) {
+    case LEFT: return scan::MouseLeft;
+    case RIGHT: return scan::MouseRight;
+    case RELEASED: return scan::MouseRelease;
+    case DRAG + LEFT: case DRAG + RIGHT: return scan::MouseDrag;
+    case WHEEL_UP: return scan::WheelUp;
+    case WHEEL_DOWN: return scan::WheelDown;
+    }
+    return 0;
+}
+
+// A position in pixels (SGR-Pixels counts them from 1, as it counts Cells)
+// as its Cell, and the half of the Cell it is in.
+Half pixel_cell(const KeyDecoder &d, int &x, int &y)
+{
+    int px = std::max(x - 1, 0), py = std::max(y - 1, 0);
+    x = px / d.cell_w + 1;
+    y = py / d.cell_h + 1;
+    return py % d.cell_h * 2 < d.cell_h ? Half::Upper : Half::Lower;
+}
+
+Decoded mouse_report(const KeyDecoder &d, int button, int x, int y, bool press, size_t used, int mods)
+{
+    Half half = Half::Unknown;
+    if (d.pixels && d.cell_w > 0 && d.cell_h > 0) half = pixel_cell(d, x, y);
+    int key = mouse_key(button, press);
+    if (!key || mods || x < 1 || y < 1 || x > MOUSE_MAX || y > MOUSE_MAX) return not_key(used);
     Decoded r{Decode::Key, X + key, used};
     r.arg[0] = x;
     r.arg[1] = y;
+    r.half = half;
     return r;
 }
 
@@ -437,7 +468,7 @@ Decoded x10_mouse(KeyDecoder &d, const uint8_t *buf, size_t len, bool at_deadlin
         return not_key(len);
     }
     const uint8_t *b = buf + head;
-    return mouse_report(b[0] - 32, b[1] - 32, b[2] - 32, true, whole, mods);
+    return mouse_report(KeyDecoder{}, b[0] - 32, b[1] - 32, b[2] - 32, true, whole, mods);
 }
 
 // ----------------------------------------------------- whole sequences ---
@@ -453,8 +484,9 @@ Decoded finish_seq(KeyDecoder &d, const Seq &s, int mods)
     if (Reply kind = reply_kind(d, s); kind != Reply::None) {
         Decoded r = not_key(s.used);
         r.reply = kind;
-        r.arg[0] = s.p[0];
-        r.arg[1] = s.p[1];
+        int first = kind == Reply::CellSize ? 1 : 0;  // the numbers after its 6
+        r.arg[0] = s.p[first];
+        r.arg[1] = s.p[first + 1];
         return r;
     }
     if (is_paste_mark(s, 200)) {
@@ -464,8 +496,9 @@ Decoded finish_seq(KeyDecoder &d, const Seq &s, int mods)
     }
     if (s.intro == 'O') return key_or_not(final_key(find_final(ss3_finals, s.final), s, mods), s.used);
     if (s.prefix == '[') return key_or_not(final_key(find_final(linux_finals, s.final), s, mods), s.used);
-    if (is_sgr_mouse(s)) return mouse_report(s.p[0], s.p[1], s.p[2], s.final == 'M', s.used, mods);
-    if (is_urxvt_mouse(s)) return mouse_report(s.p[0] - 32, s.p[1], s.p[2], true, s.used, mods);
+    if (is_sgr_mouse(s)) return mouse_report(d, s.p[0], s.p[1], s.p[2], s.final == 'M', s.used, mods);
+    // Only the SGR form reports pixels.
+    if (is_urxvt_mouse(s)) return mouse_report(KeyDecoder{}, s.p[0] - 32, s.p[1], s.p[2], true, s.used, mods);
     if (s.prefix || s.inter) return not_key(s.used);
     return key_or_not(csi_key(s, mods), s.used);
 }

@@ -28,16 +28,23 @@
 // - inside a bracketed paste, characters as typed, CR, LF and CR LF as one
 //   Enter each, every other control byte and every sequence dropped.
 // - mouse reports (xterm's SGR form CSI < b;x;y M or m, urxvt's CSI b;x;y M
-//   and the old X10 form CSI M with three raw bytes): a plain left press is
-//   the key scan::MouseLeft with the Cell's column and row in arg[0] and
-//   arg[1] (1-based), a notch of the wheel scan::WheelUp or WheelDown
-//   likewise; every other report (releases, motion, other buttons, a click
-//   or notch with Shift, Ctrl or Alt) is not a key. Their bytes are
-//   never typed: a report cut off at the deadline has its rest skipped.
+//   and the old X10 form CSI M with three raw bytes): a plain press of the
+//   left or right button is the key scan::MouseLeft or MouseRight with the
+//   Cell's column and row in arg[0] and arg[1] (1-based), motion with
+//   either of them held scan::MouseDrag, a release (of either, or of any in
+//   the older forms, which do not say which) scan::MouseRelease, a notch of
+//   the wheel scan::WheelUp or WheelDown, each likewise; every other report
+//   (the middle button, motion with no button, a report with Shift, Ctrl or
+//   Alt) is not a key. Their bytes are never typed: a report cut off at the
+//   deadline has its rest skipped. Once the terminal reports SGR positions
+//   in pixels (mode 1016, pixels set) they are made Cells by the cell size,
+//   and half says which half of its Cell a report is in.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+
+#include "screen/backend.h"
 
 enum class Decode : uint8_t { Key, NeedMore, NotKey };
 
@@ -48,6 +55,8 @@ enum class Reply : uint8_t {
     CursorPos,    // CSI ? r;c R always, CSI r;c R while expect_cpr: arg = row, column
     DeviceAttrs,  // CSI ? ... c (primary device attributes): arg[0] = first number
     KittyFlags,   // CSI ? n u (kitty keyboard protocol flags): arg[0] = flags
+    CellSize,     // CSI 6 ; h ; w t (the cell's size in pixels): arg = h, w
+    ModeReport,   // CSI ? m ; v $ y (DECRPM: the state of private mode m): arg = m, v
 };
 
 struct KeyDecoder {
@@ -57,6 +66,8 @@ struct KeyDecoder {
     bool expect_cpr = false;  // set by the backend while it awaits a cursor position
                               // report, which otherwise reads as Ctrl-F3 (CSI 1;5R)
     uint8_t skip_raw = 0;     // raw bytes of a mouse report cut off at the deadline, to drop
+    bool pixels = false;      // set by the backend: SGR mouse positions are in pixels (1016)
+    int cell_w = 0, cell_h = 0;  // ... and a Cell's size in pixels, for making them Cells
 };
 
 struct Decoded {
@@ -64,7 +75,8 @@ struct Decoded {
     int key;                   // as backend.h's term_key(): byte, KEY_EXTENDED + scan
     size_t used;               // bytes consumed (Key and NotKey)
     Reply reply = Reply::None; // a terminal reply among the NotKey bytes
-    int arg[2] = {0, 0};       // its numbers; for a click, its column and row
+    int arg[2] = {0, 0};       // its numbers; for a mouse report, its column and row
+    Half half = Half::Unknown; // for a report in pixels, the half of the Cell
 };
 
 // Decodes the first key of buf[0..len). Never consumes more than len bytes;

@@ -42,6 +42,7 @@ struct Tty {
     Painter painter;         // what the terminal shows
     TermCaps caps;           // from TERM and COLORTERM, with the size measured
     bool kitty;              // the kitty keyboard flags were pushed
+    bool pixel_mouse;        // mouse positions in pixels (1016) were asked for
     bool bell;               // a bell waits for the next paint
     bool too_small;          // the terminal shows the "enlarge" notice
     bool resized;            // it changed between 24 and 25 rows: a scan::Resize is due
@@ -111,18 +112,28 @@ void write_str(const std::string &s) { write_all(s.data(), s.size()); }
 namespace {
 
 // Alternate screen; xterm's Alt as Esc (its old value saved first);
-// bracketed paste; mouse clicks reported (1000), in the SGR form (1006),
-// which has no limit on the coordinates. Only clicks: with 1000 a terminal
-// keeps Shift+click for its own text selection, and no motion is sent. The
-// kitty flags are pushed later, on this screen's stack.
-constexpr char enter_seq[] = "\x1b[?1049h\x1b[?1036s\x1b[?1036h\x1b[?2004h\x1b[?1000h\x1b[?1006h";
+// bracketed paste; the mouse's presses and releases reported (1000) and its
+// motion while a button is held (1002, for drawing by drags), in the SGR
+// form (1006), which has no limit on the coordinates and says which button
+// was let go. Motion without a button is not asked for, and a terminal
+// keeps Shift+click for its own text selection. The kitty flags are pushed
+// later, on this screen's stack, and pixel positions (1016) once the
+// terminal has said how large a Cell is.
+constexpr char enter_seq[] = "\x1b[?1049h\x1b[?1036s\x1b[?1036h\x1b[?2004h\x1b[?1000h\x1b[?1002h\x1b[?1006h";
+
+// Asks for the size of a Cell in pixels (CSI 6 ; h ; w t comes back).
+constexpr char cell_size_query[] = "\x1b[16t";
+// Pixel positions, and the question whether the terminal took them: its
+// answer comes behind every report still in Cells.
+constexpr char pixel_mouse_seq[] = "\x1b[?1016h\x1b[?1016$p";
 
 void prepare_leave_seq()
 {
     std::string s = "\x1b[0m\x1b[?25h\x1b[0 q";
     if (tty.caps.linux_console) s += "\x1b[?0c";
     if (tty.kitty) s += "\x1b[<u";  // before leaving: each screen has its own stack
-    s += "\x1b[?1006l\x1b[?1000l\x1b[?2004l\x1b[?1036r\x1b[?1049l";
+    if (tty.pixel_mouse) s += "\x1b[?1016l";
+    s += "\x1b[?1006l\x1b[?1002l\x1b[?1000l\x1b[?2004l\x1b[?1036r\x1b[?1049l";
     LeaveSeq &next = leave_seqs[!leave_in_use];
     std::memcpy(next.bytes, s.data(), s.size());
     next.len = s.size();
@@ -170,6 +181,7 @@ void retake(bool resend_modes)
     if (resend_modes) {
         write_all(enter_seq, sizeof enter_seq - 1);
         if (tty.kitty) write_all("\x1b[>1u", 5);
+        if (tty.pixel_mouse) write_all(pixel_mouse_seq, sizeof pixel_mouse_seq - 1);
     }
     active = 1;
     sig_winch = 1;  // measure again and repaint everything
@@ -194,6 +206,8 @@ void check_size()
     tty.caps.cols = cols;
     tty.caps.rows = rows;
     painter_reset(tty.painter, tty.caps);
+    // A new font size changes the Cell's pixels too.
+    if (active) write_all(cell_size_query, sizeof cell_size_query - 1);
     if (!tty.too_small) return;
     std::string s = "\x1b[0m\x1b[?25l\x1b[H\x1b[2J";
     s += "Please enlarge the terminal to 80x" + std::to_string(SCREEN_H - 1) + " (now " + std::to_string(cols) + "x" +
@@ -398,6 +412,23 @@ void use_kitty_keys()
     prepare_leave_seq();
 }
 
+// The terminal's answers about the mouse in pixels: the Cell's size, then
+// whether it took mode 1016, from which answer on reports are in pixels.
+void mouse_reply(const Decoded &d)
+{
+    KeyDecoder &k = tty.decoder;
+    if (d.reply == Reply::CellSize && d.arg[0] > 0 && d.arg[1] > 0) {
+        k.cell_h = d.arg[0];
+        k.cell_w = d.arg[1];
+        if (tty.pixel_mouse || !active) return;
+        tty.pixel_mouse = true;
+        prepare_leave_seq();
+        write_all(pixel_mouse_seq, sizeof pixel_mouse_seq - 1);
+    } else if (d.reply == Reply::ModeReport && d.arg[0] == 1016) {
+        k.pixels = d.arg[1] == 1 || d.arg[1] == 3;  // set, or set for good
+    }
+}
+
 // Drops what the decoder took. Past the deadline the rest is decided as it
 // stands too; before it, the rest is timed from the latest read, which
 // brought it or came after it.
@@ -427,9 +458,10 @@ KeyEvent term_key()
             if (d.result != Decode::NeedMore) {
                 consume(d.used > 0 ? d.used : 1, late);
                 if (d.reply == Reply::KittyFlags) use_kitty_keys();
+                mouse_reply(d);
                 // Keys typed blind, while the notice shows, are dropped.
                 if (d.result != Decode::Key || tty.too_small) continue;
-                if (d.arg[0]) return {d.key, d.arg[0], d.arg[1]};  // a click or a notch: where
+                if (d.arg[0]) return {d.key, d.arg[0], d.arg[1], d.half};  // a mouse report: where
                 return {d.key};
             }
             if (!late) wait = left;

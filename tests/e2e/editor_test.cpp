@@ -45,8 +45,9 @@ struct Editor {
         kill(pid, sig);
     }
 
-    // The pane's mouse reporting: clicks (1000) and their SGR form (1006).
-    std::string mouse_modes() { return t.tmux("display -p", "'#{mouse_standard_flag} #{mouse_sgr_flag}'"); }
+    // The pane's mouse reporting: presses, releases and drags (1002, which
+    // takes the place of 1000's clicks alone) and their SGR form (1006).
+    std::string mouse_modes() { return t.tmux("display -p", "'#{mouse_button_flag} #{mouse_sgr_flag}'"); }
 
     // The tty modes as they were, and the mouse no longer reported.
     bool modes_as_before()

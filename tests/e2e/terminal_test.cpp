@@ -29,10 +29,11 @@ int demo_pid(TmuxSession &t)
     return at == std::string::npos ? -1 : std::atoi(s.c_str() + at + 6);
 }
 
-// The pane's mouse reporting: clicks (1000) and their SGR form (1006).
+// The pane's mouse reporting: presses, releases and drags (1002, which
+// takes the place of 1000's clicks alone) and their SGR form (1006).
 std::string mouse_modes(TmuxSession &t)
 {
-    return t.tmux("display -p", "'#{mouse_standard_flag} #{mouse_sgr_flag}'");
+    return t.tmux("display -p", "'#{mouse_button_flag} #{mouse_sgr_flag}'");
 }
 
 // --------------------------------------------------- glyphs and colours ---

@@ -331,6 +331,10 @@ TEST(KeyDecode, TerminalRepliesAreNotKeysButReachTheBackend)
         {"\x1b[?64;1;2;6;9;15;16;17;18;21;22;28c", false, Reply::DeviceAttrs, 64, 1},
         {"\x1b[?1u", false, Reply::KittyFlags, 1, 0},
         {"\x1b[?0u", false, Reply::KittyFlags, 0, 0},
+        {"\x1b[6;16;8t", false, Reply::CellSize, 16, 8},
+        {"\x1b[4;400;640t", false, Reply::None, 0, 0},  // the window's size, not a Cell's
+        {"\x1b[?1016;1$y", false, Reply::ModeReport, 1016, 1},
+        {"\x1b[?1016;0$y", false, Reply::ModeReport, 1016, 0},
     };
     for (const auto &row : rows) {
         KeyDecoder d;
@@ -339,6 +343,7 @@ TEST(KeyDecode, TerminalRepliesAreNotKeysButReachTheBackend)
         EXPECT_EQ(r.result, Decode::NotKey) << row.in.substr(1);
         EXPECT_EQ(r.used, row.in.size());
         EXPECT_EQ(r.reply, row.kind);
+        if (row.kind == Reply::None) continue;
         EXPECT_EQ(r.arg[0], row.a);
         EXPECT_EQ(r.arg[1], row.b);
     }
@@ -354,7 +359,7 @@ TEST(KeyDecode, UnknownAndTruncatedSequencesAreSwallowedWhole)
         {"\x1b[99~a", false, {-1, 'a'}},
         {"\x1b[1;5Xa", false, {-1, 'a'}},
         {"\x1b[?2004;1$ya", false, {-1, 'a'}},  // a mode report
-        {"\x1b[<0;10;5ma", false, {-1, 'a'}},   // a mouse report
+        {"\x1b[<1;10;5ma", false, {-1, 'a'}},   // a mouse report: the middle button let go
         {"\x1b[Ia", false, {-1, 'a'}},          // focus in
         {"\x1bOZa", false, {-1, 'a'}},
         {"\x1b[201~a", false, {-1, 'a'}},       // a paste end without its start
@@ -378,7 +383,7 @@ namespace {
 struct MouseCase {
     const char *what;
     std::string_view seq;
-    int x, y;  // the click's Cell; 0: not a key
+    int x, y;  // the report's Cell; 0: not a key
     int key = scan::MouseLeft;
 };
 
@@ -387,13 +392,19 @@ const MouseCase mouse_cases[] = {
     {"sgr corner", "\x1b[<0;1;1M", 1, 1},
     {"sgr large", "\x1b[<0;300;120M", 300, 120},
     {"sgr larger", "\x1b[<0;2345;1001M", 2345, 1001},
-    {"sgr release", "\x1b[<0;10;5m", 0, 0},
+    {"sgr release", "\x1b[<0;10;5m", 10, 5, scan::MouseRelease},
+    {"sgr right release", "\x1b[<2;10;5m", 10, 5, scan::MouseRelease},
+    {"sgr middle release", "\x1b[<1;10;5m", 0, 0},
     {"sgr middle", "\x1b[<1;10;5M", 0, 0},
-    {"sgr right", "\x1b[<2;10;5M", 0, 0},
+    {"sgr right", "\x1b[<2;10;5M", 10, 5, scan::MouseRight},
     {"sgr shift", "\x1b[<4;10;5M", 0, 0},
     {"sgr alt", "\x1b[<8;10;5M", 0, 0},
     {"sgr ctrl", "\x1b[<16;10;5M", 0, 0},
-    {"sgr drag", "\x1b[<32;11;5M", 0, 0},
+    {"sgr drag", "\x1b[<32;11;5M", 11, 5, scan::MouseDrag},
+    {"sgr right drag", "\x1b[<34;11;5M", 11, 5, scan::MouseDrag},
+    {"sgr middle drag", "\x1b[<33;11;5M", 0, 0},
+    {"sgr shift drag", "\x1b[<36;11;5M", 0, 0},
+    {"sgr right with ctrl", "\x1b[<18;10;5M", 0, 0},
     {"sgr motion", "\x1b[<35;11;5M", 0, 0},
     {"sgr wheel up", "\x1b[<64;10;5M", 10, 5, scan::WheelUp},
     {"sgr wheel down", "\x1b[<65;10;5M", 10, 5, scan::WheelDown},
@@ -409,10 +420,12 @@ const MouseCase mouse_cases[] = {
     {"sgr column past int", "\x1b[<0;99999999999999999999;1M", 0, 0},
     {"sgr row past int", "\x1b[<0;1;4294967306M", 0, 0},
     {"urxvt press", "\x1b[32;10;5M", 10, 5},
-    {"urxvt release", "\x1b[35;10;5M", 0, 0},
+    {"urxvt release", "\x1b[35;10;5M", 10, 5, scan::MouseRelease},
+    {"urxvt drag", "\x1b[64;11;5M", 11, 5, scan::MouseDrag},
     {"x10 press", "\x1b[M *%", 10, 5},
     {"x10 far", "\x1b[M \xff\x39", 223, 25},
-    {"x10 release", "\x1b[M#*%", 0, 0},
+    {"x10 release", "\x1b[M#*%", 10, 5, scan::MouseRelease},
+    {"x10 right", "\x1b[M\"*%", 10, 5, scan::MouseRight},
     {"x10 wheel", "\x1b[M`*%", 10, 5, scan::WheelUp},
     {"x10 esc bytes", "\x1b[M\x1b\x1b\x1b", 0, 0},
 };
@@ -421,7 +434,7 @@ std::string describe(const MouseCase &c) { return describe(Case{c.what, c.seq, 0
 
 }  // namespace
 
-TEST(KeyDecode, MouseReportsAreALeftClickAWheelNotchOrNothing)
+TEST(KeyDecode, MouseReportsArePressesDragsReleasesWheelNotchesOrNothing)
 {
     for (const MouseCase &c : mouse_cases) {
         SCOPED_TRACE(describe(c));
@@ -448,6 +461,42 @@ TEST(KeyDecode, MouseReportsSplitAtEveryByteWaitAndNeverType)
             std::string rest = std::string(c.seq) + "a";
             EXPECT_EQ(decode_all(d, rest, false), whole) << "cut " << cut;
         }
+    }
+}
+
+// Once the terminal reports pixels (SGR-Pixels, 1016), an SGR report's
+// numbers are pixels from 1: the Cell they lie in, and its half.
+TEST(KeyDecode, MouseReportsInPixelsGiveTheCellAndItsHalf)
+{
+    struct {
+        std::string_view seq;
+        int cell_w, cell_h;
+        int x, y;
+        Half half;
+    } const rows[] = {
+        {"\x1b[<0;1;1M", 8, 16, 1, 1, Half::Upper},
+        {"\x1b[<0;8;8M", 8, 16, 1, 1, Half::Upper},
+        {"\x1b[<0;9;9M", 8, 16, 2, 1, Half::Lower},
+        {"\x1b[<0;16;16M", 8, 16, 2, 1, Half::Lower},
+        {"\x1b[<32;80;17M", 8, 16, 10, 2, Half::Upper},
+        {"\x1b[<2;640;400m", 8, 16, 80, 25, Half::Lower},
+        {"\x1b[<0;0;0M", 8, 16, 1, 1, Half::Upper},
+        {"\x1b[<0;10;7M", 10, 13, 1, 1, Half::Upper},   // an odd height: the middle row is the upper half's
+        {"\x1b[<0;10;8M", 10, 13, 1, 1, Half::Lower},
+        {"\x1b[<0;10;5M", 0, 0, 10, 5, Half::Unknown},  // no Cell size known: Cells
+        {"\x1b[32;10;5M", 8, 16, 10, 5, Half::Unknown},  // urxvt's form has no pixels
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.seq.substr(1));
+        KeyDecoder d;
+        d.pixels = true;
+        d.cell_w = row.cell_w;
+        d.cell_h = row.cell_h;
+        Decoded r = decode(d, row.seq);
+        ASSERT_EQ(r.result, Decode::Key);
+        EXPECT_EQ(r.arg[0], row.x);
+        EXPECT_EQ(r.arg[1], row.y);
+        EXPECT_EQ(r.half, row.half);
     }
 }
 

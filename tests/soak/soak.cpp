@@ -16,6 +16,7 @@
 #include <string>
 
 #include "commands/loop.h"
+#include "commands/tools.h"
 #include "editor/undo.h"
 #include "script.h"
 
@@ -34,18 +35,27 @@ constexpr int COMMANDS[] = {
     scan::AltU, scan::AltG, scan::AltF, scan::AltB, scan::AltZ, scan::AltS, scan::AltL,
     scan::F1, scan::F10, scan::AltF1, scan::AltF10, scan::Alt1, scan::Alt5,
     scan::AltBackspace, scan::AltR, scan::MouseLeft, scan::CtrlHome, scan::CtrlEnd, scan::AltH,
-    scan::WheelUp, scan::WheelDown,
+    scan::WheelUp, scan::WheelDown, scan::AltD, scan::MouseRight, scan::MouseDrag, scan::MouseDrag,
+    scan::MouseRelease,
 };
 // Digits, so that Alt-H is given heights (some of them refused).
+// Tool letters, so that Alt-D chooses every tool.
 constexpr int ANSWERS[] = {'y', 'n', 'Y', 's', 'v', 'i', 'm', 'c', 'd', 'q', 'S', ' ', '*', '3', '0', '5',
+                           'p', 'h', 'l', 'r', 'b', 'e', 'o', 'f', 'k',
                            keych::Enter, keych::Esc, keych::Backspace, keych::CtrlX, keych::Tab};
+
+bool is_mouse(int scan)
+{
+    return scan == scan::MouseLeft || scan == scan::MouseRight || scan == scan::MouseDrag || scan == scan::MouseRelease;
+}
 
 int randomkey()
 {
     int r = pick(100);
     if (r < 30) {
         int scan = COMMANDS[pick(std::size(COMMANDS))];
-        if (scan == scan::MouseLeft) return script_click(pick(SCREEN_W + 2), pick(SCREEN_H + 2));  // now and then beside the screen
+        // now and then beside the screen, and in either half of a Cell
+        if (is_mouse(scan)) return script_mouse(scan, pick(SCREEN_W + 2), pick(SCREEN_H + 2), static_cast<Half>(pick(3)));
         return ext(scan);
     }
     if (r < 55) return ANSWERS[pick(std::size(ANSWERS))];
@@ -90,9 +100,11 @@ void invariants()
           "the view is not inside the picture");
     check(x >= 1 && x <= SCREEN_W && y >= E.view_top && y <= view_bottom(), "the cursor is off the view");
     check(con.x == x && con.y == screen_row(y), "the screen's cursor is not the editor's");
-    for (int i = 0; i < VIEW_ROWS; i++)
+    // A shape being drawn shows over the view, not in the picture.
+    for (int i = 0; i < VIEW_ROWS && !T.anchored; i++)
         check(std::equal(E.pic.rows[E.view_top - 1 + i].begin(), E.pic.rows[E.view_top - 1 + i].end(), &cell_at(1, VIEW_SCREEN_TOP + i)),
               "the view does not show the picture");
+    check(E.history.held == (T.pen_down || (T.button && tool_paints(T.tool))), "the history is held without a stroke");
     check(con.ice == E.ice, "the screen's bright backgrounds are not the editor's");
     check(!dialog_open(), "a dialog still covers the drawing");
     check(E.history.done <= HISTORY_STEPS && E.history.done <= E.history.steps.size(), "the history is out of bounds");
@@ -108,7 +120,11 @@ void invariants()
         check(attr_at(i, 1) == 0x0C, "the position field is not light red");
     check(row_bytes(1, 12, 16) == "Color" && attr_at(12, 1) == (E.fg_color | E.bg_color << 4),
           "the colour sample is wrong");
-    check(row_bytes(1, 20, 25) == (E.overwrite_flag ? "      " : "Insert"), "the mode field is wrong");
+    // A tool's field covers the mode field.
+    if (T.tool == Tool::Keys)
+        check(row_bytes(1, 20, 25) == (E.overwrite_flag ? "      " : "Insert"), "the mode field is wrong");
+    else
+        check(row_bytes(1, TOOL_FIELD_LEFT + 4, TOOL_FIELD_LEFT + 7) == (T.pen_down ? "Down" : "    "), "the tool's field is wrong");
     check(row_bytes(1, 27, 29) == (E.ice ? "iCE" : "   "), "the iCE mark is wrong");
     std::string set = "Set " + std::to_string(E.current_set + 1) + " : ";
     check(row_bytes(1, 30, 29 + static_cast<int>(set.size())) == set, "the set line is wrong");

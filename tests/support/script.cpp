@@ -41,9 +41,20 @@ struct ScratchDir {
 
 }  // namespace
 
-constexpr int CLICK = KEY_EXTENDED + scan::MouseLeft;
+// A mouse report in the queue: the key's code in bits 0-9, the half in
+// 10-11, the column in 12-19 and the row in 20-27.
+constexpr int CODE_BITS = 0x3FF;
 
-int script_click(int x, int y) { return CLICK | x << 16 | y << 24; }
+bool is_mouse(int code)
+{
+    int scan = code - KEY_EXTENDED;
+    return scan == scan::MouseLeft || scan == scan::MouseRight || scan == scan::MouseDrag || scan == scan::MouseRelease;
+}
+
+int script_mouse(int scan, int x, int y, Half half)
+{
+    return (KEY_EXTENDED + scan) | static_cast<int>(half) << 10 | (x & 0xFF) << 12 | (y & 0xFF) << 20;
+}
 
 KeyEvent term_key()
 {
@@ -54,8 +65,8 @@ KeyEvent term_key()
     } else if (source) {
         k = source();
     }
-    if ((k & 0xFFFF) == CLICK) return {CLICK, (k >> 16) & 0xFF, k >> 24};
-    return {k};
+    if (k < 0 || !is_mouse(k & CODE_BITS)) return {k};
+    return {k & CODE_BITS, (k >> 12) & 0xFF, (k >> 20) & 0xFF, static_cast<Half>((k >> 10) & 3)};
 }
 
 bool term_stop_requested() { return stop; }
@@ -92,28 +103,49 @@ void queue_keys(std::string_view notation)
     queue.insert(queue.end(), keys.begin(), keys.end());
 }
 
-// "<Click x,y>" at the start of s: queues it and returns its length.
-size_t queue_click(std::string_view s)
+struct MouseName {
+    std::string_view name;
+    int scan;
+};
+constexpr MouseName MOUSE_NAMES[] = {
+    {"Click", scan::MouseLeft}, {"RClick", scan::MouseRight}, {"Drag", scan::MouseDrag}, {"Release", scan::MouseRelease},
+};
+
+// The mouse report whose notation starts s, as script_mouse codes it, and
+// its notation's length in n; -1 when s starts with none.
+int mouse_report(std::string_view s, size_t &n)
 {
-    int x = 0, y = 0, n = 0;
-    std::string click(s.substr(0, s.find('>') + 1));
-    if (std::sscanf(click.c_str(), "<Click %d,%d>%n", &x, &y, &n) != 2 || n == 0 || x < 1 || x > 255 ||
-        y < 1 || y > 127)
-        bad_notation(s);
-    queue.push_back(script_click(x, y));
-    return static_cast<size_t>(n);
+    for (const MouseName &m : MOUSE_NAMES) {
+        std::string head = "<" + std::string(m.name) + " ";
+        if (s.substr(0, head.size()) != head) continue;
+        std::string report(s.substr(0, s.find('>') + 1));
+        int x = 0, y = 0, used = 0;
+        if (std::sscanf(report.c_str() + head.size(), "%d,%d%n", &x, &y, &used) != 2 || x < 1 || x > 255 || y < 1 || y > 255)
+            bad_notation(s);
+        std::string rest = report.substr(head.size() + static_cast<size_t>(used));
+        if (rest != ">" && rest != " upper>" && rest != " lower>") bad_notation(s);
+        n = report.size();
+        return script_mouse(m.scan, x, y, rest == ">" ? Half::Unknown : rest == " upper>" ? Half::Upper : Half::Lower);
+    }
+    return -1;
 }
 
 }  // namespace
 
 void script_keys(std::string_view notation)
 {
-    constexpr std::string_view click = "<Click ";
-    for (size_t at; (at = notation.find(click)) != std::string_view::npos;) {
-        queue_keys(notation.substr(0, at));
-        notation.remove_prefix(at + queue_click(notation.substr(at)));
+    size_t done = 0, n = 0;
+    for (size_t at = 0; (at = notation.find('<', at)) != std::string_view::npos;) {
+        int report = mouse_report(notation.substr(at), n);
+        if (report < 0) {
+            at++;
+            continue;
+        }
+        queue_keys(notation.substr(done, at - done));
+        queue.push_back(report);
+        done = at += n;
     }
-    queue_keys(notation);
+    queue_keys(notation.substr(done));
 }
 
 void script_source(int (*next)()) { source = next; }

@@ -16,15 +16,20 @@
 // and empties the key queue and the bell count.
 void script_reset(uint8_t attr = 7);
 
-// Appends keys in the notation of keynames.h, and "<Click x,y>" for a left
-// click on the screen's Cell (x, y); a bad notation aborts the test process
-// with a message, since the script itself is wrong.
+// Appends keys in the notation of keynames.h, and mouse reports on the
+// screen's Cell (x, y): "<Click x,y>" a press of the left button,
+// "<RClick x,y>" of the right one, "<Drag x,y>" the pointer moved with a
+// button held, "<Release x,y>" a button let go; each may end in " upper" or
+// " lower", the half of the Cell a terminal that reports pixels gives. A
+// bad notation aborts the test process with a message, since the script
+// itself is wrong.
 void script_keys(std::string_view notation);
 
 // A source asked for the next key once the queue is empty (-1: no more
 // keys); none after a reset. It gives keys as the queue holds them: a whole
-// key's code, or script_click's value for a click.
-int script_click(int x, int y);
+// key's code, or script_mouse's value for a mouse report (scan::MouseLeft
+// and the others).
+int script_mouse(int scan, int x, int y, Half half = Half::Unknown);
 void script_source(int (*next)());
 
 // From now until the reset the program has been told to stop, as by

@@ -131,8 +131,9 @@ std::string page_2_row(int row)
 
 }  // namespace
 
-// PgDn turns to the keys added since, PgUp back; the first page is the same
-// whichever way it is reached, and any other key closes the box from either.
+// PgDn turns to the keys added since and on to the drawing tools, PgUp
+// back; the first page is the same whichever way it is reached, and any
+// other key closes the box from any page.
 TEST_F(HelpTest, PgDnShowsTheSecondPageAndPgUpTheFirst)
 {
     edit_frozen("<A-Z>");
@@ -140,13 +141,18 @@ TEST_F(HelpTest, PgDnShowsTheSecondPageAndPgUpTheFirst)
     std::vector<Cell> first = screen_snapshot();
     edit_frozen("<A-Z><PgDn>");
     EXPECT_TRUE(box_shows(help_image_2));
-    edit_frozen("<A-Z><PgDn><PgDn><PgUp>");  // PgDn on the last page closes
+    edit_frozen("<A-Z><PgDn><PgDn>");
+    EXPECT_TRUE(box_shows(help_image_3));
+    edit_frozen("<A-Z><PgDn><PgDn><PgUp>");
+    EXPECT_TRUE(box_shows(help_image_2));
+    edit_frozen("<A-Z><PgDn><PgDn><PgDn><PgUp>");  // PgDn on the last page closes
+    EXPECT_FALSE(box_shows(help_image_3));
     EXPECT_FALSE(box_shows(help_image_2));
     edit_frozen("<A-Z><PgDn><PgUp>");
     EXPECT_TRUE(screen_snapshot() == first);
     edit_frozen("<Right><Left>");  // the position field as any key leaves it
     std::vector<Cell> closed = screen_snapshot();
-    for (const char *keys : {"<A-Z><PgUp>", "<A-Z><PgDn>x", "<A-Z><PgDn><Esc>", "<A-Z><PgDn><PgUp><Enter>"}) {
+    for (const char *keys : {"<A-Z><PgUp>", "<A-Z><PgDn>x", "<A-Z><PgDn><Esc>", "<A-Z><PgDn><PgUp><Enter>", "<A-Z><PgDn><PgDn>x"}) {
         SCOPED_TRACE(keys);
         edit_frozen(std::string("<Right><Left>") + keys);
         EXPECT_TRUE(screen_snapshot() == closed);
