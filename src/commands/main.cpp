@@ -21,6 +21,8 @@ static const char USAGE[] =
     "Alt-Z inside the editor lists the keys; Alt-X leaves. Besides:\n"
     "  Alt-E          export the drawing as ANSI art, with an optional SAUCE record\n"
     "  Alt-N          iCE colours: the blink bit shows as a bright background\n"
+    "  Alt-Q          the drawing's SAUCE record: title, author, group, date, flags,\n"
+    "                 font and comments, written with the next export\n"
     "  Alt-T          lettering in a TheDraw font (.tdf) from beside FILE,\n"
     "                 ~/.local/share/vsketch/fonts or $VSKETCH_FONTS\n"
     "  Alt-Backspace  undo the last change to the drawing (up to 1,000)\n"
