@@ -3,8 +3,8 @@
 // a file (in pieces, its SAUCE record from its end) just as in one piece,
 // with its settled rows handed on as they go or not, and what comes out is
 // a picture that the writer turns into a file that reads back the same.
-// The sniff for kinds no reader takes and the count of what a Vorel or
-// text save would lose take any of it too.
+// The sniff for kinds no reader takes and the count of what any format
+// would lose take any of it too.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -76,7 +76,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     check(back.height() == pic.height() && back.ice == pic.ice);
     std::string_view bytes(reinterpret_cast<const char *>(data), size);
     check(unreadable_kind(bytes, pic.sauce ? &*pic.sauce : nullptr).size() < 32);
-    for (const char *name : {"vor", "txt"})
-        for (const Loss &l : losses(*format_named(name), pic)) check(l.cells > 0 && l.cells <= pic.height() * SCREEN_W);
+    // Only the record is no Cells. (Counted Cell by Cell in eight formats,
+    // a picture of the row limit takes seconds under the sanitizers: the
+    // count is checked on the shorter ones.)
+    if (pic.height() > 200) return 0;
+    for (const Format &f : formats())
+        for (const Loss &l : losses(f, pic)) check(l.cells > 0 ? l.cells <= pic.height() * SCREEN_W : pic.sauce.has_value());
     return 0;
 }

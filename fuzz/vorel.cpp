@@ -4,12 +4,17 @@
 // them from a column taken from the input, and in pieces of a size taken
 // from it. Nothing may crash or hang, the cursor stays in the rows and
 // columns, the ways agree on every Cell the file wrote, pieces decode as
-// the whole, and no way keeps more rows than the limit.
+// the whole, and no way keeps more rows than the limit. The picture
+// decoded, written again as Vorel and as plain text, decodes to itself but
+// for exactly the Cells that losses() counts, none of them glyphs that come
+// back otherwise.
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <string_view>
 
+#include "formats/formats.h"
+#include "formats/losses.h"
 #include "formats/vorel.h"
 
 namespace {
@@ -44,6 +49,37 @@ bool next(void *ctx, std::string_view &piece)
     return !piece.empty();
 }
 
+bool blank(uint8_t ch) { return ch == 0 || ch == ' ' || ch == 255; }
+
+// The Cells of a and b (80 columns, a's rows) that a screen shows otherwise:
+// blanks by their background alone (the decoder sets no bit 7).
+int differing(const Picture &a, const Picture &b)
+{
+    int n = 0;
+    for (int y = 0; y < a.height(); y++)
+        for (int x = 0; x < SCREEN_W; x++) {
+            Cell p = a.rows[y][x], q = y < b.height() ? b.rows[y][x] : BLANK_CELL;
+            n += blank(p.ch) && blank(q.ch) ? (p.attr & 0x70) != (q.attr & 0x70) : p != q;
+        }
+    return n;
+}
+
+void check_rewritten(const Picture &pic)
+{
+    for (const char *name : {"vor", "txt"}) {
+        const Format &f = *format_named(name);
+        int unused = 0;
+        Picture back = vorel_decode(f.write(pic, nullptr, unused)).pic;
+        require(back.height() <= pic.height());
+        int lost = 0;
+        for (const Loss &l : losses(f, pic)) {
+            require(l.what.find("read back") == std::string_view::npos);
+            lost += l.cells;
+        }
+        require(differing(pic, back) == lost);
+    }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
@@ -68,5 +104,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     Pieces p{bytes, size > 1 ? 1 + data[1] % 7u : 1};
     VorelDecoded cut = vorel_decode(PieceSource{next, &p});
     require(cut.pic.rows == pic.pic.rows && cut.x == pic.x && cut.y == pic.y);
+    // (Rows by the thousand cost a round a second under the sanitizers:
+    // the rewriting is checked on the shorter pictures.)
+    if (pic.pic.height() <= 100) check_rewritten(pic.pic);
     return 0;
 }

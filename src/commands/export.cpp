@@ -32,10 +32,10 @@ static void ask_field(const char *what, size_t room, std::string &text)
 // The record: the loaded file's (its flags, font and comments kept) with the
 // texts asked for, offered as they stand, and today's date. False when none
 // is to be written: no record came with the file, the iCE colours need
-// none, and all three texts were left empty.
-static bool ask_sauce(Sauce &s, const Picture &pic)
+// none in the format, and all three texts were left empty.
+static bool ask_sauce(Sauce &s, const Format &format, const Picture &pic)
 {
-    bool kept = E.pic.sauce.has_value(), needed = kept || needs_ice(pic);
+    bool kept = E.pic.sauce.has_value(), needed = kept || needs_record(format, pic);
     if (kept) s = *E.pic.sauce;
     cursorto(1, bottom_row() - 2);
     dialogcolours(White);
@@ -93,7 +93,7 @@ static void exportdialog()
     pic.rows.assign(E.pic.rows.begin(), E.pic.rows.begin() + rows);
     pic.ice = E.ice;
     Sauce s;
-    bool sauce = format.has_sauce && ask_sauce(s, pic);
+    bool sauce = format.has_sauce && ask_sauce(s, format, pic);
     // ANSI art is checked as it is about to be written, for what a board
     // would get wrong.
     std::vector<Found> problems = format.name == "ans" ? export_problems(pic, sauce ? &s : nullptr) : std::vector<Found>{};

@@ -4,11 +4,13 @@
 #include <optional>
 #include <sys/stat.h>
 
+#include "formats/losses.h"
 
 bool same_file(const char *a, const char *b)
 {
     struct stat sa, sb;
-    return stat(a, &sa) == 0 && stat(b, &sb) == 0 && sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+    return stat(a, &sa) == 0 && stat(b, &sb) == 0 && S_ISREG(sa.st_mode) && sa.st_dev == sb.st_dev &&
+           sa.st_ino == sb.st_ino;
 }
 
 namespace {
@@ -19,6 +21,17 @@ bool read_input(const Conversion &c, const char *in, Picture &pic, std::string &
     FileStream file;
     if (Status s = open_stream(in, file); !s.ok()) return failed(said, std::string("cannot read ") + in + ": " + s.why);
     return read_opened(c, file, pic, said) != nullptr;
+}
+
+// What the output cannot hold of the picture, a line a kind: "OUT loses
+// 12 bright backgrounds". (--no-sauce asks for the record to go.)
+void say_losses(const Format &to, const Picture &pic, const Conversion &c, bool record, const char *out,
+                std::string &said)
+{
+    for (const Loss &l : losses(to, pic, record)) {
+        if (l.cells == 0 && c.no_sauce) continue;
+        say(said, std::string(out) + " loses " + (l.cells ? std::to_string(l.cells) + " " : "") + std::string(l.what));
+    }
 }
 
 }  // namespace
@@ -33,7 +46,7 @@ const Format *read_opened(const Conversion &c, FileStream &file, Picture &pic, s
     file.wrap = c.wrap;
     file.width = c.width;
     // Said before its name's extension, which may be the kind's own (.xb).
-    if (Status s = readable(file); !s.ok()) return refuse(in + ": " + s.why);
+    if (Status s = readable(file, c.from); !s.ok()) return refuse(in + ": " + s.why);
     const Format &from = c.from ? *c.from : format_for_load(in, file.piece, file.sauce ? &*file.sauce : nullptr);
     if (c.width && from.name != "bin") return refuse("--width is for a .bin input only");
     ReadEnd end = read_stream(file, from, pic);
@@ -66,12 +79,9 @@ bool write_output(const Conversion &c, Picture &pic, const char *out, std::strin
     if (c.ice >= 0) pic.ice = c.ice;
     pic.cell = c.cell;
     std::optional<Sauce> sauce;
-    if (to.has_sauce && !c.no_sauce) sauce = sauce_for_write(pic, c.texts, true);
-    if (to.has_sauce && c.no_sauce && needs_ice(pic))
-        say(said, std::string(out) + ": without a SAUCE record its bright backgrounds show as blink");
-    int replaced = 0;
-    Status s = write_picture(out, to, pic, sauce ? &*sauce : nullptr, &replaced);
-    if (replaced) say(said, std::to_string(replaced) + " cells with control glyphs were written as look-alikes");
+    if (to.has_sauce && !c.no_sauce) sauce = sauce_for_write(to, pic, c.texts, true);
+    Status s = write_picture(out, to, pic, sauce ? &*sauce : nullptr);
     if (!s.ok()) return failed(said, std::string("cannot write ") + out + ": " + s.why);
+    say_losses(to, pic, c, sauce.has_value(), out, said);
     return true;
 }

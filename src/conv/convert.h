@@ -18,7 +18,8 @@ struct Conversion {
     int width = 0;                 // --width: the columns a BIN input is read as, 0 as it says
 };
 
-// Whether the two names are the same file (through links too).
+// Whether two names are one regular file, through links too (a terminal
+// may be both the input and the output).
 bool same_file(const char *a, const char *b);
 
 // Reads the open file as c asks (its format, layout, width) into pic: the

@@ -153,12 +153,12 @@ std::string format_names(bool extensions)
     return listed(items);
 }
 
-// The extensions of the formats whose files carry a SAUCE record.
+// The formats whose files carry a SAUCE record.
 std::string sauce_kinds()
 {
     std::vector<std::string_view> kinds;
     for (const Format &f : formats())
-        if (f.has_sauce) kinds.push_back(f.extensions[0]);
+        if (f.has_sauce) kinds.push_back(f.name);
     return listed(kinds);
 }
 
@@ -384,6 +384,11 @@ int main(int argc, char **argv)
     std::signal(SIGXFSZ, SIG_IGN);
     Options o = parse(argc, argv);
     if (!o.dir.empty()) return batch(o);
+    // "-" is standard input, and as the output standard output (--check
+    // reads every file it is given).
+    for (size_t i = 0; i < o.files.size(); i++)
+        if (std::string_view(o.files[i]) == "-")
+            o.files[i] = i + 1 == o.files.size() && !o.check ? "/dev/stdout" : "/dev/stdin";
     if (o.check) return check_files(o.c, o.files);
     if (o.fix) return fix_file(o.c, o.files[0], o.files[1]);
     std::string said;

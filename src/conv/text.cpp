@@ -47,10 +47,6 @@ void say_unused(const FontCall &call, const TdfFont &f, int number, std::string 
         say(said, font_named(f, number) + " draws in its own colours: --fg and --bg do nothing");
 }
 
-// Whether the format keeps the columns of a picture wider than 80; the
-// others leave them out.
-bool keeps_width(const Format &f) { return f.name == "xb" || f.name == "bin" || f.name == "png"; }
-
 // The picture one blank column wider: a BIN file's width is even.
 Picture widened(const Picture &p)
 {
@@ -92,9 +88,6 @@ bool write_text(const FontCall &call, const Conversion &c, const char *out, std:
     if (!t.missing.empty()) say(said, font_named(f, number) + " has no letter for " + spaced(t.missing));
     if (t.pic.height() == 0) return failed(said, "none of the text's letters is in " + font_named(f, number));
     if (t.cut) say(said, "the text is cut at " + std::to_string(TEXT_MAX_WIDTH) + " columns, the widest picture");
-    if (t.pic.width > SCREEN_W && !keeps_width(*c.to))
-        say(said, std::string(out) + ": the text is " + std::to_string(t.pic.width) + " columns wide; a ." +
-                      std::string(c.to->name) + " file keeps 80 (.xb, .bin and .png keep them all)");
     if (c.to->name == "bin" && t.pic.width % 2) t.pic = widened(t.pic);
     return write_output(c, t.pic, out, said);
 }

@@ -84,22 +84,25 @@ AnsiText ansitext(const Picture &pic, const Sauce *sauce)
     std::string &out = t.bytes;
     out = "\x1b[0m";
     uint8_t attr = RESET_ATTR;
-    // Blank last rows count where the record says they are part of the art.
-    int rows = std::max(used_height(pic), sauce ? std::min(sauce->rows, pic.height()) : 0);
+    // Blank last rows are part of the art where a record goes with it,
+    // which says how many rows it has.
+    int rows = sauce ? pic.height() : used_height(pic);
     for (int y = 0; y < rows; y++) {
         const PictureRow &row = pic.rows[y];
         int width = used_width(row);
         // A line end right behind a full row would make a reader take the
         // file for one made for a late-wrapping terminal (whose layout has
-        // no empty row there); a blank first keeps it DOS's for all.
-        if (width == 0 && y > 0 && used_width(pic.rows[y - 1]) == SCREEN_W) {
+        // no empty row there); a blank first keeps it DOS's for all. The
+        // last row gets one too: renderers draw down to the last row that
+        // something was drawn in.
+        if (width == 0 && ((y > 0 && used_width(pic.rows[y - 1]) == SCREEN_W) || y == rows - 1)) {
             set_attr(out, attr, RESET_ATTR);
             out += ' ';
         }
         for (int x = 0; x < width; x++) {
             set_attr(out, attr, row[x].attr);
             uint8_t ch = ansi_glyph(row[x].ch);
-            t.replaced += ch != row[x].ch;
+            t.replaced += ch != row[x].ch && row[x].ch != 0;
             out += static_cast<char>(ch);
         }
         // Viewers wrap right after column 80 by themselves.
@@ -114,16 +117,7 @@ AnsiText ansitext(const Picture &pic, const Sauce *sauce)
     // taken for a record; an end-of-file mark behind it keeps it text.
     if (!sauce && readsauce(out))
         out += '\x1a';
-    if (sauce) {
-        Sauce s = *sauce;
-        s.width = SCREEN_W;
-        // Blank rows at the bottom are no bytes, but the record keeps them.
-        s.rows = pic.height();
-        s.ice = pic.ice;
-        size_t size = out.size();
-        out += '\x1a';
-        out += saucerecord(s, size);
-    }
+    if (sauce) out += record_behind(*sauce, out.size(), SCREEN_W, pic);
     return t;
 }
 

@@ -50,8 +50,9 @@ uint8_t ansi_glyph(uint8_t ch);
 // The file for a picture, with a SAUCE record behind it when sauce is given
 // (its width, its rows (the picture's height, blank rows at the bottom
 // included) and its iCE flag are taken from the picture; the rest is
-// written as given). Blank last rows are left out, but not above the
-// record's rows as given.
+// written as given). Blank last rows are left out, but for a record's,
+// which are drawn (the last one a blank) so that every renderer keeps
+// them.
 AnsiText ansitext(const Picture &pic, const Sauce *sauce);
 
 // ------------------------------------------------------------- reading ---

@@ -212,7 +212,7 @@ void Writer::colours_from(uint8_t to, bool always)
 void Writer::glyph(uint8_t ch, uint8_t next)
 {
     uint8_t shown = ansi_glyph(ch);
-    out.replaced += shown != ch;
+    out.replaced += shown != ch && ch != 0;
     if (kind == BbsCodes::CtrlA && shown == 1) {
         out.bytes += "\x01" "A";  // a Ctrl-A glyph itself
         return;
@@ -262,14 +262,19 @@ BbsRead read_bbs(BbsCodes kind, PieceSource source, uint64_t data)
 
 BbsRead read_bbs(BbsCodes kind, std::string_view bytes) { return read_bbs(kind, whole_source(bytes)); }
 
-BbsText write_bbs(BbsCodes kind, const Picture &pic)
+BbsText write_bbs(BbsCodes kind, const Picture &pic, bool all_rows)
 {
     Writer w{kind, {}, -1, pic.ice};
     // What a PC shows is written: not the blanks on black at the ends of
-    // the rows and below the last row that shows anything.
-    for (int y = 0, rows = used_height(pic); y < rows; y++) {
+    // the rows, nor below the last row that shows anything unless asked.
+    for (int y = 0, rows = all_rows ? pic.height() : used_height(pic); y < rows; y++) {
         const PictureRow &row = pic.rows[y];
         int width = used_width(row);
+        // Renderers draw down to the last row that something was drawn in.
+        if (width == 0 && y == rows - 1) {
+            w.colours(BLANK_CELL.attr);
+            w.glyph(' ', 0);
+        }
         for (int x = 0; x < width; x++) {
             w.colours(row[x].attr);
             w.glyph(row[x].ch, following(pic, y, x, width));
@@ -279,6 +284,12 @@ BbsText write_bbs(BbsCodes kind, const Picture &pic)
     return std::move(w.out);
 }
 
+bool ctrla_code_at(std::string_view bytes, size_t i)
+{
+    return bytes[i] == '\x01' && i + 1 < bytes.size() &&
+           std::string_view("KRGYBMCWHEINLA01234567krgybmcwheinla").find(bytes[i + 1]) != std::string_view::npos;
+}
+
 bool has_bbs_codes(BbsCodes kind, std::string_view bytes)
 {
     Pen p;
@@ -286,10 +297,7 @@ bool has_bbs_codes(BbsCodes kind, std::string_view bytes)
     int found = 0;
     for (size_t i = bytes.find(static_cast<char>(start)); i != std::string_view::npos && found < 2;
          i = bytes.find(static_cast<char>(start), i + 1)) {
-        // A Ctrl-A code is a byte 1 and a letter or digit the format knows.
-        bool known = kind != BbsCodes::CtrlA ||
-                     (i + 1 < bytes.size() && std::string_view("KRGYBMCWHEINLA01234567krgybmcwheinla").find(bytes[i + 1]) !=
-                                                  std::string_view::npos);
+        bool known = kind != BbsCodes::CtrlA || ctrla_code_at(bytes, i);
         found += known && code(kind, p, bytes, i) > 0;
     }
     return found >= 2;

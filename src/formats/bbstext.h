@@ -44,13 +44,18 @@ struct BbsText {
 };
 
 // The file for a picture as a PC shows it, without the blanks on black at
-// the ends of rows and below the last row that shows anything: codes only
-// where the colours change, text that would read back as a code broken up
-// by a code that changes nothing, so that reading it gives the picture back
-// Cell for Cell (but the replaced glyphs, and those blanks, which come back
-// as BLANK_CELL or not at all).
-BbsText write_bbs(BbsCodes kind, const Picture &pic);
+// the ends of rows, and below the last row that shows anything unless
+// all_rows (then the last row is drawn, as a blank if it is one, so that
+// renderers keep it): codes only where the colours change, text that would
+// read back as a code broken up by a code that changes nothing, so that
+// reading it gives the picture back Cell for Cell (but the replaced glyphs,
+// and those blanks, which come back as BLANK_CELL or not at all).
+BbsText write_bbs(BbsCodes kind, const Picture &pic, bool all_rows = false);
 
 // Whether the bytes hold codes of the kind: a sniff for files whose name
 // says nothing.
 bool has_bbs_codes(BbsCodes kind, std::string_view bytes);
+
+// Whether a Ctrl-A code starts at bytes[i]: a byte 1 and a letter or digit
+// the format knows.
+bool ctrla_code_at(std::string_view bytes, size_t i);

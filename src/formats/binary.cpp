@@ -268,7 +268,7 @@ ReadEnd read_xbin(FileStream &f, Picture &out)
     return ReadEnd::Whole;
 }
 
-std::string write_xbin(const Picture &pic, const Sauce *, int &)
+std::string write_xbin(const Picture &pic, const Sauce *sauce, int &)
 {
     bool font = !pic.font.empty(), palette = pic.palette.size() == 16;
     int font_height = font ? pic.font_height : 16;
@@ -284,6 +284,7 @@ std::string write_xbin(const Picture &pic, const Sauce *, int &)
             for (int shift : {16, 8, 0}) out += static_cast<char>((rgb >> shift & 0xFF) >> 2);
     if (font) out.append(reinterpret_cast<const char *>(pic.font.data()), pic.font.size());
     xbin_compress(pic, out);
+    if (sauce) out += record_behind(*sauce, out.size(), pic.width, pic, XBIN_DATA, 0);
     return out;
 }
 
@@ -300,9 +301,10 @@ ReadEnd read_bin(FileStream &f, Picture &out)
     if (f.stream && !more && (f.sauce = readsauce(raw))) raw.resize(sauce_data(raw).size());
     int width = bin_width(f);
     // A lone last byte is half a Cell: the end-of-file mark before a record,
-    // or a cut file's.
+    // or a cut file's; or where the reading stopped, which says the rest was
+    // left out.
     if (raw.size() % 2) {
-        if (raw.back() != '\x1a') f.note = "the BIN's last byte is half a Cell: left out";
+        if (raw.back() != '\x1a' && !more) f.note = "the BIN's last byte is half a Cell: left out";
         raw.pop_back();
     }
     uint64_t cells = raw.size() / 2;
@@ -342,12 +344,5 @@ std::string write_bin(const Picture &pic, const Sauce *sauce, int &)
         out += static_cast<char>(c.attr);
     }
     // The record says the width, which the bytes cannot.
-    Sauce s = sauce ? *sauce : pic.sauce ? *pic.sauce : Sauce{};
-    s.width = pic.width;
-    s.rows = pic.height();
-    s.ice = pic.ice;
-    if (s.date.empty()) s.date = sauce_today();
-    size_t size = out.size();
-    out += '\x1a';
-    return out + saucerecord(s, size, BINARY_TEXT);
+    return out + record_behind(sauce ? *sauce : pic.sauce.value_or(Sauce{}), out.size(), pic.width, pic, BINARY_TEXT);
 }

@@ -586,7 +586,7 @@ void RecordCheck::run() const
     texts();
     if (!ansi) return;
     std::string_view data = bytes.substr(0, art.end);
-    bool plain = s.file_type == 0 && data.find('\x1b') == std::string_view::npos;
+    bool plain = s.file_type == ASCII_FILE && data.find('\x1b') == std::string_view::npos;
     if (s.data_type != CHARACTER_DATA || !(s.file_type == ANSI_FILE || s.file_type == 2 || plain))
         add(Problem::SauceType, "a SAUCE record of data type " + std::to_string(s.data_type) + " and file type " + std::to_string(s.file_type) + " for ANSI art (1 and 1)",
             "the record written for ANSI art", rec);
@@ -721,7 +721,7 @@ BoardCheck check_board(std::string_view bytes, const Picture &pic, const Format 
         // A record where there was none would lay the art out as DOS does,
         // with an empty row after each filled one where the reader did not.
         bool may_record = rec || !s.late || !has(s.out, Problem::FullRow);
-        ice = may_record && (o.ice >= 0 ? o.ice == 1 : needs_ice(pic));
+        ice = may_record && (o.ice >= 0 ? o.ice == 1 : needs_record(format, pic));
         // ... and says so: its filled rows can be mended with it.
         if (!rec && ice && !s.late && !s.dos_known) {
             s = scanned(s.art, Wrap::Dos, pic.width);

@@ -84,7 +84,8 @@ ReadEnd read_ansi(FileStream &f, Picture &out)
 }
 
 // PCBoard, pipe or Ctrl-A codes. The record behind the text is not read
-// as text; its iCE flag gives PCBoard's bright backgrounds.
+// as text; its iCE flag gives PCBoard's bright backgrounds, and its rows
+// keep blank rows at the bottom, as in ANSI art.
 template <BbsCodes kind>
 ReadEnd read_codes(FileStream &f, Picture &out)
 {
@@ -92,6 +93,8 @@ ReadEnd read_codes(FileStream &f, Picture &out)
     out = std::move(r.pic);
     out.ice = out.ice || (f.sauce && f.sauce->ice);
     out.sauce = f.sauce;
+    if (f.sauce && f.sauce->data_type == CHARACTER_DATA && r.end == ReadEnd::Whole)
+        grow_picture(out, std::min(f.sauce->rows, MAX_PICTURE_ROWS));
     return r.end;
 }
 
@@ -115,11 +118,16 @@ std::string write_ansi(const Picture &pic, const Sauce *sauce, int &replaced)
     return std::move(t.bytes);
 }
 
+// The SAUCE file type of each kind of codes: pipe and Ctrl-A have none of
+// their own and go as ASCII, which no reader takes for ANSI art.
+constexpr uint8_t file_type(BbsCodes kind) { return kind == BbsCodes::PCBoard ? PCBOARD_FILE : ASCII_FILE; }
+
 template <BbsCodes kind>
-std::string write_codes(const Picture &pic, const Sauce *, int &replaced)
+std::string write_codes(const Picture &pic, const Sauce *sauce, int &replaced)
 {
-    BbsText t = write_bbs(kind, pic);
+    BbsText t = write_bbs(kind, pic, sauce != nullptr);
     replaced = t.replaced;
+    if (sauce) t.bytes += record_behind(*sauce, t.bytes.size(), SCREEN_W, pic, CHARACTER_DATA, file_type(kind));
     return std::move(t.bytes);
 }
 
@@ -129,8 +137,6 @@ bool says_ansi(std::string_view, const Sauce *sauce)
 {
     return sauce && sauce->data_type == CHARACTER_DATA && sauce->file_type == ANSI_FILE;
 }
-
-constexpr uint8_t PCBOARD_FILE = 4;  // a SAUCE file type of character data
 
 bool says_pcboard(std::string_view, const Sauce *sauce)
 {
@@ -149,25 +155,41 @@ constexpr std::string_view VOR_EXT[] = {".vor"}, ANS_EXT[] = {".ans"}, TXT_EXT[]
 constexpr std::string_view PNG_EXT[] = {".png"}, XB_EXT[] = {".xb"}, BIN_EXT[] = {".bin"};
 
 const Format FORMATS[] = {
-    {"vor", VOR_EXT, nullptr, read_vorel, write_vorel, false, true, "column 80 and blink (and so bright backgrounds)"},
-    {"ans", ANS_EXT, says_ansi, read_ansi, write_ansi, true, false, "the control glyphs, which are written as look-alikes"},
-    {"txt", TXT_EXT, nullptr, read_vorel, write_text, false, true, "colours and column 80"},
+    {.name = "vor", .extensions = VOR_EXT, .sniff = nullptr, .read = read_vorel, .write = write_vorel,
+     .has_sauce = false, .flows = true, .columns = SCREEN_W - 1, .glyph = vorel_glyph, .colours = true,
+     .bit7 = Bit7::None, .own_font = false},
+    {.name = "ans", .extensions = ANS_EXT, .sniff = says_ansi, .read = read_ansi, .write = write_ansi,
+     .has_sauce = true, .flows = false, .columns = SCREEN_W, .glyph = ansi_glyph, .colours = true,
+     .bit7 = Bit7::Blink, .own_font = false},
+    {.name = "txt", .extensions = TXT_EXT, .sniff = nullptr, .read = read_vorel, .write = write_text,
+     .has_sauce = false, .flows = true, .columns = SCREEN_W - 1, .glyph = vorel_glyph, .colours = false,
+     .bit7 = Bit7::None, .own_font = false},
     // Pipe and Ctrl-A screens are kept as .ans, .asc or .msg, names that
     // say other things elsewhere: they are told by their codes.
-    {"pcb", PCB_EXT, says_pcboard, read_codes<BbsCodes::PCBoard>, write_codes<BbsCodes::PCBoard>, false, false,
-     "iCE colours (a bright background reads back as blink), and the control glyphs, which are written as look-alikes",
-     guess_codes<BbsCodes::PCBoard>},
-    {"pipe", {}, nullptr, read_codes<BbsCodes::Pipe>, write_codes<BbsCodes::Pipe>, false, false,
-     "blink (a blinking Cell reads back on a bright background), and the control glyphs, which are written as look-alikes",
-     guess_codes<BbsCodes::Pipe>},
-    {"ctrla", {}, nullptr, read_codes<BbsCodes::CtrlA>, write_codes<BbsCodes::CtrlA>, false, false,
-     "the control glyphs, which are written as look-alikes",
-     guess_codes<BbsCodes::CtrlA>},
-    {"png", PNG_EXT, nullptr, nullptr, write_png, false, false, "everything, as an image is not read back", nullptr,
-     image_refusal},
-    {"xb", XB_EXT, says_xbin, read_xbin, write_xbin, false, false, "the SAUCE record"},
-    {"bin", BIN_EXT, says_bin, read_bin, write_bin, true, false, "widths other than even ones up to 510", nullptr,
-     bin_refusal},
+    {.name = "pcb", .extensions = PCB_EXT, .sniff = says_pcboard, .read = read_codes<BbsCodes::PCBoard>,
+     .write = write_codes<BbsCodes::PCBoard>, .has_sauce = true, .flows = false, .columns = SCREEN_W,
+     .glyph = ansi_glyph, .colours = true, .bit7 = Bit7::Blink, .own_font = false,
+     .guess = guess_codes<BbsCodes::PCBoard>},
+    // |24-|31 are bright backgrounds whatever a record says.
+    {.name = "pipe", .extensions = {}, .sniff = nullptr, .read = read_codes<BbsCodes::Pipe>,
+     .write = write_codes<BbsCodes::Pipe>, .has_sauce = true, .flows = false, .columns = SCREEN_W,
+     .glyph = ansi_glyph, .colours = true, .bit7 = Bit7::Bright, .own_font = false,
+     .guess = guess_codes<BbsCodes::Pipe>},
+    {.name = "ctrla", .extensions = {}, .sniff = nullptr, .read = read_codes<BbsCodes::CtrlA>,
+     .write = write_codes<BbsCodes::CtrlA>, .has_sauce = true, .flows = false, .columns = SCREEN_W,
+     .glyph = ansi_glyph, .colours = true, .bit7 = Bit7::Either, .own_font = false,
+     .guess = guess_codes<BbsCodes::CtrlA>},
+    {.name = "png", .extensions = PNG_EXT, .sniff = nullptr, .read = nullptr, .write = write_png,
+     .has_sauce = false, .flows = false, .columns = 0, .glyph = nullptr, .colours = true, .bit7 = Bit7::Either,
+     .own_font = true, .guess = nullptr, .cannot_write = image_refusal},
+    {.name = "xb", .extensions = XB_EXT, .sniff = says_xbin, .read = read_xbin, .write = write_xbin,
+     .has_sauce = true, .flows = false, .columns = 0, .glyph = nullptr, .colours = true, .bit7 = Bit7::Either,
+     .own_font = true},
+    // A BIN file is always written with the record that says its width
+    // (and its iCE flag).
+    {.name = "bin", .extensions = BIN_EXT, .sniff = says_bin, .read = read_bin, .write = write_bin,
+     .has_sauce = true, .flows = false, .columns = 0, .glyph = nullptr, .colours = true, .bit7 = Bit7::Either,
+     .own_font = false, .guess = nullptr, .cannot_write = bin_refusal},
 };
 
 Status system_error(int err) { return {std::strerror(err)}; }
@@ -176,41 +198,43 @@ Status system_error(int err) { return {std::strerror(err)}; }
 
 // ----------------------------------------------------- unreadable kinds ---
 
-std::string_view unreadable_kind(std::string_view head, const Sauce *sauce)
+std::string_view unreadable_kind(std::string_view head, const Sauce *sauce, bool guess)
 {
     for (const Format &f : FORMATS)
         if (f.sniff && f.sniff(head, sauce)) return {};
-    return foreign_kind(head, sauce);
+    return foreign_kind(head, sauce, guess);
 }
 
-Status readable(const FileStream &f)
+Status readable(const FileStream &f, const Format *as)
 {
     // Files of Cells, not text: their name is believed over bytes that
     // look binary, as they are.
-    const Format *named = format_for_name(f.name);
+    const Format *named = as ? as : format_for_name(f.name);
     if (named && (named->name == "xb" || named->name == "bin")) return {};
-    std::string_view kind = unreadable_kind(f.piece, f.sauce ? &*f.sauce : nullptr);
+    // A format named outright is not second-guessed: only a header or a
+    // record that says another kind refuses the file then.
+    std::string_view kind = unreadable_kind(f.piece, f.sauce ? &*f.sauce : nullptr, as == nullptr);
     if (kind.empty()) return {};
     return {"not a drawing vsketch can read (" + std::string(kind) + ")"};
 }
 
-bool needs_ice(const Picture &pic)
+bool needs_record(const Format &format, const Picture &pic)
 {
-    if (!pic.ice) return false;
+    if (format.bit7 != Bit7::Blink || !pic.ice) return false;
     for (const PictureRow &row : pic.rows)
         for (Cell c : row)
             if (c.attr & 0x80) return true;
     return false;
 }
 
-std::optional<Sauce> sauce_for_write(const Picture &pic, const SauceTexts &texts, bool keep)
+std::optional<Sauce> sauce_for_write(const Format &format, const Picture &pic, const SauceTexts &texts, bool keep)
 {
     Sauce s = pic.sauce.value_or(Sauce{});
     for (auto [text, to] : {std::pair{&texts.title, &s.title}, {&texts.author, &s.author}, {&texts.group, &s.group}})
         if (*text) *to = **text;
     s.date = sauce_today();
     bool says = (keep && pic.sauce) || !s.title.empty() || !s.author.empty() || !s.group.empty() || !s.comments.empty();
-    if (!says && !needs_ice(pic)) return std::nullopt;
+    if (!says && !needs_record(format, pic)) return std::nullopt;
     return s;
 }
 
@@ -331,7 +355,7 @@ Status read_picture(const char *name, Picture &out, const Format *format, const 
     FileStream f;
     f.wrap = wrap;
     Status s = open_stream(name, f);
-    if (s.ok()) s = readable(f);
+    if (s.ok()) s = readable(f, format);
     if (!s.ok()) return s;
     const Format &chose = format ? *format : format_for_load(name, f.piece, f.sauce ? &*f.sauce : nullptr);
     if (chosen) *chosen = &chose;

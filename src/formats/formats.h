@@ -22,6 +22,14 @@ struct Status {
 
 struct FileStream;
 
+// What attribute bit 7 of a Cell can mean in a format's files.
+enum class Bit7 : uint8_t {
+    None,    // nothing: the bit is lost
+    Blink,   // blink; a bright background by a SAUCE record's iCE flag
+    Bright,  // a bright background; blink is lost
+    Either,  // either, as the picture's iCE switch says
+};
+
 struct Format {
     std::string_view name;                         // "vor", "ans", "txt"
     // ".vor"; the first is given to new names. None for codes that BBS
@@ -43,7 +51,15 @@ struct Format {
     // reader draws it (vshow streams such a file); the others are laid out
     // from the left edge.
     bool flows;
-    std::string_view cannot_hold;  // what a picture loses in this format
+    // What its files hold of a picture (losses.h counts the rest): the
+    // columns (0: any width), the glyph a Cell's glyph is written as
+    // (nullptr: itself), whether the colours, what attribute bit 7 can mean
+    // in them, and whether a font and palette of the picture's own.
+    int columns;
+    uint8_t (*glyph)(uint8_t ch);
+    bool colours;
+    Bit7 bit7;
+    bool own_font;
     // Whether text whose name says nothing holds this format's colour
     // codes: a guess, taken after the name (nullptr for none).
     bool (*guess)(std::string_view head) = nullptr;
@@ -121,13 +137,16 @@ void hold_bytes(FileStream &f, const char *name, std::string_view bytes);
 bool next_piece(void *stream, std::string_view &piece);
 
 // Whether the open file can be read as a drawing: not when its first bytes
-// or its record say it is a kind no format here reads (XBin, PNG, BIN, any
-// binary), as any format would garble it. The reason names the kind: "not
-// a drawing vsketch can read (XBin)". A kind whose format has a reader (a
-// row of the table whose sniff knows it) is readable.
-Status readable(const FileStream &f);
-// The kind that names the refusal ("XBin"), empty for a readable file.
-std::string_view unreadable_kind(std::string_view head, const Sauce *sauce);
+// or its record say it is a kind no format here reads (PNG, an archive,
+// any binary), as any format would garble it. The reason names the kind:
+// "not a drawing vsketch can read (PNG)". A kind whose format has a reader
+// (a row of the table whose sniff knows it) is readable. as: the format it
+// is to be read as, named outright (vconv --from), which the guess that
+// bytes are binary does not overrule.
+Status readable(const FileStream &f, const Format *as = nullptr);
+// The kind that names the refusal ("PNG"), empty for a readable file; with
+// guess, bytes that only look binary say "binary".
+std::string_view unreadable_kind(std::string_view head, const Sauce *sauce, bool guess = true);
 
 // The rest of the open file read as a picture in the format: how the
 // reading ended (Stopped when the program was told to stop meanwhile).
@@ -154,16 +173,17 @@ struct SauceTexts {
     std::optional<std::string> title, author, group;
 };
 
-// The SAUCE record to write behind a picture (Alt-E, vconv), or none: the
-// picture's own (pic.sauce, its flags, font name and comments as read) or
-// a new one, with the texts given, dated today; the writer sets its size,
-// rows and iCE flag. keep: whether the picture's record is written for
-// itself (vconv keeps a file's record whatever it says; Alt-E, where three
-// empty answers mean none, passes false). Without it there is none when
-// all three texts are empty and there are no comments, unless the picture
-// is iCE and has bright backgrounds: only a record tells them from blink.
-std::optional<Sauce> sauce_for_write(const Picture &pic, const SauceTexts &texts, bool keep);
+// The SAUCE record to write behind a picture in the format (Alt-E,
+// vconv), or none: the picture's own (pic.sauce, its flags, font name and
+// comments as read) or a new one, with the texts given, dated today; the
+// writer sets its size, rows and iCE flag. keep: whether the picture's
+// record is written for itself (vconv keeps a file's record whatever it
+// says; Alt-E, where three empty answers mean none, passes false). Without
+// it there is none when all three texts are empty and there are no
+// comments, unless the picture needs one (needs_record).
+std::optional<Sauce> sauce_for_write(const Format &format, const Picture &pic, const SauceTexts &texts, bool keep);
 
-// Whether the picture has Cells that need its iCE flag to show as they
-// are: bright backgrounds.
-bool needs_ice(const Picture &pic);
+// Whether the picture needs a record in the format to show as it is:
+// bright backgrounds where its codes say blink, which only the record's
+// iCE flag tells apart.
+bool needs_record(const Format &format, const Picture &pic);

@@ -264,6 +264,14 @@ static int write_in_place(const std::string &path, std::string_view data)
     return close(fd) == 0 && ok;
 }
 
+// Whether the file is the program's standard output, which is then
+// written through it: a socket cannot be opened again by its name.
+static bool is_standard_output(const struct stat &st)
+{
+    struct stat out;
+    return fstat(STDOUT_FILENO, &out) == 0 && out.st_dev == st.st_dev && out.st_ino == st.st_ino;
+}
+
 // A new file beside path for its next contents, ".NAME.XXXXXX"; with a name
 // too long for that, a short one, so that no length of name leads to an
 // in-place write.
@@ -313,15 +321,18 @@ int replace_file(const char *name, std::string_view data)
         errno = ENOENT;
         return 0;
     }
-    std::string path = link_target(name);
+    // A pipe, a terminal or a device, also through a link that names no
+    // path (/dev/stdout on a pipe), is written as it is.
     struct stat st;
+    if (stat(name, &st) == 0 && !S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode))
+        return is_standard_output(st) ? write_all(STDOUT_FILENO, data) : write_in_place(name, data);
+    std::string path = link_target(name);
     bool exists = stat(path.c_str(), &st) == 0;
     if (exists && S_ISDIR(st.st_mode)) {
         errno = EISDIR;
         return 0;
     }
     if (exists && read_only(path, st)) return 0;
-    if (exists && !S_ISREG(st.st_mode)) return write_in_place(path, data);
 
     std::string temp;
     int fd = make_temp(path, temp);

@@ -77,7 +77,8 @@ ssize_t read_piece(int fd, void *buf, size_t n);
 // as a whole, or leaves the old file as it was: the bytes go to a temporary
 // file beside it, are flushed to the disk, and take its place by a rename,
 // with the old file's permissions and owner; no temporary file stays behind.
-// Where that cannot be (a device, a directory that takes no new file, a
+// Where that cannot be (a pipe, a terminal or a device, by any name that
+// leads there (/dev/stdout too), a directory that takes no new file, a
 // file whose owner we cannot keep) the file is written over in place, the
 // new bytes whole before it is cut to their length; a full disk or a long
 // name never leads there. A directory, a read-only file and every failed

@@ -53,3 +53,12 @@ void grow_picture(Picture &p, int h)
     p.rows.resize(static_cast<size_t>(h), Picture::blankrow());
     p.beyond.resize(static_cast<size_t>(h) * beyond_width(p), BLANK_CELL);
 }
+
+std::string record_behind(Sauce s, size_t size, int columns, const Picture &pic, uint8_t data_type, uint8_t file_type)
+{
+    s.width = columns;
+    s.rows = pic.height();
+    s.ice = pic.ice;
+    if (s.date.empty()) s.date = sauce_today();
+    return '\x1a' + saucerecord(s, size, data_type, file_type);
+}

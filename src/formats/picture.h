@@ -120,6 +120,12 @@ inline Cell cell_at(const Picture &p, int x, int y)
 // included.
 void grow_picture(Picture &p, int h);
 
+// What follows the size bytes of a file of the picture that a record goes
+// with: the end-of-file mark and the record s, which says the columns
+// written, the picture's height and its iCE flag, and the data and file type.
+std::string record_behind(Sauce s, size_t size, int columns, const Picture &pic, uint8_t data_type = CHARACTER_DATA,
+                          uint8_t file_type = ANSI_FILE);
+
 static_assert(sizeof(PictureRow) == SCREEN_W * sizeof(Cell), "a picture's rows lie as a ScreenImage's");
 
 // Where a reading that can hands the rows that nothing later in the file

@@ -120,7 +120,7 @@ std::string_view sauce_data(std::string_view bytes)
     return bytes.substr(0, bytes.size() - SAUCE_BYTES - comment_block(bytes, rec).size());
 }
 
-std::string saucerecord(const Sauce &s, size_t datasize, uint8_t data_type)
+std::string saucerecord(const Sauce &s, size_t datasize, uint8_t data_type, uint8_t file_type)
 {
     size_t comments = std::min(s.comments.size(), MOST_COMMENTS);
     std::string block(comments ? COMMENT_ID.size() + SAUCE_COMMENT * comments : 0, ' ');
@@ -137,7 +137,7 @@ std::string saucerecord(const Sauce &s, size_t datasize, uint8_t data_type)
     rec[DATATYPE_AT] = static_cast<char>(data_type);
     // The width is in TInfo1 for binary text too, where readers (ansilove
     // -S among them) look for it besides the file type.
-    rec[FILETYPE_AT] = static_cast<char>(data_type == BINARY_TEXT ? s.width / 2 : ANSI_FILE);
+    rec[FILETYPE_AT] = static_cast<char>(data_type == BINARY_TEXT ? s.width / 2 : file_type);
     put_le(rec, TINFO1_AT, static_cast<uint32_t>(s.width), 2);
     put_le(rec, TINFO2_AT, static_cast<uint32_t>(s.rows), 2);
     rec[COMMENTS_AT] = static_cast<char>(comments);

@@ -15,7 +15,8 @@ constexpr size_t SAUCE_DATE = 8, SAUCE_FONT = 22;  // CCYYMMDD; the font name (T
 constexpr size_t SAUCE_COMMENT = 64;  // the length of a comment line
 // The most bytes a record takes with its comment block ("COMNT" and 255 lines).
 constexpr size_t SAUCE_MOST = SAUCE_BYTES + 5 + SAUCE_COMMENT * 255;
-constexpr uint8_t CHARACTER_DATA = 1, ANSI_FILE = 1;  // data and file types
+// Data and file types.
+constexpr uint8_t CHARACTER_DATA = 1, ASCII_FILE = 0, ANSI_FILE = 1, PCBOARD_FILE = 4, XBIN_DATA = 6;
 // TFlags: bit 0 bright backgrounds; letter spacing 9 pixels (binary 10 in
 // bits 1-2) and the legacy aspect (01 in bits 3-4), as a VGA text screen
 // shows its 720x400 pixels on a 4:3 monitor.
@@ -70,10 +71,12 @@ std::string_view sauce_data(std::string_view bytes);
 constexpr uint8_t BINARY_TEXT = 5;  // data type of BIN files, whose file type is half their width
 
 // The comment block (when s has comments) and the record of datasize bytes
-// of the data type: the texts, date, width, rows, flags (the iCE bit from
-// s.ice), font name and comments of s. Comments past the 255 a record can
-// count are left out. For binary text the file type is half the width.
-std::string saucerecord(const Sauce &s, size_t datasize, uint8_t data_type = CHARACTER_DATA);
+// of the data and file type: the texts, date, width, rows, flags (the iCE
+// bit from s.ice), font name and comments of s. Comments past the 255 a
+// record can count are left out. For binary text the file type is half the
+// width.
+std::string saucerecord(const Sauce &s, size_t datasize, uint8_t data_type = CHARACTER_DATA,
+                        uint8_t file_type = ANSI_FILE);
 
 // Where a file's record and comment block lie, and what the record says of
 // them, as far as the file bears it out: for the checks of a file's SAUCE.

@@ -4,6 +4,8 @@
 
 #include <iterator>
 
+#include "formats/bbstext.h"
+
 namespace {
 
 struct Magic {
@@ -40,10 +42,11 @@ std::string_view sauce_kind(const Sauce &s)
 }
 
 // Whether the first bytes are no text: a third of them below 32 that no
-// drawing holds as controls (tab, line end, CR, Ctrl-Z, Esc) without a CR
-// LF where a Vorel or text line would have ended. A drawing may be full of
-// glyphs 1-31, but its lines end; a BIN file's attributes make half of it.
-// NULs count for neither: ANSI art uses them for blanks.
+// drawing holds as controls (tab, line end, CR, Ctrl-Z, Esc, a Ctrl-A
+// code's first byte) without a CR LF where a Vorel or text line would have
+// ended. A drawing may be full of glyphs 1-31, but its lines end; a BIN
+// file's attributes make half of it. NULs count for neither: ANSI art uses
+// them for blanks.
 bool binary(std::string_view head)
 {
     constexpr size_t ENOUGH = 64, LOOKED_AT = 4096, LONGEST_LINE = 560;
@@ -51,13 +54,16 @@ bool binary(std::string_view head)
     if (head.size() < ENOUGH) return false;
     bool lines = head.substr(0, LONGEST_LINE).find("\r\n") != std::string_view::npos;
     size_t controls = 0;
-    for (unsigned char c : head) controls += c > 0 && c < 32 && c != 9 && c != 10 && c != 13 && c != 26 && c != 27;
+    for (size_t i = 0; i < head.size(); i++) {
+        unsigned char c = static_cast<unsigned char>(head[i]);
+        controls += c > 0 && c < 32 && c != 9 && c != 10 && c != 13 && c != 26 && c != 27 && !ctrla_code_at(head, i);
+    }
     return !lines && controls * 3 > head.size();
 }
 
 }  // namespace
 
-std::string_view foreign_kind(std::string_view head, const Sauce *sauce)
+std::string_view foreign_kind(std::string_view head, const Sauce *sauce, bool guess)
 {
     if (sauce && sauce->data_type != 0) {
         std::string_view kind = sauce_kind(*sauce);
@@ -65,5 +71,5 @@ std::string_view foreign_kind(std::string_view head, const Sauce *sauce)
     }
     for (const Magic &m : MAGICS)
         if (head.starts_with(m.bytes)) return m.kind;
-    return binary(head) ? "binary" : "";
+    return guess && binary(head) ? "binary" : "";
 }

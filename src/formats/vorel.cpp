@@ -4,11 +4,29 @@
 #include <algorithm>
 #include <array>
 
+#include "formats/ansi.h"
 #include "formats/hostfs.h"
 
 // ------------------------------------------------------------- writing ---
 
 constexpr int SAVED_COLUMNS = 79;  // column 80 never reaches a file
+
+uint8_t vorel_glyph(uint8_t ch)
+{
+    // The bell, backspace, tab, line end, CR and Ctrl-Z, which the reader
+    // acts on; a NUL, a blank in ANSI art, would vanish from the line and
+    // shift the rest of the row left.
+    switch (ch) {
+    case 0: return ' ';
+    case 7:
+    case 8:
+    case 9:
+    case 10:
+    case 13:
+    case 26: return ansi_glyph(ch);
+    default: return ch;
+    }
+}
 
 // Colour number to code value: "1"-"9" for 0-8, "A"-"G" for 9-15.
 static char colour_value(int c) { return static_cast<char>(c < 9 ? '1' + c : 'A' + c - 9); }
@@ -18,51 +36,87 @@ static const uint8_t *row_cells(const ScreenImage *canvas, int row)
     return canvas + static_cast<size_t>(row) * SCREEN_W * sizeof(Cell);
 }
 
-// Ends a line: trailing blanks go, and a line left without a single
-// character gets a run of blanks, so that on reading its line end moves the
-// cursor off column 1 and is not ignored.
-static void end_line(std::string &out, std::string &line, size_t chars, size_t blanks)
-{
-    size_t trailing = 0;
-    while (trailing < line.size() && line[line.size() - 1 - trailing] == ' ') trailing++;
-    line.resize(line.size() - trailing);
-    if (chars == trailing) line.append(blanks, ' ');
-    out += line;
-    out += "\r\n";
-}
+namespace {
+
+// A line as the reader will take it. A "{" starts a code when the byte
+// behind it is "B" or "F"; behind another byte the reader shows the two and
+// then takes even a "{" as a glyph. So a "{" glyph that a code or a "B" or
+// "F" would follow is shown as "{{" and a backspace, and the next glyph
+// overwrites the second brace; where the reader takes the next byte as a
+// glyph whatever it is, a code goes behind that glyph and a backspace. The
+// glyph after either is never trimmed as a trailing blank.
+struct Line {
+    std::string text;
+    enum class Next : uint8_t { Any, Letter, Glyph } next = Next::Any;  // what the reader takes the next byte for
+    size_t keep = 0;   // bytes that trimming leaves
+    size_t glyphs = 0;
+
+    void put(std::string_view codes, uint8_t glyph)
+    {
+        bool undone = false;
+        if (next == Next::Letter && (!codes.empty() || glyph == 'B' || glyph == 'F')) {
+            text += "{\b";
+            undone = true;
+        } else if (next == Next::Glyph && !codes.empty()) {
+            text += static_cast<char>(glyph);
+            text += '\b';
+            undone = true;
+        }
+        if (undone) next = Next::Any;
+        text += codes;
+        text += static_cast<char>(glyph);
+        glyphs++;
+        if (undone) keep = text.size();
+        next = next == Next::Letter ? Next::Glyph : next == Next::Glyph || glyph != '{' ? Next::Any : Next::Letter;
+    }
+
+    // The line and its end into out: trailing blanks go, and a line left
+    // without a single glyph gets a run of blanks, so that on reading its
+    // line end moves the cursor off column 1 and is not ignored.
+    void end(std::string &out, size_t blanks)
+    {
+        size_t trailing = 0;
+        while (text.size() - trailing > keep && text[text.size() - 1 - trailing] == ' ') trailing++;
+        text.resize(text.size() - trailing);
+        if (glyphs == trailing) text.append(blanks, ' ');
+        out += text;
+        out += "\r\n";
+        *this = Line{};
+    }
+};
+
+}  // namespace
 
 std::string voreltext(const ScreenImage *canvas, int rows)
 {
-    std::string out, line;
+    std::string out;
+    Line line;
     // The complement differs in every bit, so the first Cell gets both codes.
     uint8_t prev = static_cast<uint8_t>(~canvas[1]);
     for (int r = 0; r < rows; r++) {
         const uint8_t *cell = row_cells(canvas, r);
-        size_t chars = 0;
-        line.clear();
         for (int x = 0; x < SAVED_COLUMNS; x++, cell += 2) {
-            uint8_t ch = cell[0], at = cell[1];
-            if ((at ^ prev) & 0x70) line += {'{', 'B', colour_value((at >> 4) & 7)};
-            if ((at ^ prev) & 0x0F) line += {'{', 'F', colour_value(at & 0x0F)};
+            uint8_t at = cell[1];
+            char codes[6];
+            size_t n = 0;
+            if ((at ^ prev) & 0x70) codes[n++] = '{', codes[n++] = 'B', codes[n++] = colour_value((at >> 4) & 7);
+            if ((at ^ prev) & 0x0F) codes[n++] = '{', codes[n++] = 'F', codes[n++] = colour_value(at & 0x0F);
             prev = at;
-            // A NUL, a blank in ANSI art, would vanish from the line and
-            // shift the rest of the row left.
-            line += static_cast<char>(ch ? ch : ' ');
-            chars++;
+            line.put(std::string_view(codes, n), vorel_glyph(cell[0]));
         }
-        end_line(out, line, chars, 6);
+        line.end(out, 6);
     }
     return out;
 }
 
 std::string asciitext(const ScreenImage *canvas, int rows)
 {
-    std::string out, line;
+    std::string out;
+    Line line;
     for (int r = 0; r < rows; r++) {
         const uint8_t *cell = row_cells(canvas, r);
-        line.clear();
-        for (int x = 0; x < SAVED_COLUMNS; x++, cell += 2) line += static_cast<char>(cell[0] ? cell[0] : ' ');
-        end_line(out, line, line.size(), 7);
+        for (int x = 0; x < SAVED_COLUMNS; x++, cell += 2) line.put({}, vorel_glyph(cell[0]));
+        line.end(out, 7);
     }
     return out;
 }

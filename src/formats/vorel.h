@@ -14,8 +14,15 @@
 
 // ------------------------------------------------------------ writing ---
 
+// The glyph a Cell's glyph is written as: a look-alike for the bytes the
+// reader acts on (bell, backspace, tab, line end, CR, Ctrl-Z), a blank for
+// a NUL, else itself.
+uint8_t vorel_glyph(uint8_t ch);
+
 // The file's bytes for the first rows of an image of 80-Cell rows (a
-// picture's); the table of formats writes them to files (formats.h).
+// picture's); the table of formats writes them to files (formats.h). They
+// read back as the image but for column 80, bit 7, the glyphs written as
+// others and the blanks trimmed at the ends of rows (losses.h).
 std::string voreltext(const ScreenImage *canvas, int rows);
 std::string asciitext(const ScreenImage *canvas, int rows);
 

@@ -35,7 +35,7 @@ TEST(VconvE2E, BetweenTheThreeKindsByExtension)
     EXPECT_EQ(vconv(d, "ex.ans back.VOR"), "=0\n");
     EXPECT_EQ(read_file(d.path + "/back.VOR"), "{B2{FFHi{FD!{B1{F8\r\n");
     d.put("EX.ANS", EXAMPLE_ANS);
-    EXPECT_EQ(vconv(d, "EX.ANS ex.Txt"), "=0\n");
+    EXPECT_EQ(vconv(d, "EX.ANS ex.Txt"), "vconv: ex.Txt loses 3 coloured Cells (plain text keeps no colours)\n=0\n");
     EXPECT_EQ(read_file(d.path + "/ex.Txt"), "Hi!\r\n");
 }
 
@@ -73,13 +73,14 @@ TEST(VconvE2E, AnyHeight)
     std::string ans;
     for (int i = 1; i <= 60; i++) ans += "\x1b[" + std::to_string(31 + i % 7) + "mrow " + std::to_string(i) + "\r\n";
     d.put("tall.ans", ans);
-    EXPECT_EQ(vconv(d, "tall.ans tall.txt"), "=0\n");
+    const std::string colours = " loses 291 coloured Cells (plain text keeps no colours)\n=0\n";
+    EXPECT_EQ(vconv(d, "tall.ans tall.txt"), "vconv: tall.txt" + colours);
     std::string txt = read_file(d.path + "/tall.txt");
     EXPECT_EQ(std::count(txt.begin(), txt.end(), '\n'), 60);
     EXPECT_TRUE(txt.ends_with("row 60\r\n"));
     EXPECT_EQ(vconv(d, "tall.ans tall.vor"), "=0\n");
     EXPECT_EQ(vconv(d, "tall.vor again.ans"), "=0\n");
-    EXPECT_EQ(vconv(d, "again.ans again.txt"), "=0\n");
+    EXPECT_EQ(vconv(d, "again.ans again.txt"), "vconv: again.txt" + colours);
     EXPECT_EQ(read_file(d.path + "/again.txt"), txt);
 }
 
@@ -89,13 +90,15 @@ TEST(VconvE2E, SauceWhenAsked)
     d.put("ex.vor", EXAMPLE);
     EXPECT_EQ(vconv(d, "--title 'Main menu' --author=Sysop --group 'The Gr\xc3\xbcp' ex.vor s.ans"), "=0\n");
     std::string s = read_file(d.path + "/s.ans");
-    ASSERT_EQ(s.size(), EXAMPLE_ANS.size() + 129);
-    EXPECT_EQ(s.substr(0, EXAMPLE_ANS.size() + 1), EXAMPLE_ANS + "\x1a");
-    EXPECT_EQ(s.substr(EXAMPLE_ANS.size() + 1, 16), "SAUCE00Main menu");
-    EXPECT_EQ(s.substr(EXAMPLE_ANS.size() + 1 + 42, 8), "Sysop   ");
-    EXPECT_EQ(s.substr(EXAMPLE_ANS.size() + 1 + 62, 9), "The Gr\x81p ");  // CP437
+    // With the record, the blank second row is drawn: it says two rows.
+    const std::string art = "\x1b[0m\x1b[1;33;44mHi\x1b[31m!\x1b[0m\r\n \r\n\x1b[0m";
+    ASSERT_EQ(s.size(), art.size() + 129);
+    EXPECT_EQ(s.substr(0, art.size() + 1), art + "\x1a");
+    EXPECT_EQ(s.substr(art.size() + 1, 16), "SAUCE00Main menu");
+    EXPECT_EQ(s.substr(art.size() + 1 + 42, 8), "Sysop   ");
+    EXPECT_EQ(s.substr(art.size() + 1 + 62, 9), "The Gr\x81p ");  // CP437
     EXPECT_EQ(vconv(d, "--title " + std::string(36, 't') + " ex.vor t.ans"), "vconv: the title has room for 35 characters\n=1\n");
-    EXPECT_EQ(vconv(d, "--author x ex.vor t.vor"), "vconv: a SAUCE record goes into .ans or .bin files only\n=1\n");
+    EXPECT_EQ(vconv(d, "--author x ex.vor t.vor"), "vconv: a SAUCE record goes into ans, pcb, pipe, ctrla, xb or bin files only\n=1\n");
 }
 
 // A record as an art tool writes it: the texts, an old date, 8-pixel
@@ -136,8 +139,8 @@ TEST(VconvE2E, TheInputsSauceIsKept)
     EXPECT_EQ(field(author, 7, 35), field(in, 7, 35));
     EXPECT_EQ(field(author, 105, 1), "\x13");  // the flags stay
     // Vorel holds no record but the rows; plain text too.
-    EXPECT_EQ(vconv(d, "tall.ans tall.vor"), "=0\n");
-    EXPECT_EQ(vconv(d, "tall.vor tall.txt"), "=0\n");
+    EXPECT_EQ(vconv(d, "tall.ans tall.vor"), "vconv: tall.vor loses the SAUCE record\n=0\n");
+    EXPECT_EQ(vconv(d, "tall.vor tall.txt"), "vconv: tall.txt loses 1008 coloured Cells (plain text keeps no colours)\n=0\n");
     std::string txt = read_file(d.path + "/tall.txt");
     EXPECT_EQ(std::count(txt.begin(), txt.end(), '\n'), 187);
     EXPECT_EQ(vconv(d, "--no-sauce tall.ans none.ans"), "=0\n");
@@ -158,7 +161,7 @@ TEST(VconvE2E, TodaysColoursAndBrightBackgrounds)
     EXPECT_EQ(field(out, 105, 1), "\x0d");              // iCE
     EXPECT_EQ(vconv(d, "--no-sauce modern.ans plain.ans"),
               "vconv: modern.ans: colours approximated to the 16 VGA colours\n"
-              "vconv: plain.ans: without a SAUCE record its bright backgrounds show as blink\n=0\n");
+              "vconv: plain.ans loses 1 bright backgrounds\n=0\n");
 }
 
 // Without a record the layout is guessed from the full rows; --wrap says it.
@@ -166,12 +169,14 @@ TEST(VconvE2E, TheWrapGuessedOrGiven)
 {
     TempDir d;
     d.put("late.ans", std::string(80, 'a') + "\r\nb\r\n");
-    EXPECT_EQ(vconv(d, "late.ans late.txt"), "=0\n");
+    const std::string lost = " loses 1 Cells in column 80, which the format has no room for\n"
+                             "vconv: late.txt loses 80 coloured Cells (plain text keeps no colours)\n=0\n";
+    EXPECT_EQ(vconv(d, "late.ans late.txt"), "vconv: late.txt" + lost);
     EXPECT_EQ(read_file(d.path + "/late.txt"), std::string(79, 'a') + "\r\nb\r\n");
-    EXPECT_EQ(vconv(d, "--wrap dos late.ans dos.txt"), "=0\n");
-    EXPECT_EQ(read_file(d.path + "/dos.txt"), std::string(79, 'a') + "\r\n       \r\nb\r\n");
-    EXPECT_EQ(vconv(d, "--wrap=late late.ans again.txt"), "=0\n");
-    EXPECT_EQ(read_file(d.path + "/again.txt"), read_file(d.path + "/late.txt"));
+    EXPECT_EQ(vconv(d, "--wrap dos late.ans late.txt"), "vconv: late.txt" + lost);
+    EXPECT_EQ(read_file(d.path + "/late.txt"), std::string(79, 'a') + "\r\n       \r\nb\r\n");
+    EXPECT_EQ(vconv(d, "--wrap=late late.ans late.txt"), "vconv: late.txt" + lost);
+    EXPECT_EQ(read_file(d.path + "/late.txt"), std::string(79, 'a') + "\r\nb\r\n");
 }
 
 // Files of a kind nothing here reads are refused, naming the kind.
@@ -190,7 +195,7 @@ TEST(VconvE2E, LookAlikesAreCounted)
 {
     TempDir d;
     d.put("esc.vor", "a\x1b" "b\x1b\r\n");
-    EXPECT_EQ(vconv(d, "esc.vor esc.ans"), "vconv: 2 cells with control glyphs were written as look-alikes\n=0\n");
+    EXPECT_EQ(vconv(d, "esc.vor esc.ans"), "vconv: esc.ans loses 2 control glyphs, written as look-alikes\n=0\n");
     EXPECT_EQ(read_file(d.path + "/esc.ans"), "\x1b[0m\x1b[1ma\x11" "b\x11\x1b[0m\r\n\x1b[0m");
 }
 
@@ -206,6 +211,34 @@ TEST(VconvE2E, MistakesGiveOneLineAndStatus1)
     EXPECT_EQ(vconv(d, "ex.vor nodir/a.ans"), "vconv: cannot write nodir/a.ans: No such file or directory\n=1\n");
     EXPECT_EQ(vconv(d, "ex.vor dir.vor"), "vconv: cannot write dir.vor: Is a directory\n=1\n");
     EXPECT_FALSE(std::ifstream(d.path + "/a.ans").good());
+}
+
+// A BIN from a device longer than the most that is read: the rest is said
+// to be left out, and nothing of half a Cell.
+TEST(VconvE2E, AnEndlessBin)
+{
+    TempDir d;
+    EXPECT_EQ(vconv(d, "--from bin /dev/zero out.xb"),
+              "vconv: /dev/zero: only the first 10000 rows were read (the rest left out)\n=0\n");
+}
+
+// Standard output as a pipe, by its name or as "-", is written in place;
+// "-" as the input is standard input.
+TEST(VconvE2E, StandardOutputAndInput)
+{
+    TempDir d;
+    d.put("ex.vor", EXAMPLE);
+    const std::string pcb = "@X1EHi@X1C!@X07\r\n";
+    const std::pair<std::string, std::string> cases[] = {
+        {"--to pcb ex.vor /dev/stdout", pcb + "=0\n"},
+        {"--to pcb ex.vor -", pcb + "=0\n"},
+        {"--from vor --to pcb - - <ex.vor", pcb + "=0\n"},
+        {"ex.vor -", "vconv: -: unknown kind of file (.vor, .ans, .txt, .pcb, .png, .xb or .bin; --to names a format: "
+                     "vor, ans, txt, pcb, pipe, ctrla, png, xb or bin)\n=1\n"},
+    };
+    for (const auto &[args, want] : cases)
+        EXPECT_EQ(shell("cd " + d.path + " && (" + VCONV + " " + args + " 2>&1; echo \"=$?\") | cat"), want) << args;
+    EXPECT_EQ(shell("ls -A " + d.path), "ex.vor\n");
 }
 
 // What a wrong call gets after its line, and its status.

@@ -56,7 +56,7 @@ TEST(AnsiWriter, WritesOnlyWhatShowsWithDosCodes)
         {"blanks in colour are written, the colours reset before the line end", tail,
          "A\x1b[44m   \x1b[0m\r\n"},
         {"codes only on change", changes, "\x1b[31mA\x1b[1mB\x1b[0;31mC\x1b[5;41mD\x1b[32mE\x1b[0m\r\n"},
-        {"control glyphs as look-alikes", controls, "\x20\xf9\xdb\x6f\xdb\x0e\x10\x11|\r\n", 8},
+        {"control glyphs as look-alikes; a NUL is the blank it shows", controls, "\x20\xf9\xdb\x6f\xdb\x0e\x10\x11|\r\n", 7},
         {"a blank row on black is an empty line", gap, "a\r\n\r\n\x1b[1;44mb\x1b[0m\r\n"},
     };
     for (const WriteCase &c : cases) {
@@ -71,7 +71,9 @@ TEST(AnsiWriter, SauceOnlyWhenAsked)
 {
     Picture p = text_picture({{"Hi", 0x1E}, {"", 7}, {"there", 7}, {"", 7}});
     p.ice = true;
+    // The blank last row is drawn where the record keeps it.
     std::string data = ansitext(p, nullptr).bytes;
+    data.insert(data.size() - RESET.size(), " \r\n");
     Sauce s;
     s.title = "Menu";
     s.author = "Sysop \x8e";  // CP437 as it stands

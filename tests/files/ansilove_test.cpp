@@ -165,7 +165,7 @@ TEST_F(Ansilove, TodaysArtExportsAsItsDosEquivalent)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
         Picture p = readansi(c.modern);
-        std::optional<Sauce> s = sauce_for_write(p, {}, true);
+        std::optional<Sauce> s = sauce_for_write(*format_named("ans"), p, {}, true);
         EXPECT_EQ(s.has_value(), c.ice);
         std::string ours = render_sauce(ansitext(p, s ? &*s : nullptr).bytes, "ours");
         std::string classic = c.classic + "\x1b[0m";
@@ -175,6 +175,54 @@ TEST_F(Ansilove, TodaysArtExportsAsItsDosEquivalent)
         // Bright backgrounds would blink without the record's iCE flag.
         if (c.ice) {
             EXPECT_FALSE(ours == render_sauce(with_new_record(classic, false), "blink"));
+        }
+    }
+}
+
+// The pixel height of a PNG file, from its header.
+int png_height(const std::string &bytes)
+{
+    if (bytes.size() < 24) return -1;
+    return static_cast<uint8_t>(bytes[20]) << 24 | static_cast<uint8_t>(bytes[21]) << 16 |
+           static_cast<uint8_t>(bytes[22]) << 8 | static_cast<uint8_t>(bytes[23]);
+}
+
+// Every piece exported in a format the reference renderer draws is drawn
+// as tall by it as by our own image of the same file (read back, as vconv
+// does): blank rows at the bottom that a record keeps included.
+TEST_F(Ansilove, ExportsAreDrawnAsTallAsTheirImages)
+{
+    Picture kept;  // two rows of art and four blank ones, which its record keeps
+    kept.rows.assign(6, Picture::blankrow());
+    kept.at(1, 1) = Cell{'H', 0x1E};
+    kept.at(3, 2) = Cell{0xDB, 0x04};
+    Sauce s;
+    s.title = "Blank rows";
+    s.rows = 6;
+    s.flags = 0;  // 8-pixel letters, square pixels: nothing but the height to tell
+    kept.sauce = s;
+    Picture loose = kept;  // the same rows without a record
+    loose.sauce.reset();
+    Picture full = kept;  // the last row drawn to column 80
+    for (int x = 1; x <= SCREEN_W; x++) full.at(x, 6) = Cell{0xB1, 0x13};
+    const std::pair<const char *, const Picture &> pictures[] = {
+        {"blank rows kept by a record", kept}, {"blank rows without one", loose}, {"a full last row", full}};
+    for (const char *name : {"ans", "pcb", "xb", "bin"}) {
+        const Format &f = *format_named(name);
+        for (const auto &[what, pic] : pictures) {
+            SCOPED_TRACE(std::string(name) + ": " + what);
+            std::optional<Sauce> record = sauce_for_write(f, pic, {}, true);
+            const std::string file = "piece." + std::string(name);
+            ASSERT_TRUE(write_picture(file.c_str(), f, pic, record ? &*record : nullptr).ok());
+            Picture back;
+            ASSERT_TRUE(read_picture(file.c_str(), back).ok());
+            ASSERT_TRUE(write_picture("ours.png", *format_named("png"), back).ok());
+            std::string cmd = "ansilove -q -S -o ref.png " + file + " >/dev/null";
+            ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
+            EXPECT_EQ(png_height(get_file("ours.png")), png_height(get_file("ref.png")));
+            if (record) {
+                EXPECT_EQ(back.height(), pic.height()) << "the record keeps every row";
+            }
         }
     }
 }

@@ -102,7 +102,7 @@ Picture tricky(unsigned seed, bool ice)
 
 // The picture as it comes back: look-alikes for the controls, blanks on
 // black at the ends of rows and below the last row as the reader fills
-// them; the look-alikes are counted.
+// them; the look-alikes are counted (a NUL is the blank it shows).
 Picture as_shown(Picture p, int &replaced)
 {
     replaced = 0;
@@ -112,7 +112,7 @@ Picture as_shown(Picture p, int &replaced)
         for (int x = 0; x < SCREEN_W; x++) {
             Cell &c = row[x];
             if (x >= width) c = BLANK_CELL;
-            replaced += x < width && ansi_glyph(c.ch) != c.ch;
+            replaced += x < width && ansi_glyph(c.ch) != c.ch && c.ch != 0;
             c.ch = ansi_glyph(c.ch);
         }
     }

@@ -34,7 +34,7 @@ TEST_F(ExportDialog, EveryWayThrough)
          {{"cur.ans", "<none>"}, {"other.ANS", HI_ANS}}},
         {"a typed name that exists: no", false, {{"out.ans", "old"}}, DRAW + "<A-e>out.ans<Enter>n", {{"out.ans", "old"}}},
         // The format the extension names; no SAUCE questions for one without.
-        {"a .pcb name", false, {}, DRAW + "<A-e>out.PCB<Enter>", {{"out.PCB", HI_PCB}}},
+        {"a .pcb name", false, {}, DRAW + "<A-e>out.PCB<Enter>" + NO_SAUCE, {{"out.PCB", HI_PCB}}},
         {"a .vor name", false, {}, DRAW + "<A-e>out.vor<Enter>", {{"out.vor", HI_VOR}}},
         {"a directory cannot be written", false, {{"adir/", ""}}, DRAW + "<A-e>adir<Enter>" + NO_SAUCE + "<Enter>",
          {{"adir/x", "<none>"}}},

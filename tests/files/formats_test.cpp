@@ -143,6 +143,8 @@ TEST_F(FormatFiles, KindsThatNoFormatReadsAreRefused)
     };
     std::string bin;  // glyph and attribute pairs, grey on black
     for (int i = 0; i < 200; i++) bin += std::string{static_cast<char>('A' + i % 26), '\x07'};
+    std::string ctrla;  // densely coloured Ctrl-A codes, the first row wrapping
+    for (int i = 0; i < 200; i++) ctrla += std::string("\x01") + "RGBY"[i % 4] + "\x01" + static_cast<char>('0' + i % 8) + "\xdb";
     const std::pair<std::string, const char *> cases[] = {
         {"\x89PNG\r\n\x1a\n\0\0\0\rIHDR", "PNG"},
         {"GIF89a", "GIF"},
@@ -154,6 +156,7 @@ TEST_F(FormatFiles, KindsThatNoFormatReadsAreRefused)
         {with_type("plain", 1, 0), nullptr},          // ASCII
         {std::string(300, '\0') + "art", nullptr},    // NULs are ANSI art's blanks
         {"{B2{FFmenu\x01\x02\x03\r\n", nullptr},     // a few glyphs below 32
+        {ctrla, nullptr},                             // codes of a format known
         {"", nullptr},
     };
     for (const auto &[bytes, kind] : cases) {
@@ -165,6 +168,21 @@ TEST_F(FormatFiles, KindsThatNoFormatReadsAreRefused)
         Picture p;
         EXPECT_EQ(read_picture("f.ans", p).why, readable(f).why);
     }
+}
+
+// A format named outright (vconv --from) reads bytes that only look
+// binary; a header or a record that says another kind still refuses them.
+TEST_F(FormatFiles, AFormatNamedIsNotSecondGuessed)
+{
+    std::string binary;
+    for (int i = 0; i < 80; i++) binary += "\x02\x03x";
+    put_file("dense.asc", binary);
+    put_file("pic.asc", "\x89PNG\r\n\x1a\n\0\0\0\rIHDR");
+    Picture p;
+    EXPECT_EQ(read_picture("dense.asc", p).why, "not a drawing vsketch can read (binary)");
+    EXPECT_TRUE(read_picture("dense.asc", p, format_named("ctrla")).ok());
+    EXPECT_EQ(p.height(), 3);
+    EXPECT_EQ(read_picture("pic.asc", p, format_named("ctrla")).why, "not a drawing vsketch can read (PNG)");
 }
 
 // What Alt-E and vconv write behind a picture.
@@ -181,7 +199,7 @@ TEST(SauceForWrite, ThePicturesOwnWithTheTextsGiven)
     ice_bright.ice = ice_plain.ice = true;
     ice_bright.at(1, 1) = Cell{'x', 0x97};
     ice_plain.at(1, 1) = Cell{'x', 0x17};
-    std::optional<Sauce> s = sauce_for_write(with_record, {.title = "New", .author = {}, .group = {}}, true);
+    std::optional<Sauce> s = sauce_for_write(*format_named("ans"), with_record, {.title = "New", .author = {}, .group = {}}, true);
     ASSERT_TRUE(s);
     EXPECT_EQ(s->title, "New");
     EXPECT_EQ(s->author, "Artist");
@@ -204,7 +222,7 @@ TEST(SauceForWrite, ThePicturesOwnWithTheTextsGiven)
         {"iCE with bright backgrounds: the record says so", ice_bright, {"", "", ""}, false, true},
         {"iCE without them needs none", ice_plain, SauceTexts(), false, false},
     };
-    for (const Case &c : cases) EXPECT_EQ(sauce_for_write(c.pic, c.texts, c.keep).has_value(), c.written) << c.what;
+    for (const Case &c : cases) EXPECT_EQ(sauce_for_write(*format_named("ans"), c.pic, c.texts, c.keep).has_value(), c.written) << c.what;
 }
 
 // A record read, written behind the art again and read back: every field

@@ -8,6 +8,8 @@
 #include "filetest.h"
 #include "formats/formats.h"
 #include "formats/losses.h"
+#include "formats/vgafont.h"
+#include "screen/palette.h"
 
 namespace {
 
@@ -32,7 +34,7 @@ Picture picture(const std::vector<Put> &puts, bool ice = false)
 std::string described(const std::vector<Loss> &lost)
 {
     std::string s;
-    for (const Loss &l : lost) s += std::to_string(l.cells) + " " + std::string(l.what.substr(0, l.what.find_first_of(",(")))  + ";";
+    for (const Loss &l : lost) s += (s.empty() ? "" : " ") + std::to_string(l.cells) + " " + std::string(l.what.substr(0, l.what.find_first_of(",(")))  + ";";
     return s;
 }
 
@@ -48,13 +50,31 @@ using Losses = FileTest;
 
 }  // namespace
 
+// A picture that brings what only some formats hold: two Cells right of
+// column 80, a font whose "A" is its own, a palette whose blue is.
+Picture own_things()
+{
+    Picture p = picture({{1, "AB", 0x1F}});
+    p.width = 90;
+    p.beyond.assign(2 * 10, BLANK_CELL);
+    p.beyond[3] = p.beyond[14] = Cell{'x', 0x0F};
+    for (const auto &glyph : vga_font) p.font.insert(p.font.end(), glyph.begin(), glyph.end());
+    p.font['A' * 16 + 5] ^= 0xFF;
+    p.palette.assign(vga_rgb, vga_rgb + 16);
+    p.palette[1] = 0x0000FF;
+    return p;
+}
+
 TEST(LossesTable, EachKindCountedInItsCells)
 {
     const std::string B80(79, ' ');
+    Picture with_record = picture({{1, "Hi", 0x0F}});
+    with_record.sauce = Sauce{};
     struct Case {
         const char *what, *format;
         Picture pic;
         std::string want;
+        bool record = false;
     } cases[] = {
         {"a clean drawing", "vor", picture({{1, "Hi {x}", 0x0F}, {20, "blue", 0x1E}}), ""},
         {"a clean drawing as text", "txt", picture({{1, "Hi there", 0x0F}}), ""},
@@ -67,17 +87,32 @@ TEST(LossesTable, EachKindCountedInItsCells)
         {"a blinking blank shows nothing", "vor", picture({{1, " ", 0x80}}), ""},
         {"coloured blanks at a row's end", "vor", picture({{1, "A", 0x0F}, {2, std::string(10, ' '), 0x07}, {12, std::string(68, ' '), 0x40}}),
          "68 coloured blanks at the ends of rows;"},
-        {"a literal {B1", "vor", picture({{1, "x{B1y", 0x0F}}), "4 Cells of text that would read back as colour codes;"},
-        {"{F right before a change of colour", "vor", picture({{1, "{", 0x0F}, {2, "Fz", 0x1F}}), "5 Cells of text that would read back as colour codes;"},
-        {"{B typed as plain text", "txt", picture({{1, "{B2", 0x0F}}), "7 Cells of text that would read back as colour codes;"},
+        // Text that reads as a code is written so that it does not.
+        {"a literal {B1", "vor", picture({{1, "x{B1y", 0x0F}}), ""},
+        {"{F right before a change of colour", "vor", picture({{1, "{", 0x0F}, {2, "Fz", 0x1F}}), ""},
+        {"{B typed as plain text", "txt", picture({{1, "{B2", 0x0F}}), ""},
         {"plain text keeps no colours", "txt", picture({{1, "ab", 0x1F}, {3, "c", 0x0C}, {4, "  ", 0x20}, {6, "d", 0x9F}}, true),
          "6 coloured Cells ;"},
         {"NUL glyphs go as the blanks they show", "vor", picture({{1, std::string("a\0b", 3), 0x1F}}), ""},
-        {"ANSI art: nothing counted here", "ans", picture({{1, "ab", 0x9F}, {80, "c", 0x0F}}, true), ""},
+        {"ANSI art keeps column 80, and bright backgrounds by its record", "ans", picture({{1, "ab", 0x9F}, {80, "c", 0x0F}}, true), "", true},
+        {"ANSI art without a record: they blink", "ans", picture({{1, "ab", 0x9F}}, true), "2 bright backgrounds;"},
+        {"PCBoard keeps them by its record", "pcb", picture({{1, "ab", 0x9F}}, true), "", true},
+        {"PCBoard without one", "pcb", picture({{1, "ab", 0x9F}}, true), "2 bright backgrounds;"},
+        {"pipe codes take blink for a bright background, blanks too", "pipe", picture({{1, "ab", 0x8F}, {3, " ", 0x80}}), "3 blinking Cells;", true},
+        {"pipe codes keep bright backgrounds", "pipe", picture({{1, "ab", 0x9F}}, true), ""},
+        {"Ctrl-A codes keep blink", "ctrla", picture({{1, "ab", 0x8F}}), ""},
+        {"ANSI art: NULs are blanks, 27 a control", "ans", picture({{1, std::string("\0\x1b", 2), 0x0F}}), "1 control glyphs;"},
+        {"ANSI art: 80 columns, the VGA's font and palette", "ans", own_things(),
+         "2 Cells right of column 80; 1 Cells drawn in the file's own font; 1 Cells in colours of the file's own palette;"},
+        {"Vorel: column 80 and right of it", "vor", own_things(), "2 Cells right of column 80; 1 Cells drawn in the file's own font; 1 Cells in colours of the file's own palette;"},
+        {"XBin holds them all", "xb", own_things(), ""},
+        {"BIN holds the columns only", "bin", own_things(), "1 Cells drawn in the file's own font; 1 Cells in colours of the file's own palette;"},
+        {"a record where the format has none", "vor", with_record, "0 the SAUCE record;"},
+        {"an image loses nothing here", "png", own_things(), ""},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
-        EXPECT_EQ(described(losses(*format_named(c.format), c.pic)), c.want);
+        EXPECT_EQ(described(losses(*format_named(c.format), c.pic, c.record)), c.want);
     }
 }
 

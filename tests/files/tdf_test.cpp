@@ -307,7 +307,7 @@ Rgb left(const Rgb &a, int width)
 
 // Text wider than 80 columns: whole in an XBin, a BIN (a blank column
 // more, as its width is even) and an image, each drawn alike; ANSI art
-// keeps 80 and says so.
+// keeps 80 and says what it leaves out, as for any picture.
 TEST_F(VconvText, WideText)
 {
     const std::string args = "--font fonts.tdf --text " + std::string(25, 'A');  // 99 columns
@@ -324,7 +324,7 @@ TEST_F(VconvText, WideText)
         EXPECT_EQ(difference(ours, left(ref, ours.width)), "");
     }
     EXPECT_EQ(vconv(args + " wide.ans"),
-              "vconv: wide.ans: the text is 99 columns wide; a .ans file keeps 80 (.xb, .bin and .png keep them all)\n=0\n");
+              "vconv: wide.ans loses 25 Cells right of column 80, which the format has no room for\n=0\n");
 }
 
 }  // namespace
