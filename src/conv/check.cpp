@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "formats/ansi.h"
 #include "formats/boardcheck.h"
@@ -48,6 +50,13 @@ bool read_whole(const Conversion &c, const char *name, Read &r)
     return r.format != nullptr;
 }
 
+// Whether the named file is the one standard output writes to.
+bool is_standard_output(const char *name)
+{
+    struct stat st, out;
+    return stat(name, &st) == 0 && fstat(STDOUT_FILENO, &out) == 0 && st.st_dev == out.st_dev && st.st_ino == out.st_ino;
+}
+
 std::string where(const Where &p)
 {
     std::string at = p.row ? "row " + std::to_string(p.row) + ", column " + std::to_string(p.column) : "";
@@ -64,12 +73,12 @@ std::string places(const Found &f)
     return s;
 }
 
-// NAME: KIND: what, where, what --fix does (or did) about it.
-void say(const char *name, const Found &f, bool fixing)
+// NAME: KIND: what, where, what --fix does (or did) about it, on to.
+void say(FILE *to, const char *name, const Found &f, bool fixing)
 {
     const char *mend = f.mended ? (fixing ? "mended: " : "--fix mends it: ") : (fixing ? "not mended: " : "not mended by --fix: ");
     std::string_view kind = problem_kind(f.kind).name;
-    std::printf("%s: %.*s: %s, %s, %s%s\n", name, static_cast<int>(kind.size()), kind.data(), f.what.c_str(),
+    std::fprintf(to, "%s: %.*s: %s, %s, %s%s\n", name, static_cast<int>(kind.size()), kind.data(), f.what.c_str(),
                 places(f).c_str(), mend, f.mend.c_str());
 }
 
@@ -86,11 +95,15 @@ std::pair<int, int> counts(const BoardCheck &c)
 
 std::string problems(int n) { return std::to_string(n) + (n == 1 ? " problem" : " problems"); }
 
-// NAME: N bytes, their time on the line, and the problems.
-void summary(const char *name, size_t bytes, const BoardCheck &c)
+// NAME: N bytes, their time on the line, and the problems (of a file not
+// read as ANSI art, only those of its record).
+void summary(const char *name, size_t bytes, const Format &format, const BoardCheck &c)
 {
     auto [all, mended] = counts(c);
-    std::string found = all ? problems(all) + ", " + std::to_string(mended) + " of them mended by --fix" : "no problems";
+    std::string found = !all         ? "no problems"
+                        : c.fixable ? problems(all) + ", " + std::to_string(mended) + " of them mended by --fix"
+                                    : problems(all);
+    if (!c.fixable) found += " in its SAUCE record (read as " + std::string(format.name) + ", not as ANSI art)";
     std::printf("%s: %zu bytes, %.1f s at %d bps and %.1f s at %d bps; %s\n", name, bytes, transfer_seconds(bytes, SLOW_BPS),
                 SLOW_BPS, transfer_seconds(bytes, FAST_BPS), FAST_BPS, found.c_str());
 }
@@ -107,8 +120,8 @@ int check_files(const Conversion &c, std::span<const char *const> files)
             continue;
         }
         BoardCheck k = check_board(r.bytes, r.pic, *r.format, {c.wrap, c.ice});
-        for (const Found &f : k.found) say(name, f, false);
-        summary(name, r.bytes.size(), k);
+        for (const Found &f : k.found) say(stdout, name, f, false);
+        summary(name, r.bytes.size(), *r.format, k);
         with += !k.found.empty();
     }
     if (files.size() > 1)
@@ -126,11 +139,13 @@ int fix_file(const Conversion &c, const char *in, const char *out)
     CheckOptions o{c.wrap, c.ice};
     BoardCheck k = check_board(r.bytes, r.pic, *r.format, o);
     std::string fixed = fixed_bytes(r.bytes, k, o);
-    for (const Found &f : k.found) say(in, f, true);
+    // Written to standard output, the mended art is kept apart from what is said.
+    FILE *to = is_standard_output(out) ? stderr : stdout;
+    for (const Found &f : k.found) say(to, in, f, true);
     if (!replace_file(out, fixed)) return error(std::string("cannot write ") + out + ": " + std::strerror(errno)), 1;
     // What is left is what the file written has.
     int all = counts(k).first, left = counts(check_board(fixed, readansi(fixed, nullptr, c.wrap), *r.format, o)).first;
-    std::printf("%s: %zu bytes written; %s mended, %d left\n", out, fixed.size(), problems(std::max(0, all - left)).c_str(), left);
+    std::fprintf(to, "%s: %zu bytes written; %s mended, %d left\n", out, fixed.size(), problems(std::max(0, all - left)).c_str(), left);
     return left ? 1 : 0;
 }
 

@@ -540,6 +540,13 @@ TEST(VconvE2E, CheckAndFix)
     EXPECT_NE(modern.find("modern.ans: modern: a colour by number (SGR 38;5 or 48;5), which older terminals do not read, at "
                           "row 1, column 1 (offset 0), not mended: vconv IN OUT writes"), std::string::npos) << modern;
     d.put("menu.pcb", "@X0FHi");
+    EXPECT_EQ(vconv(d, "--check menu.pcb"),
+              "menu.pcb: 6 bytes, 0.0 s at 2400 bps and 0.0 s at 9600 bps; no problems in its SAUCE record (read as pcb, "
+              "not as ANSI art)\n=0\n");
+    // To standard output ("-"), the mended art alone; what is said goes to
+    // standard error.
+    EXPECT_EQ(shell("cd " + d.path + " && " + VCONV + " --fix bell.ans - 2>said | od -An -c; grep -c mended said"),
+              "   A 371   B 033   [   4   4   m 033   [   0   m\n3\n");
     EXPECT_EQ(vconv(d, "--fix menu.pcb m.pcb"), "vconv: menu.pcb: --fix mends ANSI art, and this file is read as pcb\n=1\n");
     EXPECT_EQ(vconv(d, "--fix bell.ans bell.ans"), "vconv: bell.ans is the input file\n=1\n");
     for (const char *wrong : {"--check", "--fix bell.ans", "--check --fix bell.ans x.ans", "--check --to ans bell.ans",
