@@ -9,14 +9,15 @@
 
 // A piece of ANSI art of the given rows from artgen.py (pieces one after
 // another with stream), in a file that goes with the object; name is empty
-// when python3 or the generator failed.
+// when python3 or the generator failed. It is named .ans, as the programs
+// read a file whose name says nothing as a Vorel drawing.
 struct ArtFile {
     std::string name;
 
     ArtFile(int seed, int rows, bool stream = false)
     {
-        char tmp[] = "/tmp/vsketch-art-XXXXXX";
-        const int fd = mkstemp(tmp);
+        char tmp[] = "/tmp/vsketch-art-XXXXXX.ans";
+        const int fd = mkstemps(tmp, 4);
         if (fd < 0) return;
         close(fd);
         const std::string cmd = std::string("python3 ") + SOURCE_DIR "/bench/artgen.py " + (stream ? "--stream " : "") +

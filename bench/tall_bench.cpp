@@ -1,7 +1,8 @@
 // tall_bench - tall pictures in the real editor (headless): the bytes a
 // scrolled view costs next to ncurses', the time to open a tall file, and a
-// long session on a picture of 10,000 rows (whose peak memory
-// bench/tall_memory.sh measures in a process of its own).
+// long session on a picture of 10,000 rows, of edits of every kind or of
+// global recolours (whose peak memory bench/tall_memory.sh measures, each
+// in a process of its own).
 //
 // The art is bench/artgen.py's, read by the ANSI reader as a user's file is.
 #include <benchmark/benchmark.h>
@@ -168,6 +169,16 @@ int rnd(int n)
     return static_cast<int>((rng_state >> 16) % n);
 }
 
+// Keys that move the cursor somewhere else in the picture, a screen or
+// more away.
+std::string somewhere()
+{
+    std::string s;
+    for (int k = rnd(12); k > 0; k--) s += rnd(2) ? "<PgDn><PgDn>" : "<PgUp>";
+    for (int k = rnd(10); k > 0; k--) s += "<Down>";
+    return s;
+}
+
 // 1,000 undoable edits all over the picture: words typed, F-key glyphs,
 // rows inserted and deleted, Cells deleted, colours changed, each somewhere
 // the cursor was moved to first.
@@ -176,8 +187,7 @@ std::string edits(int n)
     static const char *const kinds[] = {"<F1><F2><F3>", "<A-i>", "<A-y>", "<Del>", "<A-Left>", "<A-Right>"};
     std::string s;
     for (int i = 0; i < n; i++) {
-        for (int k = rnd(12); k > 0; k--) s += rnd(2) ? "<PgDn><PgDn>" : "<PgUp>";
-        for (int k = rnd(10); k > 0; k--) s += "<Down>";
+        s += somewhere();
         if (rnd(4)) {
             s += rnd(3) ? "<C-Up>" : "";
             for (int k = 3 + rnd(6); k > 0; k--) s += static_cast<char>('a' + rnd(26));
@@ -188,11 +198,25 @@ std::string edits(int n)
     return s;
 }
 
+// 1,000 global recolours (Alt-G), each of the colours under the cursor
+// somewhere else, into drawing colours changed each time.
+std::string recolours(int n)
+{
+    std::string s;
+    for (int i = 0; i < n; i++) {
+        s += somewhere();
+        for (int k = rnd(40); k > 0; k--) s += "<Right>";
+        s += rnd(2) ? "<C-Up><A-g>" : "<C-Right><A-g>";
+    }
+    return s;
+}
+
 // A picture of 10,000 rows loaded as a user opens one, the view scrolled to
-// its end and back a screen at a time and a row at a time, then 1,000
-// edits all over it. Counters: the rows the editor took, the row the view
-// reached, the history's steps and bytes (undo.h).
-void BM_TallSession(benchmark::State &state)
+// its end and back a screen at a time and a row at a time, then the keys
+// all over it. Counters: the rows the editor took, the row the view
+// reached, the history's steps and bytes (its copy of the picture and
+// history_bytes of its steps).
+void session(benchmark::State &state, std::string (*keys)(int))
 {
     ArtFile art(3, 10000, true);
     if (art.name.empty()) return state.SkipWithError("no art: python3 bench/artgen.py failed");
@@ -209,16 +233,18 @@ void BM_TallSession(benchmark::State &state)
         for (int i = 0; i < 2 * VIEW_ROWS; i++) run("<Up>");
         run(up.c_str());
         rng_state = 17;
-        script_keys(edits(1000));
+        script_keys(keys(1000));
         while (script_left()) editstep();
     }
-    size_t bytes = E.history.copy.size() * sizeof(PictureRow) + E.history.steps.size() * sizeof(HistoryStep);
-    for (const HistoryStep &s : E.history.steps) bytes += s.cells.size() * sizeof(Cell) + s.spans.size() * sizeof(RowSpan);
+    size_t bytes = E.history.copy.size() * sizeof(PictureRow) + E.history.bytes;
     state.counters["rows"] = E.pic.height();
     state.counters["view_reached"] = reached;
     state.counters["history_steps"] = static_cast<double>(E.history.steps.size());
     state.counters["history_MB"] = static_cast<double>(bytes) / 1e6;
 }
+
+void BM_TallSession(benchmark::State &state) { session(state, edits); }
+void BM_TallRecolours(benchmark::State &state) { session(state, recolours); }
 
 }  // namespace
 
@@ -228,3 +254,4 @@ BENCHMARK(BM_ScrollPageDown)->Arg(25)->Arg(40)->Iterations(1);
 BENCHMARK(BM_ScrollPageUp)->Arg(25)->Arg(40)->Iterations(1);
 BENCHMARK(BM_OpenTallAnsi)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TallSession)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TallRecolours)->Iterations(1)->Unit(benchmark::kMillisecond);

@@ -97,8 +97,6 @@ void globalcolor()
     uint8_t to = attribute(E.fg_color, E.bg_color);
     uint8_t under = cell(E.cursor_x, E.cursor_y).attr;
     uint8_t from = attribute(under & 15, under >> 4 & (background_count() - 1));
-    for (int y = 1; y <= E.pic.height(); y++)
-        for (int x = 1; x <= SCREEN_W; x++)
-            if (cell(x, y).attr == from) put_cell(x, y, Cell{cell(x, y).ch, to});
+    recolour(from, to);
     showcolor();
 }

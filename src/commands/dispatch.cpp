@@ -69,16 +69,12 @@ static void cyclecolor(int code)
 }
 
 // Alt-Backspace and Alt-R: the bell when there is nothing to take back or
-// to do again. A step of the SAUCE dialog may switch iCE colours.
-static void undo()
+// to do again. A load or the SAUCE dialog taken back or done again may
+// switch iCE: the colours and the status line follow.
+static void undoredo(bool (*step)())
 {
-    if (!history_undo()) term_bell();
-    showcolor();
-}
-
-static void redo()
-{
-    if (!history_redo()) term_bell();
+    if (!step()) return term_bell();
+    E.bg_color %= background_count();
     showcolor();
 }
 
@@ -220,8 +216,8 @@ static void runcommand(const KeyEvent &k)
     case scan::AltZ: showhelp(); break;
     case scan::AltS: savedrawing(); break;
     case scan::AltL: loadcmd(); break;
-    case scan::AltBackspace: undo(); break;
-    case scan::AltR: redo(); break;
+    case scan::AltBackspace: undoredo(history_undo); break;
+    case scan::AltR: undoredo(history_redo); break;
     case scan::MouseLeft: clickcursor(k); break;
     case scan::AltE: exportdrawing(); break;
     case scan::AltN: toggleice(); break;

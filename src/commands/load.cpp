@@ -78,10 +78,10 @@ static void ansicanvas(Picture pic)
 {
     int said = pic.sauce ? std::min(pic.sauce->rows, MAX_PICTURE_ROWS) : 0;
     pic.rows.resize(static_cast<size_t>(std::max({pic.height(), said, PICTURE_MIN_ROWS})), blank_picture(1, 0x0F).rows[0]);
-    if (pic.ice) E.ice = true;
     pic.width = SCREEN_W;
     pic.beyond.clear();
     replace_picture(std::move(pic), 1);
+    if (E.pic.ice) E.ice = true;
     dialogcolours(White);
     newstatus();
 }

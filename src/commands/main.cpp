@@ -25,7 +25,7 @@ static const char USAGE[] =
     "                 font and comments, written with the next export\n"
     "  Alt-T          lettering in a TheDraw font (.tdf) from beside FILE,\n"
     "                 ~/.local/share/vsketch/fonts or $VSKETCH_FONTS\n"
-    "  Alt-Backspace  undo the last change to the drawing (up to 1,000)\n"
+    "  Alt-Backspace  undo the last change to the drawing, a load too (up to 1,000)\n"
     "  Alt-R          redo what was undone\n"
     "  mouse click    place the cursor; pick in the file and META lists\n";
 

@@ -286,7 +286,7 @@ void recorddialog()
     run(e);
     restorescreen(cover);
     if (e.s == was.s && e.dated == was.dated && e.ice == was.ice) return;
-    history_mark_record();
+    history_file_changes();
     e.s.ice = e.ice;
     E.pic.sauce = e.s;
     E.sauce_dated = e.dated;

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 namespace {
 
@@ -50,7 +51,7 @@ static void turn_rows(int top, int bottom, RowTurn::Way way)
 {
     if (top < 1 || bottom > E.pic.height() || top >= bottom) return;
     RowTurn t{top, bottom, way};
-    turn_cells(E.pic.rows, t, false);
+    apply_move(E.pic.rows, t, false);
     history_turn(t);
 }
 
@@ -58,7 +59,7 @@ void turn_columns(int left, int right, RowTurn::Way way)
 {
     if (left < 1 || right > SCREEN_W || left >= right) return;
     RowTurn t{1, E.pic.height(), way, left, right};
-    turn_cells(E.pic.rows, t, false);
+    apply_move(E.pic.rows, t, false);
     history_turn(t);
 }
 
@@ -78,11 +79,19 @@ void set_height(int rows) { E.pic.rows.resize(static_cast<size_t>(rows), Picture
 
 bool row_used(int y) { return used_width(E.pic.rows[y - 1]) > 0; }
 
+void recolour(uint8_t from, uint8_t to)
+{
+    if (from == to) return;
+    history_recolour(from, to);
+    for (PictureRow &row : E.pic.rows)
+        for (Cell &c : row)
+            if (c.attr == from) c.attr = to;
+}
+
 void replace_picture(Picture pic, int top)
 {
-    history_mark_record();
+    history_replaced(std::exchange(E.pic, std::move(pic)));
     E.sauce_dated = false;
-    E.pic = std::move(pic);
     E.view_top = top;
     mark_rows(1, E.pic.height(), 1, SCREEN_W);
 }

@@ -43,8 +43,14 @@ void set_height(int rows);
 // Whether a picture row shows anything: a glyph, or a background.
 bool row_used(int y);
 
+// Every Cell of attribute from takes attribute to. The history keeps the
+// two and which Cells, not the Cells.
+void recolour(uint8_t from, uint8_t to);
+
 // The picture is replaced whole, shown from view row top; every row counts
-// as written, and its record as changed.
+// as written. The history keeps the picture's file side as it was, with
+// the editor's file name, iCE switch and file_cut as they stand: a load
+// changes those after this.
 void replace_picture(Picture pic, int top);
 
 // The drawing colours as an attribute.

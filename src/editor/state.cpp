@@ -48,6 +48,7 @@ void editor_abort()
     if (!aborting) {
         aborting = true;
         if (E.covered) con.cells = *E.covered;
+        E.pic.ice = E.ice;  // the switch goes into the file
         rescuedrawing(E.pic, E.current_file);
     }
     aborting = false;

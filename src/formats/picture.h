@@ -82,6 +82,7 @@ struct Picture {
     int cell = 0;  // pixels a column in an image, 8 or 9; 0: as the SAUCE record says
 
     int height() const { return static_cast<int>(rows.size()); }
+    bool operator==(const Picture &) const = default;
 
     // The Cell at column x (1-80) of row y (1-based); rows up to y are added
     // blank as needed.

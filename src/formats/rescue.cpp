@@ -6,8 +6,8 @@
 #include <cstdlib>
 #include <sys/stat.h>
 
+#include "formats/binary.h"
 #include "formats/hostfs.h"
-#include "formats/vorel.h"
 #include "screen/backend.h"
 
 // Tries base.save, base-1.save, ... in turn; the name written, or empty when
@@ -24,7 +24,11 @@ static std::string save_beside(const std::string &base, const std::string &data)
 
 void rescuedrawing(const Picture &pic, const std::string &current_file)
 {
-    std::string data = voreltext(picture_image(pic), pic.height());
+    // XBin holds the picture whole: every Cell of every column and row as
+    // it is, the iCE flag, the font and palette a loaded XBin brought; the
+    // SAUCE record goes behind it.
+    int replaced = 0;
+    std::string data = write_xbin(pic, pic.sauce ? &*pic.sauce : nullptr, replaced);
     // Beside a regular file (or a new one) only: not /dev/null-1.save.
     struct stat st;
     bool beside = stat(current_file.c_str(), &st) == 0 ? S_ISREG(st.st_mode) : errno == ENOENT;

@@ -246,7 +246,7 @@ TEST_F(EditorE2E, TerminationEndsWithAFailureStatusAndTheTerminalBack)
     EXPECT_EQ(e.t.wait_exit(), 1);
     EXPECT_TRUE(e.modes_as_before());
     // The drawing was kept.
-    EXPECT_NE(e.t.file("vsketch.save").find("unsaved"), std::string::npos);
+    EXPECT_NE(read_as_vorel(e.t.workdir + "/vsketch.save").find("unsaved"), std::string::npos);
 }
 
 TEST_F(EditorE2E, HelpAndVersionLeaveTheTerminalAlone)
@@ -285,7 +285,7 @@ TEST_F(EditorE2E, HangUpWhileTheMetaBrowserIsOpenKeepsTheDrawing)
         ASSERT_TRUE(e.t.wait_for(c.shown));
         e.send(SIGHUP);
         EXPECT_EQ(e.t.wait_exit(), 1);
-        std::string kept = e.t.file("vsketch.save");
+        std::string kept = read_as_vorel(e.t.workdir + "/vsketch.save");
         EXPECT_NE(kept.find("my drawing"), std::string::npos) << kept;
         EXPECT_EQ(kept.find("META"), std::string::npos) << kept;
         EXPECT_EQ(kept.find("Quorvex"), std::string::npos) << kept;
@@ -347,7 +347,7 @@ TEST_F(EditorE2E, ASignalWhileAFileLoadsIsActedOnAtOnce)
         e.send(SIGTERM);
         EXPECT_EQ(e.t.wait_exit(), 1);
         EXPECT_TRUE(e.modes_as_before());
-        EXPECT_TRUE(e.t.file("vsketch.save").starts_with("{B1{FG"));
+        EXPECT_TRUE(read_as_vorel(e.t.workdir + "/vsketch.save").starts_with("{B1{FG"));
     }
     {
         SCOPED_TRACE("just after Alt-L's last key");
@@ -364,7 +364,8 @@ TEST_F(EditorE2E, ASignalWhileAFileLoadsIsActedOnAtOnce)
         EXPECT_EQ(e.t.wait_exit(), 1);
         EXPECT_TRUE(e.modes_as_before());
         // The drawing as it was before the load.
-        EXPECT_TRUE(e.t.file("vsketch.save").starts_with("{B1{FGmine")) << e.t.file("vsketch.save").substr(0, 40);
+        std::string kept = read_as_vorel(e.t.workdir + "/vsketch.save");
+        EXPECT_TRUE(kept.starts_with("{B1{FGmine")) << kept.substr(0, 40);
     }
     {
         SCOPED_TRACE("a resize");

@@ -87,7 +87,7 @@ TEST_F(FilesE2E, LoadedWithThePickerAndKeptOnHangUp)
     // The terminal goes away: the drawing is kept beside the loaded file.
     t.tmux("kill-session");
     ASSERT_TRUE(wait_until([&] { return access((w.path + "/b.vor.save").c_str(), F_OK) == 0; }));
-    EXPECT_EQ(shell("head -c 15 " + w.path + "/b.vor.save"), "{B2{FFpicked{B1");
+    EXPECT_TRUE(read_as_vorel(w.path + "/b.vor.save").starts_with("{B2{FFpicked{B1"));
 }
 
 // Empty lines behind a drawing of 24 rows (as other editors save it) never

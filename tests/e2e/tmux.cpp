@@ -61,6 +61,12 @@ std::string read_file(const std::string &path)
     return s.str();
 }
 
+std::string read_as_vorel(const std::string &path)
+{
+    shell(VCONV_BIN " --to vor " + path + " " + path + ".vor 2>/dev/null");
+    return read_file(path + ".vor");
+}
+
 TempDir::TempDir()
 {
     char tmpl[] = "/tmp/vsketch-e2e-XXXXXX";

@@ -101,6 +101,10 @@ bool wait_until(const std::function<bool()> &ok, int timeout_ms = 3000);
 // A file's bytes; empty when it cannot be read.
 std::string read_file(const std::string &path);
 
+// A drawing file (vsketch's rescue file among them) as vconv writes its
+// picture in the Vorel format; empty when it cannot be read.
+std::string read_as_vorel(const std::string &path);
+
 // A fresh directory for the files a test makes; removed with it.
 struct TempDir {
     std::string path;

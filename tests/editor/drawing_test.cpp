@@ -34,11 +34,12 @@ struct DrawingTest : ::testing::Test {
     }
 };
 
-// Every Cell that changed lies in the marks of its row, once the rows the
-// operation said it turned round are turned in the picture before it too.
+// Every Cell that changed lies in the marks of its row, once the moves the
+// operation said it made (rows turned round) are made in the picture
+// before it too.
 void expect_marked(Picture before)
 {
-    for (const RowTurn &t : E.history.turns) turn_cells(before.rows, t, false);
+    for (const Move &m : E.history.moves) apply_move(before.rows, m, false);
     for (int y = 1; y <= E.pic.height(); y++)
         for (int x = 1; x <= SCREEN_W; x++) {
             if (E.pic.rows[y - 1][x - 1] == before.rows[y - 1][x - 1]) continue;

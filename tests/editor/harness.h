@@ -10,6 +10,8 @@
 #include <unistd.h>
 
 #include "commands/loop.h"
+#include "formats/formats.h"
+#include "formats/vorel.h"
 #include "script.h"
 
 // Each test runs in a directory of its own: a drawing kept when the keys run
@@ -42,6 +44,18 @@ inline int edit(const std::string &keys, const std::vector<std::string> &args = 
     script_reset();
     script_keys(" " + keys);
     return script_run(vsketch_main, args);
+}
+
+// The picture of a rescue file (or any drawing file) as the Vorel text of
+// its rows, which the tests look into; "<unreadable>" when it cannot be
+// read whole.
+inline std::string rescued(const std::string &name)
+{
+    Picture pic;
+    ReadEnd end;
+    if (!read_picture(name.c_str(), pic, nullptr, nullptr, &end).ok() || end != ReadEnd::Whole || pic.height() == 0)
+        return "<unreadable>";
+    return voreltext(picture_image(pic), pic.height());
 }
 
 // Keeps the screen as a dialog shows it when the scripted keys run out:

@@ -242,8 +242,7 @@ TEST_F(StartupTest, EndOfInputKeepsEveryRowOfThePicture)
     for (int i = 1; i <= 30; i++) file += "line " + std::to_string(i) + "\r\n";
     std::ofstream("tall.vor", std::ios::binary) << file;
     edit("X<A-b><Right><Right> m<Down><Down>", {"tall.vor"});
-    std::ifstream in("tall.vor.save", std::ios::binary);
-    std::string kept((std::istreambuf_iterator<char>(in)), {});
+    std::string kept = rescued("tall.vor.save");
     std::vector<std::string> rows;
     for (size_t at = 0, end; (end = kept.find("\r\n", at)) != std::string::npos; at = end + 2) rows.push_back(kept.substr(at, end - at));
     ASSERT_EQ(rows.size(), 30u);

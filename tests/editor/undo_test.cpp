@@ -192,6 +192,92 @@ TEST_F(HistoryTest, AThousandStepsOfTheWholeCanvasEach)
     }
 }
 
+// One key that writes a Cell, recolours what it wrote with the rest, turns
+// rows and writes again; then a recolour of the whole canvas's blanks. Each
+// is taken back and done again in its order, and a recolour alone keeps
+// no Cells.
+TEST_F(HistoryTest, ARecolourIsUndoneInItsPlaceAmongTheKeysOtherChanges)
+{
+    std::vector<Shot> states = {shot()};
+    put(1, 2, "abc");
+    states.push_back(shot());
+    put_cell(5, 1, Cell{'x', 0x1E});
+    recolour(0x1E, 0x4F);
+    insert_row(1, VIEW_ROWS, 0x07);
+    put_cell(6, 2, Cell{'y', 0x1E});
+    history_record();
+    states.push_back(shot());
+    recolour(0x07, 0x1E);
+    history_record();
+    states.push_back(shot());
+    EXPECT_TRUE(E.history.steps.back().cells.empty());
+    expect_undo_redo(states);
+}
+
+namespace {
+
+// A picture of 10,000 rows whose colours change every few Cells, as art's
+// do; the history starts over it.
+void tall_art()
+{
+    E.pic = blank_picture(MAX_PICTURE_ROWS, 0x07);
+    for (int y = 0; y < MAX_PICTURE_ROWS; y++)
+        for (int x = 0; x < SCREEN_W; x++)
+            E.pic.rows[y][x] = Cell{0xB1, static_cast<uint8_t>(((x / 5 + y) % 7) << 4 | (x / 3 + y / 2) % 16)};
+    history_reset();
+}
+
+size_t steps_bytes()
+{
+    size_t n = 0;
+    for (const HistoryStep &s : E.history.steps) n += history_bytes(s);
+    return n;
+}
+
+}  // namespace
+
+// A recolour of a tall picture keeps a few bytes a stretch of the Cells it
+// changed, not their rows.
+TEST_F(HistoryTest, ARecolourOfATallPictureIsSmall)
+{
+    tall_art();
+    const Picture before = E.pic;
+    uint8_t from = E.pic.rows[0][0].attr;
+    recolour(from, 0x4F);
+    history_record();
+    size_t stretches = 0;
+    for (int y = 0; y < MAX_PICTURE_ROWS; y++)
+        for (int x = 0; x < SCREEN_W; x++)
+            stretches += before.rows[y][x].attr == from && (x == 0 || before.rows[y][x - 1].attr != from);
+    ASSERT_EQ(E.history.steps.size(), 1u);
+    EXPECT_LE(history_bytes(E.history.steps[0]), 4 * stretches + 256) << stretches << " stretches";
+    EXPECT_EQ(E.history.bytes, steps_bytes());
+    ASSERT_TRUE(history_undo());
+    EXPECT_TRUE(E.pic.rows == before.rows);
+}
+
+// Steps of the whole of a tall picture: the history keeps what fits in
+// HISTORY_BYTES, the oldest going first, and takes back every one it kept.
+TEST_F(HistoryTest, TheHistoryKeepsNoMoreThanItsBytes)
+{
+    tall_art();
+    const int keys = 30;
+    std::vector<Picture> states = {E.pic};
+    for (int k = 1; k <= keys; k++) {
+        blank_cells(1, 1, SCREEN_W, MAX_PICTURE_ROWS, static_cast<uint8_t>(k));
+        history_record();
+        states.push_back(E.pic);
+    }
+    size_t kept = E.history.steps.size();
+    EXPECT_LT(kept, static_cast<size_t>(keys));
+    EXPECT_GT(kept, 10u);
+    EXPECT_LE(E.history.bytes, HISTORY_BYTES);
+    EXPECT_EQ(E.history.bytes, steps_bytes());
+    for (size_t i = 1; i <= kept; i++) ASSERT_TRUE(history_undo());
+    EXPECT_FALSE(history_undo());
+    EXPECT_TRUE(E.pic.rows == states[keys - kept].rows);
+}
+
 // ------------------------------------------------- through the editor ---
 
 namespace {

@@ -9,6 +9,7 @@
 #include <sys/resource.h>
 #include <sys/wait.h>
 
+#include "formats/formats.h"
 #include "formats/hostfs.h"
 #include "commands/save.h"
 #include "formats/vorel.h"
@@ -303,7 +304,7 @@ TEST_F(HostFiles, TheDrawingIsKeptWhenTheEditorMustEnd)
     script_reset();
     script_keys(" Hi");
     EXPECT_EQ(script_run(vsketch_main, {}), 1);
-    std::string saved = get_file("vsketch.save");
+    std::string saved = rescued("vsketch.save");
     EXPECT_TRUE(saved.starts_with("{B1{FGHi\r\n")) << saved;
     EXPECT_EQ(std::count(saved.begin(), saved.end(), '\n'), 24);
     EXPECT_EQ(script_notes(), "vsketch: the drawing was saved to vsketch.save\n");
@@ -312,8 +313,8 @@ TEST_F(HostFiles, TheDrawingIsKeptWhenTheEditorMustEnd)
     script_reset();
     script_keys(" Ho");
     script_run(vsketch_main, {});
-    EXPECT_EQ(get_file("vsketch.save"), saved);
-    EXPECT_TRUE(get_file("vsketch-1.save").starts_with("{B1{FGHo\r\n"));
+    EXPECT_EQ(rescued("vsketch.save"), saved);
+    EXPECT_TRUE(rescued("vsketch-1.save").starts_with("{B1{FGHo\r\n"));
 
     // Beside the current file, with the dialog's texts left out.
     mkdir("art", 0755);
@@ -321,10 +322,57 @@ TEST_F(HostFiles, TheDrawingIsKeptWhenTheEditorMustEnd)
     script_reset();
     script_keys(" <A-s>yn");
     script_run(vsketch_main, {"art/menu.vor"});
-    saved = get_file("art/menu.vor.save");
+    saved = rescued("art/menu.vor.save");
     EXPECT_TRUE(saved.starts_with("{B1{FGmenu\r\n      \r\n")) << saved;
     EXPECT_EQ(saved.find("File"), std::string::npos);
     EXPECT_EQ(script_notes(), "vsketch: the drawing was saved to art/menu.vor.save\n");
+}
+
+// The rescue is an XBin with the record behind it, which holds the whole
+// picture: every glyph in every colour, column 80, bright backgrounds with
+// iCE, blank rows at the bottom, the SAUCE record; vsketch loads it back
+// as it was.
+TEST_F(HostFiles, TheRescueLoadsBackWhole)
+{
+    Picture all;
+    grow_picture(all, 30);
+    for (int i = 0; i < 24 * SCREEN_W; i++) all.rows[i / SCREEN_W][i % SCREEN_W] = Cell{static_cast<uint8_t>(i), static_cast<uint8_t>(i * 7)};
+    all.ice = true;
+    Sauce said;
+    said.title = "All of it";
+    said.comments = {"every glyph in every colour"};
+    ASSERT_TRUE(write_picture("all.xb", *format_named("xb"), all, &said).ok());
+    const struct {
+        const char *what;
+        std::vector<std::string> args;
+        std::string keys, rescue;
+    } cases[] = {
+        {"a loaded XBin with its record", {"all.xb"}, " typed<End>!", "all.xb.save"},
+        {"a new drawing with iCE switched on", {}, " <A-n>" + repeat("<C-Right>", 12) + "bright<End>x", "vsketch.save"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        script_reset();
+        script_keys(c.keys);
+        EXPECT_EQ(script_run(vsketch_main, c.args), 1);
+        const Picture was = E.pic;
+        const bool ice = E.ice;
+        const std::string bytes = get_file(c.rescue);
+        EXPECT_TRUE(bytes.starts_with("XBIN\x1a"));
+        std::optional<Sauce> record = readsauce(bytes);
+        EXPECT_EQ(record.has_value(), was.sauce.has_value());
+        script_reset();
+        script_keys(" ");
+        script_run(vsketch_main, {c.rescue});
+        EXPECT_TRUE(E.pic.rows == was.rows);
+        EXPECT_EQ(E.ice, ice);
+        EXPECT_FALSE(E.file_cut);
+        if (!record) continue;
+        EXPECT_EQ(record->data_type, XBIN_DATA);
+        ASSERT_TRUE(E.pic.sauce);
+        EXPECT_EQ(E.pic.sauce->title, said.title);
+        EXPECT_EQ(E.pic.sauce->comments, said.comments);
+    }
 }
 
 // A device is no place for a rescue file: "vsketch /dev/null" (here through
@@ -336,7 +384,7 @@ TEST_F(HostFiles, NoRescueFileBesideADevice)
     script_keys("  Hi");  // the title box, then the note that a device is no drawing file
     script_run(vsketch_main, {"null"});
     EXPECT_FALSE(exists("null.save"));
-    EXPECT_TRUE(get_file("vsketch.save").starts_with("{B1{FGHi\r\n"));
+    EXPECT_TRUE(rescued("vsketch.save").starts_with("{B1{FGHi\r\n"));
     EXPECT_EQ(script_notes(), "vsketch: the drawing was saved to vsketch.save\n");
 }
 

@@ -8,6 +8,7 @@
 
 #include "commands/load.h"
 #include "filetest.h"
+#include "formats/formats.h"
 
 namespace {
 
@@ -221,18 +222,125 @@ TEST_F(LoadDrawing, AStopWhileLoadingKeepsTheDrawingBefore)
         script_keys(" mine<A-l>" + name + "<Enter>");
         script_stop();
         EXPECT_EQ(script_run(vsketch_main, {}), 1);
-        EXPECT_TRUE(get_file("vsketch.save").starts_with("{B1{FGmine\r\n")) << get_file("vsketch.save");
         EXPECT_EQ(script_left(), 0u);
+        script_reset();  // the stop is over: the rescue can be read
+        std::string kept = rescued("vsketch.save");
+        EXPECT_TRUE(kept.starts_with("{B1{FGmine\r\n")) << kept;
         std::remove("vsketch.save");
 
         script_reset();
         script_keys(" ");
         script_stop();
         EXPECT_EQ(script_run(vsketch_main, {name}), 1);
-        EXPECT_EQ(get_file("vsketch.save").find("loaded"), std::string::npos);
         EXPECT_EQ(script_notes(), "vsketch: the drawing was saved to vsketch.save\n");
+        script_reset();
+        EXPECT_EQ(rescued("vsketch.save").find("loaded"), std::string::npos);
         std::remove("vsketch.save");
     }
+}
+
+// -------------------------------------------------------- undo of a load ---
+
+namespace {
+
+// A picture of rows rows with text on its first in the attribute.
+Picture piece(int rows, const std::string &text, uint8_t attr, int width = SCREEN_W)
+{
+    Picture p;
+    p.width = width;
+    grow_picture(p, rows);
+    for (size_t i = 0; i < text.size(); i++) p.rows[0][i] = Cell{static_cast<uint8_t>(text[i]), attr};
+    return p;
+}
+
+Sauce record(const std::string &title)
+{
+    Sauce s;
+    s.title = title;
+    s.comments = {"said of " + title};
+    return s;
+}
+
+// The first drawing (a.ans: 30 rows and a record) and what replaces it:
+// ANSI art with a record of its own and iCE, an XBin wider than the editor
+// with its font, a Vorel drawing.
+void load_fixtures()
+{
+    Sauce first = record("First"), second = record("Second");
+    ASSERT_TRUE(write_picture("a.ans", *format_named("ans"), piece(30, "first", 0x0E), &first).ok());
+    Picture bright = piece(40, "second", 0xC1);
+    bright.ice = true;
+    ASSERT_TRUE(write_picture("b.ans", *format_named("ans"), bright, &second).ok());
+    Picture wide = piece(26, "wide", 0x1F, 100);
+    wide.font.assign(256 * 8, 0x55);
+    wide.font_height = 8;
+    ASSERT_TRUE(write_picture("wide.xb", *format_named("xb"), wide).ok());
+    put_file("b.vor", "{FEvorel\r\n");
+}
+
+// What the editor holds of its file beside the Cells, with the canvas and
+// the status line's iCE mark.
+struct FileState {
+    std::vector<Cell> canvas;
+    std::string mark, name;
+    std::optional<Sauce> sauce;
+    std::vector<uint8_t> font;
+    bool ice, cut;
+    int height;
+    bool operator==(const FileState &) const = default;
+};
+
+FileState state_after(const std::string &keys)
+{
+    edit(keys, {"a.ans"});
+    return {std::vector<Cell>(con.cells.begin() + SCREEN_W, con.cells.end()), row_bytes(1, 27, 29), E.current_file,
+            E.pic.sauce, E.pic.font, E.ice, E.file_cut, E.pic.height()};
+}
+
+}  // namespace
+
+// A load (or a clear) taken back puts back all it changed: the Cells and
+// the height, the file's name, its SAUCE record, font and iCE, and whether
+// it was read whole; done again, the same of the file loaded.
+TEST_F(LoadDrawing, UndoAndRedoOfALoadPutBackTheFileWithTheDrawing)
+{
+    load_fixtures();
+    const struct {
+        const char *what, *keys;
+    } cases[] = {
+        {"ANSI art with a record and iCE", "<A-l>b.ans<Enter>"},
+        {"an XBin wider than 80 columns, with its font", "<A-l>wide.xb<Enter> "},
+        {"a Vorel drawing", "<A-l>b.vor<Enter>"},
+        {"the screen cleared", "<A-c>y"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string keys = std::string("mine") + c.keys;
+        FileState before = state_after("mine"), loaded = state_after(keys);
+        ASSERT_FALSE(before.sauce == loaded.sauce && before.name == loaded.name && before.height == loaded.height);
+        EXPECT_TRUE(state_after(keys + "<A-BS>") == before);
+        EXPECT_TRUE(state_after(keys + "<A-BS><A-r>") == loaded);
+        EXPECT_TRUE(state_after(keys + "<A-BS><A-r><A-BS>") == before);
+        EXPECT_EQ(script_bells(), 0);
+    }
+}
+
+// Alt-E after an undone load writes the first drawing over its own file,
+// with its record, and leaves the file that was loaded alone.
+TEST_F(LoadDrawing, ExportAfterAnUndoneLoadWritesTheFirstFile)
+{
+    load_fixtures();
+    const std::string second = get_file("b.ans");
+    edit("mine<A-l>b.ans<Enter><A-BS><A-e>yy<Enter><Enter><Enter>", {"a.ans"});
+    EXPECT_EQ(get_file("b.ans"), second);
+    Picture pic;
+    ASSERT_TRUE(read_picture("a.ans", pic).ok());
+    ASSERT_TRUE(pic.sauce);
+    EXPECT_EQ(pic.sauce->title, "First");
+    EXPECT_EQ(pic.sauce->comments, std::vector<std::string>{"said of First"});
+    EXPECT_EQ(pic.height(), 30);
+    EXPECT_EQ(pic.rows[0][0], (Cell{'m', 0x0F}));
+    EXPECT_EQ(pic.rows[0][4], (Cell{'t', 0x0E}));
 }
 
 // ------------------------------------------------------------ the picker ---

@@ -413,8 +413,7 @@ TEST_F(BrowserInEditorTest, ALostTerminalWhileTheBoxIsUpKeepsTheDrawingUnderIt)
                              "<Esc><PgDn><Enter><PgDn><Up>"}) {
         std::remove("vsketch.save");
         edit(to(3, 2) + "drawing" + open);
-        std::ifstream in("vsketch.save", std::ios::binary);
-        std::string kept((std::istreambuf_iterator<char>(in)), {});
+        std::string kept = rescued("vsketch.save");
         EXPECT_NE(kept.find("drawing"), std::string::npos) << open;
         EXPECT_EQ(kept.find("META"), std::string::npos) << open;
         EXPECT_EQ(kept.find("Quorvex"), std::string::npos) << open;

@@ -107,7 +107,9 @@ void invariants()
     check(E.history.held == (T.pen_down || (T.button && tool_paints(T.tool))), "the history is held without a stroke");
     check(con.ice == E.ice, "the screen's bright backgrounds are not the editor's");
     check(!dialog_open(), "a dialog still covers the drawing");
-    check(E.history.done <= HISTORY_STEPS && E.history.done <= E.history.steps.size(), "the history is out of bounds");
+    check(E.history.done <= HISTORY_STEPS && E.history.done <= E.history.steps.size() &&
+              (E.history.bytes <= HISTORY_BYTES || E.history.steps.size() == 1),
+          "the history is out of bounds");
     check(E.fg_color >= 0 && E.fg_color < 16 && E.bg_color >= 0 && E.bg_color < (E.ice ? 16 : 8),
           "drawing colours out of range");
     check(E.current_set >= 0 && E.current_set < 15 && (E.overwrite_flag == 0 || E.overwrite_flag == 1),
