@@ -4,7 +4,9 @@
 // a counter they share and sends one fixed record per file back over a
 // pipe, so that nothing of the formats layer (the console it links among
 // them) is shared between two conversions, and a worker that crashes costs
-// its own file only.
+// its own file only. Each keeps the name of the temporary file it writes
+// where the batch sees it, so that the batch removes the file should the
+// worker die before it does.
 #include "conv/batch.h"
 
 #include <algorithm>
@@ -17,9 +19,11 @@
 #include <cstring>
 #include <fcntl.h>
 #include <map>
+#include <optional>
 #include <poll.h>
 #include <sched.h>
 #include <sys/mman.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -37,6 +41,21 @@ struct Result {
 };
 static_assert(sizeof(Result) <= PIPE_BUF, "a result is written in one piece");
 
+// What a worker shares with the batch besides its results.
+struct Slot {
+    int index;            // the file it converts
+    char temp[PATH_MAX];  // the temporary file it writes meanwhile, or "" (keep_temp_name)
+};
+
+// n objects of T, zero-filled, in memory that forked workers share;
+// nullptr when there is none.
+template <class T>
+T *shared_memory(size_t n)
+{
+    void *p = mmap(nullptr, n * sizeof(T), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
+    return p == MAP_FAILED ? nullptr : static_cast<T *>(p);
+}
+
 // Reads one file and writes its result; false with the reason in said.
 bool convert(const Batch &b, const char *in, std::string &said)
 {
@@ -44,10 +63,12 @@ bool convert(const Batch &b, const char *in, std::string &said)
     return convert_file(b.c, in, out.c_str(), said);
 }
 
-[[noreturn]] void work(const Batch &b, std::atomic<int> &next, int to_parent)
+[[noreturn]] void work(const Batch &b, std::atomic<int> &next, Slot &slot, int to_parent)
 {
     flush_each_file(false);  // run_batch syncs them all at the end
+    keep_temp_name(slot.temp, sizeof slot.temp);
     for (int i; (i = next.fetch_add(1)) < static_cast<int>(b.files.size()) && !stop_signal();) {
+        slot.index = i;
         Result r{i, false, {}};
         std::string said;
         r.ok = convert(b, b.files[i], said);
@@ -110,19 +131,140 @@ void take(Progress &p, const Result &r)
     if (Clock::now() - p.drawn > std::chrono::milliseconds(100) || p.done == p.total) draw_bar(p);
 }
 
-// Files that two inputs would write to: the later ones fail at once.
+// A file on the disk, whatever name or link it is reached by.
+using FileId = std::pair<dev_t, ino_t>;
+
+std::optional<FileId> file_id(const char *name)
+{
+    struct stat st;
+    if (stat(name, &st) != 0) return std::nullopt;
+    return FileId{st.st_dev, st.st_ino};
+}
+
+// Files that would write over an input of the batch (their own or
+// another's, whatever the order of the names) or to the output of an
+// earlier file: they fail at once.
 std::vector<bool> clashing(const Batch &b, Progress &p)
 {
+    std::map<FileId, const char *> inputs;
+    for (const char *file : b.files)
+        if (std::optional<FileId> id = file_id(file)) inputs.emplace(*id, file);
     std::vector<bool> clash(b.files.size());
     std::map<std::string, const char *> seen;
     for (size_t i = 0; i < b.files.size(); i++) {
-        auto [at, fresh] = seen.emplace(batch_output(b.dir, b.files[i], *b.c.to), b.files[i]);
-        if (fresh) continue;
+        std::string out = batch_output(b.dir, b.files[i], *b.c.to);
+        std::optional<FileId> id = file_id(out.c_str());
+        auto input = id ? inputs.find(*id) : inputs.end();
+        if (input != inputs.end()) {
+            std::fprintf(stderr, "%s: its output %s would write over the input %s\n", b.files[i], out.c_str(), input->second);
+        } else if (auto [at, fresh] = seen.emplace(out, b.files[i]); !fresh) {
+            std::fprintf(stderr, "%s: %s has the same output name, %s\n", b.files[i], at->second, out.c_str());
+        } else {
+            continue;
+        }
         clash[i] = true;
         p.done++, p.failed++;
-        std::fprintf(stderr, "%s: %s has the same output name, %s\n", b.files[i], at->second, at->first.c_str());
     }
     return clash;
+}
+
+// ------------------------------------------------------------ workers ---
+
+// The workers of a batch and what they share with it.
+struct Workers {
+    std::vector<pid_t> pids;
+    std::atomic<int> *next = nullptr;  // the next file to take
+    Slot *slots = nullptr;             // one a worker
+    int jobs = 0;
+    int results = -1;  // the read end of the pipe their results come by
+};
+
+// jobs workers at todo's files; false, said, when they cannot start.
+bool start(const Batch &todo, int jobs, Workers &w)
+{
+    int fds[2];
+    w.next = shared_memory<std::atomic<int>>(1);
+    w.slots = shared_memory<Slot>(std::max(jobs, 1));
+    if (!w.next || !w.slots || pipe(fds) != 0) {
+        std::fprintf(stderr, "vconv: cannot start the workers: %s\n", std::strerror(errno));
+        return false;
+    }
+    new (w.next) std::atomic<int>(0);
+    w.jobs = jobs;
+    w.results = fds[0];
+    for (int i = 0; i < jobs; i++) {
+        pid_t pid = fork();
+        if (pid == 0) {
+            close(fds[0]);
+            work(todo, *w.next, w.slots[i], fds[1]);
+        }
+        if (pid > 0) w.pids.push_back(pid);
+    }
+    close(fds[1]);
+    return true;
+}
+
+// The results as they come, until every worker has ended or a stop.
+void collect(const Workers &w, Progress &p, std::vector<bool> &reported)
+{
+    Result r;
+    while (!stop_signal()) {
+        pollfd pf{w.results, POLLIN, 0};
+        int ready = poll(&pf, 1, 200);
+        if (ready <= 0) {
+            if (ready == 0) draw_bar(p);  // the time left moves on between files too
+            continue;
+        }
+        ssize_t n = read(w.results, &r, sizeof r);
+        if (n < 0 && errno == EINTR && !stop_signal()) continue;
+        if (n != sizeof r) break;  // every worker has ended (or a stop)
+        reported[r.index] = true;
+        take(p, r);
+    }
+}
+
+// Waits for every worker; once told to stop, before or meanwhile, it ends
+// those not yet waited for.
+void wait_for(const std::vector<pid_t> &pids)
+{
+    bool told = false;
+    for (size_t i = 0; i < pids.size();) {
+        if (!told && stop_signal()) {
+            told = true;
+            for (size_t k = i; k < pids.size(); k++) kill(pids[k], SIGTERM);
+        }
+        if (waitpid(pids[i], nullptr, 0) >= 0 || errno != EINTR) i++;
+    }
+}
+
+// The workers waited for. After a stop the results they sent meanwhile are
+// counted, not said.
+void finish(Workers &w, Progress &p, std::vector<bool> &reported)
+{
+    wait_for(w.pids);
+    for (Result r; stop_signal() && read(w.results, &r, sizeof r) == sizeof r;) {
+        reported[r.index] = true;
+        p.done++;
+        p.failed += !r.ok;
+    }
+    close(w.results);
+    munmap(w.next, sizeof *w.next);
+}
+
+// The temporary files that workers which died while writing left: removed,
+// and said.
+void remove_left_files(const Batch &todo, Workers &w)
+{
+    for (int i = 0; i < w.jobs; i++) {
+        const Slot &s = w.slots[i];
+        if (!s.temp[0]) continue;
+        int err = unlink(s.temp) == 0 ? 0 : errno;
+        if (err == ENOENT) continue;  // renamed to the output before the worker died
+        const char *file = todo.files[s.index];
+        if (err) std::fprintf(stderr, "%s: cannot remove the temporary file %s: %s\n", file, s.temp, std::strerror(err));
+        else std::fprintf(stderr, "%s: its temporary file %s was removed\n", file, s.temp);
+    }
+    munmap(w.slots, sizeof(Slot) * std::max(w.jobs, 1));
 }
 
 }  // namespace
@@ -142,61 +284,31 @@ int run_batch(const Batch &b)
     p.total = b.files.size();
     p.shown = isatty(STDERR_FILENO);
     std::vector<bool> clash = clashing(b, p);
-    // The shared counter of the next file to take; clashing files are
-    // skipped by marking them taken below.
-    auto *next = static_cast<std::atomic<int> *>(
-        mmap(nullptr, sizeof(std::atomic<int>), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0));
-    int pipe_fds[2];
-    if (next == MAP_FAILED || pipe(pipe_fds) != 0) {
-        std::fprintf(stderr, "vconv: cannot start the workers: %s\n", std::strerror(errno));
-        return 1;
-    }
     Batch todo = b;
     todo.files.clear();
+    todo.c.regular_only = true;
     std::vector<size_t> original;  // todo's files by their place in b.files
     for (size_t i = 0; i < b.files.size(); i++)
         if (!clash[i]) todo.files.push_back(b.files[i]), original.push_back(i);
-    new (next) std::atomic<int>(0);
-    int jobs = std::min<int>(b.jobs > 0 ? b.jobs : cores(), std::max<size_t>(todo.files.size(), 1));
-    std::vector<pid_t> workers;
-    for (int w = 0; w < jobs && !todo.files.empty(); w++) {
-        pid_t pid = fork();
-        if (pid == 0) {
-            close(pipe_fds[0]);
-            work(todo, *next, pipe_fds[1]);
-        }
-        if (pid > 0) workers.push_back(pid);
-    }
-    close(pipe_fds[1]);
+    Workers w;
+    if (!start(todo, std::min<int>(b.jobs > 0 ? b.jobs : cores(), todo.files.size()), w)) return 1;
     draw_bar(p);
     std::vector<bool> reported(todo.files.size());
-    Result r;
-    while (!stop_signal()) {
-        pollfd pf{pipe_fds[0], POLLIN, 0};
-        int ready = poll(&pf, 1, 200);
-        if (ready <= 0) {
-            if (ready == 0) draw_bar(p);  // the time left moves on between files too
-            continue;
-        }
-        ssize_t n = read(pipe_fds[0], &r, sizeof r);
-        if (n < 0 && errno == EINTR && !stop_signal()) continue;
-        if (n != sizeof r) break;  // every worker has ended (or a stop)
-        reported[r.index] = true;
-        take(p, r);
-    }
-    close(pipe_fds[0]);
-    if (stop_signal())
-        for (pid_t pid : workers) kill(pid, SIGTERM);
-    for (pid_t pid : workers) waitpid(pid, nullptr, 0);
+    collect(w, p, reported);
+    finish(w, p, reported);
     clear_bar(p);
-    die_if_stopped();
     // A worker that crashed took its file with it.
-    for (size_t i = 0; i < todo.files.size(); i++)
+    for (size_t i = 0; i < todo.files.size() && !stop_signal(); i++)
         if (!reported[i]) {
             p.failed++;
             std::fprintf(stderr, "%s: the conversion ended without a result\n", b.files[original[i]]);
         }
-    munmap(next, sizeof(std::atomic<int>));
+    remove_left_files(todo, w);
+    if (stop_signal()) {
+        size_t converted = p.done - p.failed;
+        std::fprintf(stderr, "vconv: stopped: %zu converted, %zu not\n", converted, p.total - converted);
+        die_if_stopped();
+    }
     // The results reach the disk before the summary says they were made.
     if (int dir = open(b.dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); dir >= 0) {
         if (syncfs(dir) != 0) std::fprintf(stderr, "vconv: %s: %s\n", b.dir.c_str(), std::strerror(errno));

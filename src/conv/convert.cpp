@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 
 #include "formats/losses.h"
+#include "screen/stopsignal.h"
 
 bool same_file(const char *a, const char *b)
 {
@@ -15,11 +16,23 @@ bool same_file(const char *a, const char *b)
 
 namespace {
 
+// What the named file is when it is neither a regular file nor a
+// directory ("a FIFO"), or "".
+std::string special_kind(const char *name)
+{
+    struct stat st;
+    if (stat(name, &st) != 0 || S_ISREG(st.st_mode) || S_ISDIR(st.st_mode)) return "";
+    return S_ISFIFO(st.st_mode) ? "a FIFO" : S_ISSOCK(st.st_mode) ? "a socket" : "a device";
+}
+
 // The input, which may be a pipe or a device, read as far as the row limit.
 bool read_input(const Conversion &c, const char *in, Picture &pic, std::string &said)
 {
+    if (std::string kind = c.regular_only ? special_kind(in) : ""; !kind.empty())
+        return failed(said, std::string("cannot read ") + in + ": " + kind + ", not a regular file");
     FileStream file;
-    if (Status s = open_stream(in, file); !s.ok()) return failed(said, std::string("cannot read ") + in + ": " + s.why);
+    if (Status s = open_stream(in, file, c.regular_only); !s.ok())
+        return failed(said, std::string("cannot read ") + in + ": " + s.why);
     return read_opened(c, file, pic, said) != nullptr;
 }
 
@@ -78,9 +91,13 @@ bool write_output(const Conversion &c, Picture &pic, const char *out, std::strin
     const Format &to = *c.to;
     if (c.ice >= 0) pic.ice = c.ice;
     pic.cell = c.cell;
+    // A letter spacing asked for is said by a record, a new one if need be.
+    if (c.cell && to.has_sauce && !pic.sauce) pic.sauce = Sauce{};
     std::optional<Sauce> sauce;
     if (to.has_sauce && !c.no_sauce) sauce = sauce_for_write(to, pic, c.texts, true);
+    if (sauce && c.cell) set_sauce_cell(*sauce, c.cell);
     Status s = write_picture(out, to, pic, sauce ? &*sauce : nullptr);
+    if (!s.ok() && stop_signal()) return false;
     if (!s.ok()) return failed(said, std::string("cannot write ") + out + ": " + s.why);
     say_losses(to, pic, c, sauce.has_value(), out, said);
     return true;

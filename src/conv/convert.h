@@ -14,8 +14,11 @@ struct Conversion {
     bool no_sauce = false;         // --no-sauce: no record at all
     Wrap wrap = Wrap::Guess;       // --wrap
     int ice = -1;                  // --ice: 1 on, 0 off, -1 as the input says
-    int cell = 0;                  // --cell: 8 or 9 pixels a column of an image, 0 as the input says
+    int cell = 0;                  // --cell: 8 or 9 pixels a column of an image (or in an ANSI
+                                   // output's record), 0 as the input says
     int width = 0;                 // --width: the columns a BIN input is read as, 0 as it says
+    bool regular_only = false;     // a batch's: only regular files are read, as in the
+                                   // editor (a FIFO would hold a worker for ever)
 };
 
 // Whether two names are one regular file, through links too (a terminal
@@ -29,7 +32,9 @@ const Format *read_opened(const Conversion &c, FileStream &file, Picture &pic, s
 
 // Reads in and writes out as c asks. Every line to say (what went wrong,
 // and notes such as a cut or approximated colours) is added to said, each
-// behind "vconv: " and ended; false when out was not written.
+// behind "vconv: " and ended; false when out was not written. Once the
+// program is told to stop it gives up, leaving no output, and says nothing
+// of it: the caller says that it stopped.
 bool convert_file(const Conversion &c, const char *in, const char *out, std::string &said);
 
 // The picture written to out as c asks (its iCE and cell overrides, its

@@ -79,7 +79,8 @@ constexpr const char HELP[] =
     "  --no-sauce       write no SAUCE record\n"
     "  --wrap dos|late  how a line end behind a full row of ANSI art is read\n"
     "  --ice on|off     bright backgrounds or blink, whatever the input says\n"
-    "  --cell 8|9       pixels a column of a PNG image\n"
+    "  --cell 8|9       pixels a column of a PNG image, or the letters' spacing\n"
+    "                   that an ANSI output's SAUCE record says\n"
     "  --width N        the columns a BIN input is read as (1-65535)\n"
     "  -o DIR, --output DIR\n"
     "                   convert every FILE into DIR, under its own name with\n"
@@ -361,7 +362,9 @@ Options parse(int argc, char **argv)
     if (!o.c.to) o.c.to = &format_of(o.files.back());
     const Format &to = *o.c.to;
     if (texts && !to.has_sauce) fail("a SAUCE record goes into " + sauce_kinds() + " files only");
-    if (o.c.cell && to.name != "png") fail("--cell is for a .png output only");
+    // An ANSI record's letter spacing says it too; BIN's is not read.
+    if (o.c.cell && to.name != "png" && to.name != "ans") fail("--cell is for a .png or .ans output only");
+    if (o.c.cell && o.c.no_sauce && to.name == "ans") fail("--no-sauce leaves out the record that --cell is for");
     return o;
 }
 
@@ -400,7 +403,11 @@ int main(int argc, char **argv)
     } else {
         ok = convert_file(o.c, o.files[0], o.files[1], said);
     }
-    die_if_stopped();
+    // Stopped, vconv says what it left and dies of the signal; a stop that
+    // came once the output was written whole leaves it.
+    if (stop_signal() && !ok)
+        said = o.font.list ? "" : "vconv: stopped: " + std::string(o.files.back()) + " was not written\n";
     std::fputs(said.c_str(), stderr);
+    die_if_stopped();
     return ok ? 0 : 1;
 }

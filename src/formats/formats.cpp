@@ -181,7 +181,7 @@ const Format FORMATS[] = {
      .guess = guess_codes<BbsCodes::CtrlA>},
     {.name = "png", .extensions = PNG_EXT, .sniff = nullptr, .read = nullptr, .write = write_png,
      .has_sauce = false, .flows = false, .columns = 0, .glyph = nullptr, .colours = true, .bit7 = Bit7::Either,
-     .own_font = true, .guess = nullptr, .cannot_write = image_refusal},
+     .own_font = true, .guess = nullptr, .cannot_write = image_refusal, .write_to = write_png_to},
     {.name = "xb", .extensions = XB_EXT, .sniff = says_xbin, .read = read_xbin, .write = write_xbin,
      .has_sauce = true, .flows = false, .columns = 0, .glyph = nullptr, .colours = true, .bit7 = Bit7::Either,
      .own_font = true},
@@ -193,6 +193,19 @@ const Format FORMATS[] = {
 };
 
 Status system_error(int err) { return {std::strerror(err)}; }
+
+// A picture being written by a format that makes its bytes as they go.
+struct Making {
+    const Format &format;
+    const Picture &pic;
+    const Sauce *sauce;
+};
+
+bool make(const void *ctx, ByteSink out)
+{
+    auto &m = *static_cast<const Making *>(ctx);
+    return m.format.write_to(m.pic, m.sauce, out);
+}
 
 }  // namespace
 
@@ -368,6 +381,11 @@ Status write_picture(const char *name, const Format &format, const Picture &pic,
 {
     if (format.cannot_write)
         if (std::string why = format.cannot_write(pic); !why.empty()) return {why};
+    if (format.write_to) {
+        if (replaced) *replaced = 0;
+        Making m{format, pic, sauce};
+        return replace_file(name, ByteMaker{make, &m}) ? Status{} : system_error(errno);
+    }
     int n = 0;
     std::string bytes = format.write(pic, sauce, n);
     if (replaced) *replaced = n;

@@ -11,6 +11,7 @@
 #include <string>
 #include <string_view>
 
+#include "formats/hostfs.h"
 #include "formats/picture.h"
 
 // Success, or why not: the system's error text, or what is wrong with the
@@ -66,6 +67,10 @@ struct Format {
     // Why a picture cannot be written in this format at all (too large an
     // image, a width its file cannot record), or ""; nullptr when any can.
     std::string (*cannot_write)(const Picture &pic) = nullptr;
+    // For files too large to hold whole (an image): the bytes handed to out
+    // as they are made, false with the reason in errno; write_picture
+    // takes it over write. nullptr for none.
+    bool (*write_to)(const Picture &pic, const Sauce *sauce, ByteSink out) = nullptr;
 };
 
 // Every format, the one files are read as by default first.
@@ -161,7 +166,8 @@ Status read_picture(const char *name, Picture &out, const Format *format = nullp
 
 // The picture written to the named file in the format, replacing it whole
 // or leaving it as it was (replace_file); *replaced, when given, counts the
-// Cells written as look-alikes.
+// Cells written as look-alikes. Told to stop while an image is made, it
+// gives up with EINTR's reason and leaves no file.
 Status write_picture(const char *name, const Format &format, const Picture &pic, const Sauce *sauce = nullptr,
                      int *replaced = nullptr);
 

@@ -161,15 +161,15 @@ int open_to_read(const char *name, bool regular_only)
 {
     // Opening a FIFO waits for a writer and a device may do anything on
     // opening: such a name is refused before it is opened ...
-    if (regular_only && other_than_regular(name)) {
-        errno = EINVAL;
+    struct stat st;
+    if (regular_only && stat(name, &st) == 0 && !S_ISREG(st.st_mode)) {
+        errno = S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
         return -1;
     }
     // ... and should one take its place meanwhile, the opening still does
     // not wait, and the look at what was opened finds it.
     int fd = open(name, O_RDONLY | O_CLOEXEC | (regular_only ? O_NONBLOCK : 0));
     if (fd < 0) return -1;
-    struct stat st;
     int err = fstat(fd, &st) != 0               ? errno
               : S_ISDIR(st.st_mode)             ? EISDIR
               : regular_only && !S_ISREG(st.st_mode) ? EINVAL
@@ -213,14 +213,55 @@ static bool write_all(int fd, std::string_view data)
     return true;
 }
 
+// A file's new bytes: held whole, or made as they are written.
+struct NewBytes {
+    std::string_view whole;
+    const ByteMaker *maker = nullptr;
+};
+
+// Made bytes on their way to fd, gathered into pieces of a size that suits
+// write(2): a maker such as libpng hands on a few bytes at a time.
+struct FdSink {
+    int fd;
+    std::string held;
+};
+
+constexpr size_t SINK_PIECE = 1 << 16;
+
+static bool put_fd(void *ctx, std::string_view bytes)
+{
+    auto &sink = *static_cast<FdSink *>(ctx);
+    sink.held.append(bytes);
+    if (sink.held.size() < SINK_PIECE) return true;
+    bool ok = write_all(sink.fd, sink.held);
+    sink.held.clear();
+    return ok;
+}
+
+static bool put_string(void *ctx, std::string_view bytes)
+{
+    static_cast<std::string *>(ctx)->append(bytes);
+    return true;
+}
+
+ByteSink string_sink(std::string &s) { return {put_string, &s}; }
+
+static bool write_bytes(int fd, const NewBytes &bytes)
+{
+    if (!bytes.maker) return write_all(fd, bytes.whole);
+    FdSink sink{fd, {}};
+    sink.held.reserve(SINK_PIECE);
+    return bytes.maker->make(bytes.maker->ctx, {put_fd, &sink}) && write_all(fd, sink.held);
+}
+
 static bool flushing = true;  // see flush_each_file
 
 void flush_each_file(bool on) { flushing = on; }
 
 // Writes, flushes and closes fd; false if any of it failed.
-static bool finish_file(int fd, std::string_view data)
+static bool finish_file(int fd, const NewBytes &bytes)
 {
-    bool ok = write_all(fd, data) && (!flushing || fsync(fd) == 0);
+    bool ok = write_bytes(fd, bytes) && (!flushing || fsync(fd) == 0);
     return close(fd) == 0 && ok;
 }
 
@@ -252,15 +293,19 @@ static bool reserve(int fd, size_t size)
 // directory we may not write, another user's file): written over in place.
 // The new bytes go whole over the old ones before the file is cut to their
 // length, so that a failure on the way leaves no empty or shortened file.
-static int write_in_place(const std::string &path, std::string_view data)
+static int write_in_place(const std::string &path, NewBytes bytes)
 {
     int fd = open(path.c_str(), O_WRONLY | O_CLOEXEC);
     if (fd < 0) return 0;
     struct stat st;
     bool regular = fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+    // A regular file is not touched before its bytes are all there.
+    std::string made;
+    bool ok = !regular || !bytes.maker || bytes.maker->make(bytes.maker->ctx, string_sink(made));
+    if (regular && bytes.maker) bytes = {made};
     // fsync fails on pipes and terminals; only the write, cut and close count.
-    bool ok = (!regular || reserve(fd, data.size())) && write_all(fd, data) &&
-              (!regular || ftruncate(fd, static_cast<off_t>(data.size())) == 0);
+    ok = ok && (!regular || reserve(fd, bytes.whole.size())) && write_bytes(fd, bytes) &&
+         (!regular || ftruncate(fd, static_cast<off_t>(bytes.whole.size())) == 0);
     return close(fd) == 0 && ok;
 }
 
@@ -315,7 +360,28 @@ static mode_t new_file_mode()
     return 0666 & ~mask;
 }
 
-int replace_file(const char *name, std::string_view data)
+// Where the name of the temporary file being written is kept (see
+// keep_temp_name), and its size.
+static char *temp_slot;
+static size_t temp_slot_size;
+
+void keep_temp_name(char *slot, size_t size)
+{
+    temp_slot = slot;
+    temp_slot_size = size;
+    if (slot && size) slot[0] = '\0';
+}
+
+// The temporary file's name kept, or "" for none.
+static void note_temp(const std::string &temp)
+{
+    if (!temp_slot || !temp_slot_size) return;
+    size_t n = temp.size() < temp_slot_size ? temp.size() : 0;  // a name that does not fit: none
+    temp.copy(temp_slot, n);
+    temp_slot[n] = '\0';
+}
+
+static int replace(const char *name, const NewBytes &data)
 {
     if (!*name) {
         errno = ENOENT;
@@ -325,7 +391,7 @@ int replace_file(const char *name, std::string_view data)
     // path (/dev/stdout on a pipe), is written as it is.
     struct stat st;
     if (stat(name, &st) == 0 && !S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode))
-        return is_standard_output(st) ? write_all(STDOUT_FILENO, data) : write_in_place(name, data);
+        return is_standard_output(st) ? write_bytes(STDOUT_FILENO, data) : write_in_place(name, data);
     std::string path = link_target(name);
     bool exists = stat(path.c_str(), &st) == 0;
     if (exists && S_ISDIR(st.st_mode)) {
@@ -345,16 +411,22 @@ int replace_file(const char *name, std::string_view data)
         return write_in_place(path, data);
     }
     fchmod(fd, exists ? st.st_mode & 07777 : new_file_mode());
-    if (finish_file(fd, data) && rename(temp.c_str(), path.c_str()) == 0) return 1;
-    remove_keeping_errno(temp);
-    return 0;
+    note_temp(temp);
+    bool done = finish_file(fd, data) && rename(temp.c_str(), path.c_str()) == 0;
+    if (!done) remove_keeping_errno(temp);
+    note_temp("");
+    return done;
 }
+
+int replace_file(const char *name, std::string_view data) { return replace(name, {data}); }
+
+int replace_file(const char *name, ByteMaker make) { return replace(name, {{}, &make}); }
 
 int create_file(const char *name, std::string_view data)
 {
     int fd = open(name, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd < 0) return 0;
-    if (finish_file(fd, data)) return 1;
+    if (finish_file(fd, {data})) return 1;
     remove_keeping_errno(name);
     return 0;
 }

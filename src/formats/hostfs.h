@@ -73,6 +73,24 @@ ssize_t read_piece(int fd, void *buf, size_t n);
 
 // ----------------------------------------------------------- writing ---
 
+// Where bytes go as they are made: put takes the next piece; false when it
+// cannot, errno saying why.
+struct ByteSink {
+    bool (*put)(void *ctx, std::string_view bytes);
+    void *ctx;
+};
+
+// A sink that appends to s.
+ByteSink string_sink(std::string &s);
+
+// What makes a file's bytes into a sink a piece at a time, for a file too
+// large to be held whole (an image): false when they could not all be made
+// or taken, errno saying why.
+struct ByteMaker {
+    bool (*make)(const void *ctx, ByteSink out);
+    const void *ctx;
+};
+
 // Replaces the file name (or, through a symbolic link, its target) with data
 // as a whole, or leaves the old file as it was: the bytes go to a temporary
 // file beside it, are flushed to the disk, and take its place by a rename,
@@ -85,6 +103,18 @@ ssize_t read_piece(int fd, void *buf, size_t n);
 // write or close give 0, with errno saying why (EISDIR, EACCES, ENOSPC,
 // EFBIG, ENAMETOOLONG ...).
 int replace_file(const char *name, std::string_view data);
+
+// The same with bytes that go to the file as they are made. Where the file
+// is written over in place, a regular file gets them made whole first, so
+// that it is still replaced whole or not at all; a pipe or a device gets
+// them as they come.
+int replace_file(const char *name, ByteMaker make);
+
+// Where replace_file keeps the name of the temporary file it writes while
+// that is there (an empty string otherwise): a buffer of size bytes that
+// a parent process shares, so that it can remove the file should this
+// process be killed meanwhile. nullptr: nowhere.
+void keep_temp_name(char *slot, size_t size);
 
 // Whether replace_file flushes each file to the disk before its rename (the
 // default). A program that writes many files turns it off and syncs their

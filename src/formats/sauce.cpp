@@ -56,11 +56,19 @@ std::string_view comment_block(std::string_view bytes, std::string_view rec)
     return bytes.substr(end - block, block);
 }
 
+// Whether the renderers take the record's letter spacing and aspect:
+// not from PCBoard's, nor from binary data.
+bool says_the_look(const Sauce &s) { return s.data_type == CHARACTER_DATA && s.file_type != PCBOARD_FILE; }
+
 }  // namespace
 
-int sauce_cell(const Sauce &s)
+int sauce_cell(const Sauce &s) { return says_the_look(s) && (s.flags & SAUCE_SPACING) == SAUCE_SPACING_9 ? 9 : 8; }
+
+bool sauce_stretched(const Sauce &s) { return says_the_look(s) && (s.flags & SAUCE_ASPECT) == SAUCE_ASPECT_LEGACY; }
+
+void set_sauce_cell(Sauce &s, int cell)
 {
-    return s.data_type == CHARACTER_DATA && (s.flags & SAUCE_SPACING) == SAUCE_SPACING_9 ? 9 : 8;
+    s.flags = static_cast<uint8_t>((s.flags & ~SAUCE_SPACING) | (cell == 9 ? SAUCE_SPACING_9 : SAUCE_SPACING_8));
 }
 
 std::string sauce_today()

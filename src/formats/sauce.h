@@ -19,8 +19,8 @@ constexpr size_t SAUCE_MOST = SAUCE_BYTES + 5 + SAUCE_COMMENT * 255;
 constexpr uint8_t CHARACTER_DATA = 1, ASCII_FILE = 0, ANSI_FILE = 1, PCBOARD_FILE = 4, XBIN_DATA = 6;
 // TFlags: bit 0 bright backgrounds; letter spacing 9 pixels (binary 10 in
 // bits 1-2) and the legacy aspect (01 in bits 3-4), as a VGA text screen
-// shows its 720x400 pixels on a 4:3 monitor.
-constexpr uint8_t SAUCE_FLAG_ICE = 0x01, SAUCE_FLAGS_VGA = 0x04 | 0x08;
+// shows its 720x400 pixels on a 4:3 monitor: drawn 1.35 times as high.
+constexpr uint8_t SAUCE_FLAG_ICE = 0x01;
 // The letter spacing's bits (01 8 pixels, 10 9 pixels, 00 not said) and the
 // aspect ratio's (01 legacy, stretched as a 4:3 screen; 10 square pixels;
 // 00 not said).
@@ -30,8 +30,9 @@ constexpr uint8_t SAUCE_ASPECT = 0x18, SAUCE_ASPECT_LEGACY = 0x08, SAUCE_ASPECT_
 // A record's fields as a file gives them. Texts are CP437, without the
 // padding. Writing takes the texts, the date, the flags, the font name and
 // the comments as they stand; the types, the width, the rows and the iCE
-// flag a writer fills in from what it writes. A new record says a VGA
-// screen (9-pixel letters, legacy aspect, "IBM VGA").
+// flag a writer fills in from what it writes. A new record leaves the
+// drawing as it is: no letter spacing, no aspect (flags 0 but iCE), so
+// that renderers draw 8-pixel cells of square pixels, in "IBM VGA".
 struct Sauce {
     std::string title, author, group;
     std::string date;                      // CCYYMMDD
@@ -39,7 +40,7 @@ struct Sauce {
     int width = 80;                        // columns (TInfo1)
     int rows = 0;                          // rows (TInfo2)
     int tinfo3 = 0, tinfo4 = 0;
-    uint8_t flags = SAUCE_FLAGS_VGA;       // TFlags
+    uint8_t flags = 0;                     // TFlags
     bool ice = false;                      // TFlags bit 0 of character data: bright backgrounds instead of blink
     std::string font = "IBM VGA";          // TInfoS
     std::vector<std::string> comments;     // the comment block's lines
@@ -47,9 +48,18 @@ struct Sauce {
 };
 
 // The pixels a column that the record's letter spacing asks for: 9 when
-// it says so (bits 1-2 binary 10), else 8. Only character data says it, as
-// the reference renderer reads it; a BIN file's record is not asked.
+// it says so (bits 1-2 binary 10), else 8. Only character data other than
+// PCBoard says it, as the reference renderer reads it; a BIN or XBin
+// file's record is not asked.
 int sauce_cell(const Sauce &s);
+
+// Whether the record asks for the legacy aspect (bits 3-4 binary 01): the
+// image drawn 1.35 times as high, as on a 4:3 monitor. Asked as the
+// letter spacing is.
+bool sauce_stretched(const Sauce &s);
+
+// The letter spacing of cell pixels (8 or 9) written into the flags.
+void set_sauce_cell(Sauce &s, int cell);
 
 // Today's date as a SAUCE record spells it, in local time.
 std::string sauce_today();

@@ -158,7 +158,7 @@ TEST(VconvE2E, TodaysColoursAndBrightBackgrounds)
     std::string out = read_file(d.path + "/out.ans");
     EXPECT_EQ(field(out, 0, 7), "SAUCE00");
     EXPECT_EQ(field(out, 7, 75), std::string(75, ' '));  // no texts
-    EXPECT_EQ(field(out, 105, 1), "\x0d");              // iCE
+    EXPECT_EQ(field(out, 105, 1), "\x01");              // iCE, and the look left as it is
     EXPECT_EQ(vconv(d, "--no-sauce modern.ans plain.ans"),
               "vconv: modern.ans: colours approximated to the 16 VGA colours\n"
               "vconv: plain.ans loses 1 bright backgrounds\n=0\n");
@@ -383,8 +383,8 @@ TEST(VconvE2E, BatchConvertsTheRestPastAFailingFile)
 }
 
 // On a terminal one line is redrawn with the files done and left and the
-// time left, and is gone when the summary comes. A FIFO among the files
-// holds one worker until the test writes to it.
+// time left, and is gone when the summary comes. A FIFO in the place of an
+// output holds one worker until the test reads it.
 using VconvBatchE2E = TmuxTest;
 
 TEST_F(VconvBatchE2E, ShowsProgressOnATerminal)
@@ -392,16 +392,54 @@ TEST_F(VconvBatchE2E, ShowsProgressOnATerminal)
     TempDir d;
     std::string names;
     for (const char *name : {"a.vor", "b.vor", "c.vor"}) names += " " + d.put(name, EXAMPLE);
-    std::string fifo = d.path + "/wait.vor";
+    names += " " + d.put("wait.vor", "late\r\n");
+    std::string fifo = d.path + "/out/wait.ans";
+    mkdir((d.path + "/out").c_str(), 0755);
     ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
-    TmuxSession t(VCONV + " --to ans -o " + d.path + "/out -j 2" + names + " " + fifo);
+    TmuxSession t(VCONV + " --to ans -o " + d.path + "/out -j 2" + names);
     EXPECT_TRUE(t.wait_for("3/4 done, 1 left"));
     EXPECT_EQ(t.cursor_y(), 1);  // one line, redrawn in place
-    shell("printf 'late\\r\\n' > " + fifo);
+    EXPECT_NE(shell("cat " + fifo).find("late"), std::string::npos);
     EXPECT_EQ(t.wait_exit(), 0);
     EXPECT_TRUE(t.wait_for("vconv: 4 converted, 0 failed"));
     EXPECT_EQ(t.screen().find("done"), std::string::npos) << t.screen();
-    EXPECT_NE(read_file(d.path + "/out/wait.ans").find("late"), std::string::npos);
+}
+
+// No output of a batch is written over one of its inputs, whatever the
+// order of the names, nor over another name of an input.
+TEST(VconvE2E, ABatchNeverWritesOverItsInputs)
+{
+    TempDir d;
+    d.put("a.ans", EXAMPLE_ANS);
+    d.put("b.ans", EXAMPLE_ANS);
+    ASSERT_EQ(vconv(d, "--from vor a.ans a.xb"), "=0\n");  // an XBin unlike what a.ans gives
+    const std::string xb = read_file(d.path + "/a.xb");
+    const std::string over = "a.ans: its output ./a.xb would write over the input a.xb\n",
+                      itself = "a.xb: its output ./a.xb would write over the input a.xb\n";
+    EXPECT_EQ(vconv(d, "--to xb -o . a.ans a.xb"), over + itself + "vconv: 0 converted, 2 failed\n=1\n");
+    EXPECT_EQ(vconv(d, "--to xb -o . a.xb a.ans"), itself + over + "vconv: 0 converted, 2 failed\n=1\n");
+    mkdir((d.path + "/out").c_str(), 0755);
+    ASSERT_EQ(link((d.path + "/a.xb").c_str(), (d.path + "/out/b.xb").c_str()), 0);
+    EXPECT_EQ(vconv(d, "--to xb -o out b.ans a.xb"),
+              "b.ans: its output out/b.xb would write over the input a.xb\nvconv: 1 converted, 1 failed\n=1\n");
+    EXPECT_EQ(read_file(d.path + "/a.xb"), xb);
+}
+
+// A batch reads regular files only, as the editor does: a FIFO or a device
+// among its inputs is refused at once, and the rest go on.
+TEST(VconvE2E, ABatchRefusesWhatIsNoRegularFile)
+{
+    TempDir d;
+    d.put("a.vor", EXAMPLE);
+    ASSERT_EQ(mkfifo((d.path + "/wait.vor").c_str(), 0600), 0);
+    ASSERT_EQ(symlink("/dev/zero", (d.path + "/zero.vor").c_str()), 0);
+    std::string said = shell("cd " + d.path + " && timeout 20 " + VCONV +
+                             " --to ans -o out -j 1 wait.vor a.vor zero.vor 2>&1; echo \"=$?\"");
+    EXPECT_EQ(said,
+              "vconv: cannot read wait.vor: a FIFO, not a regular file\n"
+              "vconv: cannot read zero.vor: a device, not a regular file\n"
+              "vconv: 1 converted, 2 failed\n=1\n");
+    EXPECT_EQ(read_file(d.path + "/out/a.ans"), EXAMPLE_ANS);
 }
 
 // The input is never written over: not by its own name, not through a link.
@@ -484,23 +522,26 @@ TEST(VconvE2E, AnInterruptWhileReadingLeavesNothing)
         EXPECT_EQ(shell("cd " + d.path + " && mkfifo " + in + " || exit; sleep 5 > " + in + " 2>/dev/null & w=$!; " + VCONV +
                         " " + in + " out.txt 2> err & p=$!; sleep 0.3; kill -TERM $p; wait $p; echo \"=$?\"; kill $w; rm " + in),
                   "=143\n");
-        EXPECT_EQ(read_file(d.path + "/err"), "");
+        EXPECT_EQ(read_file(d.path + "/err"), "vconv: stopped: out.txt was not written\n");
         EXPECT_EQ(shell("ls -A " + d.path), "err\n");
     }
 }
 
-// Interrupted, the batch ends its workers (one held by a FIFO that no one
-// writes) and dies of the signal, leaving what was done and no temporary
-// file.
+// Interrupted, the batch ends its workers (one held by a FIFO in the place
+// of its output, which no one reads), says what it left and dies of the
+// signal, leaving what was done and no temporary file.
 TEST(VconvE2E, AnInterruptEndsTheBatchAndItsWorkers)
 {
     TempDir d;
     d.put("a.vor", EXAMPLE);
-    EXPECT_EQ(shell("cd " + d.path + " && mkfifo slow.vor && " + VCONV +
-                    " --to ans -o out -j 2 a.vor slow.vor 2> err & p=$!; sleep 0.5; kill -INT $p; wait $p; echo \"=$?\""),
+    d.put("slow.vor", EXAMPLE);
+    EXPECT_EQ(shell("cd " + d.path + " && mkdir out && mkfifo out/slow.ans && { " + VCONV +
+                    " --to ans -o out -j 2 a.vor slow.vor 2> err & p=$!; } && "
+                    "for i in $(seq 400); do [ -e out/a.ans ] && break; sleep 0.05; done; "
+                    "sleep 0.2; kill -INT $p; wait $p; echo \"=$?\""),
               "=130\n");
-    EXPECT_EQ(read_file(d.path + "/err"), "");
-    EXPECT_EQ(shell("ls -A " + d.path + "/out"), "a.ans\n");
+    EXPECT_EQ(read_file(d.path + "/err"), "vconv: stopped: 1 converted, 1 not\n");
+    EXPECT_EQ(shell("ls -A " + d.path + "/out"), "a.ans\nslow.ans\n");
     EXPECT_EQ(shell("pgrep -f '[v]conv --to ans -o out -j 2 a.vor slow.vor' || echo none"), "none\n");
 }
 
@@ -552,6 +593,56 @@ TEST(VconvE2E, CheckAndFix)
     for (const char *wrong : {"--check", "--fix bell.ans", "--check --fix bell.ans x.ans", "--check --to ans bell.ans",
                               "--check --ice on bell.ans", "--fix --title T bell.ans x.ans"})
         EXPECT_TRUE(vconv(d, wrong).ends_with("=2\n")) << wrong;
+}
+
+// Art of 1000 x 1000 Cells as a BIN's bytes: an image of it takes seconds.
+std::string big_bin()
+{
+    std::string out;
+    uint32_t r = 1;
+    uint8_t attr = 0x07;
+    for (int i = 0; i < 1000 * 1000; i++) {
+        r = r * 1103515245 + 12345;
+        if ((r >> 16) % 4 == 0) attr = static_cast<uint8_t>(r >> 24);
+        out += static_cast<char>(0xB0 + (r >> 8) % 48);
+        out += static_cast<char>(attr);
+    }
+    return out;
+}
+
+// vconv making an image of big.bin, 1000 x 1000 Cells, with more
+// arguments, and the command that the test runs ($p the vconv) once the
+// image's temporary file is in dir (waiting 20 s at most): vconv's exit
+// status as "=N", its standard error in err.
+std::string image_cut_short(TempDir &d, const std::string &args, const std::string &dir, const std::string &cut)
+{
+    d.put("big.bin", big_bin());
+    return shell("cd " + d.path + " && { " + VCONV + " --width 1000 big.bin " + args + " 2> err & p=$!; } && " +
+                 "for i in $(seq 400); do ls -A " + dir + " 2>/dev/null | grep -q '^\\.' && break; sleep 0.05; done; " +
+                 cut + "; wait $p; echo \"=$?\"");
+}
+
+// Stopped while it makes an image, vconv gives up at once, says so and
+// leaves neither the image nor its temporary file.
+TEST(VconvE2E, AStopWhileAnImageIsMadeLeavesNothing)
+{
+    TempDir d;
+    EXPECT_EQ(image_cut_short(d, "big.png", ".", "kill -INT $p"), "=130\n");
+    EXPECT_EQ(read_file(d.path + "/err"), "vconv: stopped: big.png was not written\n");
+    EXPECT_EQ(shell("ls -A " + d.path), "big.bin\nerr\n");
+}
+
+// A worker killed while it writes leaves its temporary file; the batch
+// removes it and says so.
+TEST(VconvE2E, ABatchRemovesWhatAKilledWorkerLeft)
+{
+    TempDir d;
+    EXPECT_EQ(image_cut_short(d, "--to png -o out -j 1", "out", "kill -KILL $(pgrep -P $p)"), "=1\n");
+    std::string err = read_file(d.path + "/err");
+    EXPECT_TRUE(err.starts_with("big.bin: the conversion ended without a result\n"
+                                "big.bin: its temporary file out/.big.png.")) << err;
+    EXPECT_TRUE(err.ends_with(" was removed\nvconv: 0 converted, 1 failed\n")) << err;
+    EXPECT_EQ(shell("ls -A " + d.path + "/out"), "");
 }
 
 }  // namespace

@@ -88,8 +88,9 @@ TEST(AnsiWriter, SauceOnlyWhenAsked)
                            std::string(20, ' ') + "20261216";
     uint32_t size = static_cast<uint32_t>(data.size());
     expected += std::string{static_cast<char>(size & 0xFF), static_cast<char>(size >> 8), 0, 0};
-    // 80 columns, 4 rows (the blank last one too), iCE
-    expected += std::string("\x01\x01\x50\x00\x04\x00\x00\x00\x00\x00\x00\x0d", 12);
+    // 80 columns, 4 rows (the blank last one too), iCE and nothing else:
+    // a new record leaves the drawing as it is, 8-pixel cells and square
+    expected += std::string("\x01\x01\x50\x00\x04\x00\x00\x00\x00\x00\x00\x01", 12);
     expected += std::string("IBM VGA") + std::string(15, '\0');
     EXPECT_EQ(rec, expected);
 
@@ -103,7 +104,7 @@ TEST(AnsiWriter, SauceOnlyWhenAsked)
     EXPECT_EQ(back.rows, 4);
     EXPECT_TRUE(back.ice);
     p.ice = false;
-    EXPECT_EQ(static_cast<uint8_t>(ansitext(p, &s).bytes[data.size() + 1 + 105]), 0x0C);  // blink, 9 pixels, legacy aspect
+    EXPECT_EQ(static_cast<uint8_t>(ansitext(p, &s).bytes[data.size() + 1 + 105]), 0x00);  // blink
 }
 
 TEST(AnsiWriter, TodayIsADate)

@@ -65,6 +65,8 @@ TEST_F(VconvPng, DrawsAsTheReference)
         {"the options over the record", {"", 8, false}, "--cell 9 --ice on", {"", 9, true}, 25},
         {"--ice off", {"", 9, true}, "--ice=off", {"", 9, false}, 25},
         {"tall", {"", 8, false}, "", {"", 8, false}, 400},
+        {"legacy aspect", {"", 8, false, true}, "", {"", 8, false, true}, 25},
+        {"legacy aspect, 9 pixels, iCE", {"", 9, true, true}, "", {"", 9, true, true}, 25},
     };
     for (const PngCase &k : cases) {
         SCOPED_TRACE(k.what);
@@ -78,6 +80,47 @@ TEST_F(VconvPng, DrawsAsTheReference)
         ASSERT_EQ(ours.width, ref.width);
         ASSERT_EQ(ours.height, ref.height);
         EXPECT_EQ(first_difference(p, ours, ref, k.drawn.cell), "");
+    }
+}
+
+// A record made where there was none leaves the drawing as it was (8-pixel
+// cells, square pixels) unless --cell asks for 9; a PCBoard file's record
+// says nothing of the look, as the reference reads it.
+TEST_F(VconvPng, ANewRecordLeavesTheDrawingAsItWas)
+{
+    Picture p = art(9, SCREEN_W, 25, false);
+    for (PictureRow &row : p.rows)
+        for (Cell &c : row)
+            if (c.ch == '@') c.ch = '#';  // which the reference's PCBoard reader drops
+    put_file("art.ans", ansitext(p, nullptr).bytes);
+    ASSERT_EQ(std::system("ansilove -q -S -o plain.png art.ans"), 0);
+    ASSERT_EQ(vconv("art.ans art.pcb"), "=0\n");
+    std::string pcb = get_file("art.pcb"), rec = ansi_with_look(p, {"", 9, false, true});
+    rec = rec.substr(rec.size() - SAUCE_BYTES);
+    rec[95] = 4;  // PCBoard
+    put_file("flags.pcb", pcb + "\x1a" + rec);
+    struct Case {
+        const char *what, *made, *file;  // vconv's arguments that make the file, if any
+        int cell;
+    } cases[] = {
+        {"a title", "--title Titled art.ans titled.ans", "titled.ans", 8},
+        {"9 pixels asked for", "--cell 9 art.ans nine.ans", "nine.ans", 9},
+        {"PCBoard", "", "flags.pcb", 8},
+    };
+    for (const Case &k : cases) {
+        SCOPED_TRACE(k.what);
+        if (*k.made) {
+            ASSERT_EQ(vconv(k.made), "=0\n");
+        }
+        ASSERT_EQ(vconv(k.file + std::string(" ours.png")), "=0\n");
+        ASSERT_EQ(std::system(("ansilove -q -S -o ref.png " + std::string(k.file)).c_str()), 0);
+        Rgb ours = png_file("ours.png"), ref = png_file("ref.png");
+        EXPECT_EQ(ref.width, SCREEN_W * k.cell);
+        EXPECT_EQ(ref.height, 25 * 16);
+        if (k.cell == 8) {
+            EXPECT_EQ(difference(ref, png_file("plain.png")), "");
+        }
+        EXPECT_EQ(first_difference(p, ours, ref, k.cell), "");
     }
 }
 
@@ -347,7 +390,8 @@ TEST(BinaryFormats, OptionsWithBadValues)
         {"--width 65536 a.bin a.png", "vconv: --width takes a number of columns from 1 to 65535, not \"65536\"\n" + usage},
         {"--width 8x a.bin a.png", "vconv: --width takes a number of columns from 1 to 65535, not \"8x\"\n" + usage},
         {"--width 80 a.ans a.png", "vconv: --width is for a .bin input only\n=1\n"},
-        {"--cell 9 a.ans a.xb", "vconv: --cell is for a .png output only\n=1\n"},
+        {"--cell 9 a.ans a.xb", "vconv: --cell is for a .png or .ans output only\n=1\n"},
+        {"--cell 9 --no-sauce a.ans b.ans", "vconv: --no-sauce leaves out the record that --cell is for\n=1\n"},
     };
     for (auto [args, said] : cases) EXPECT_EQ(vconv(args), said) << args;
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <climits>
 #include <csignal>
 #include <fcntl.h>
 #include <sys/mount.h>
@@ -285,6 +286,44 @@ TEST_F(HostFiles, InPlaceTheOldFileIsCutOnlyAfterTheWrite)
     unlink("disk/fill");
     EXPECT_TRUE(as_nobody([] { return replace_file("disk/shut/f.vor", "new") == 1; }));
     EXPECT_EQ(get_file("disk/shut/f.vor"), "new");
+}
+
+// Bytes made as they are written, a piece at a time.
+struct Making {
+    int pieces;
+    bool fails;  // gives up after them, as a stop does
+};
+char temp_slot[PATH_MAX];  // where replace_file keeps its temporary file's name
+std::string kept;          // ... as it was while the bytes were made
+
+bool make_pieces(const void *ctx, ByteSink out)
+{
+    auto &m = *static_cast<const Making *>(ctx);
+    kept = filetest::exists(temp_slot) ? temp_slot : "";
+    for (int i = 0; i < m.pieces; i++)
+        if (!out.put(out.ctx, std::string(1000, 'm'))) return false;
+    errno = EINTR;
+    return !m.fails;
+}
+
+// They replace the file whole, or, when the making gives up half-way, not
+// at all: no temporary file left, the maker's errno said. The temporary
+// file's name is kept while it is there.
+TEST_F(HostFiles, MadeBytesReplaceWholeOrNotAtAll)
+{
+    keep_temp_name(temp_slot, sizeof temp_slot);
+    put_file("old.vor", "old");
+    Making fails{100, true}, whole{100, false};
+    EXPECT_EQ(replace_file("old.vor", ByteMaker{make_pieces, &fails}), 0);
+    EXPECT_EQ(errno, EINTR);
+    EXPECT_EQ(get_file("old.vor"), "old");
+    EXPECT_TRUE(kept.starts_with(".old.vor.")) << kept;
+    EXPECT_EQ(temp_slot, std::string());
+    EXPECT_EQ(others({"old.vor"}), "");
+    EXPECT_EQ(replace_file("old.vor", ByteMaker{make_pieces, &whole}), 1);
+    EXPECT_EQ(get_file("old.vor"), std::string(100000, 'm'));
+    EXPECT_EQ(temp_slot, std::string());
+    keep_temp_name(nullptr, 0);
 }
 
 TEST_F(HostFiles, CreatingNeverOverwrites)

@@ -24,7 +24,7 @@ void expect_as_reference(Picture p, const Look &look)
     for (PictureRow &row : p.rows)
         for (Cell &c : row) c.ch = ansi_glyph(c.ch);
     std::string ours, why;
-    ImageLook il{.cell = look.cell, .ice = look.ice};
+    ImageLook il{.cell = look.cell, .ice = look.ice, .stretched = look.stretched};
     ASSERT_TRUE(png_bytes(p, il, ours, why)) << why;
     Rgb a = decode(ours), b = decode(filetest::get_file("ref.png"));
     ASSERT_GT(a.width, 0);
@@ -55,7 +55,8 @@ using PngTest = filetest::AnsiloveTest;
 TEST_F(PngTest, DrawsAsTheReference)
 {
     for (Look look : {Look{"8 pixels", 8, false}, Look{"9 pixels", 9, false}, Look{"iCE", 8, true},
-                      Look{"iCE, 9 pixels", 9, true}})
+                      Look{"iCE, 9 pixels", 9, true}, Look{"legacy aspect", 8, false, true},
+                      Look{"legacy aspect, iCE, 9 pixels", 9, true, true}})
         expect_as_reference(art(1, 25), look);
 }
 
@@ -66,7 +67,16 @@ TEST_F(PngTest, EveryGlyph)
     expect_as_reference(p, {"glyphs", 9, false});
 }
 
-TEST_F(PngTest, TallPicture) { expect_as_reference(art(2, 300), {"300 rows", 8, false}); }
+TEST_F(PngTest, TallPicture)
+{
+    expect_as_reference(art(2, 300), {"300 rows", 8, false});
+    // Each height rounds the stretch otherwise; at 891 rows the last row
+    // reaches a sliver past the end.
+    for (int rows : {1, 7, 300, 891}) {
+        SCOPED_TRACE(rows);
+        expect_as_reference(art(3, rows), {"legacy aspect", 8, false, true});
+    }
+}
 
 TEST(Png, RefusesWhatIsNoImage)
 {

@@ -52,6 +52,7 @@ struct Look {
     const char *what;
     int cell;
     bool ice;
+    bool stretched = false;  // the legacy aspect
 };
 
 // The export with a SAUCE record whose flags say the look.
@@ -61,21 +62,27 @@ inline std::string ansi_with_look(const Picture &p, const Look &look)
     s.title = "png";
     s.date = "20261217";
     std::string bytes = ansitext(p, &s).bytes;
-    bytes[bytes.size() - SAUCE_BYTES + 105] = static_cast<char>((look.ice ? 1 : 0) | (look.cell == 9 ? 4 : 2));
+    bytes[bytes.size() - SAUCE_BYTES + 105] =
+        static_cast<char>((look.ice ? 1 : 0) | (look.cell == 9 ? 4 : 2) | (look.stretched ? 8 : 0));
     return bytes;
 }
 
 // Where our image and the reference differ outside the reference's own
-// glyphs: the first such pixel, or "" when none.
+// glyphs: the first such pixel, or "" when none. A pixel row of an image
+// stretched to the legacy aspect blends the one or two Cell rows it covers.
 inline std::string first_difference(const Picture &p, const Rgb &ours, const Rgb &ref, int cell)
 {
-    for (int y = 0; y < ours.height; y++)
+    int64_t drawn = p.height() * 16;  // pixel rows unstretched
+    for (int y = 0; y < ours.height; y++) {
+        int top = static_cast<int>(y * drawn / ours.height / 16);
+        int bottom = std::min(static_cast<int>(((y + 1) * drawn - 1) / ours.height / 16), p.height() - 1);
         for (int x = 0; x < ours.width; x++) {
-            Cell c = p.rows[y / 16][x / cell];
+            Cell c = cell_at(p, x / cell, top), below = cell_at(p, x / cell, bottom);
             size_t i = (static_cast<size_t>(y) * ours.width + x) * 3;
-            if (!own_glyph(c.ch) && !std::equal(&ours.px[i], &ours.px[i + 3], &ref.px[i]))
+            if (!own_glyph(c.ch) && !own_glyph(below.ch) && !std::equal(&ours.px[i], &ours.px[i + 3], &ref.px[i]))
                 return "pixel (" + std::to_string(x) + "," + std::to_string(y) + ") glyph " + std::to_string(c.ch);
         }
+    }
     return "";
 }
 
