@@ -2,7 +2,7 @@
 # same code under AddressSanitizer and UndefinedBehaviorSanitizer for tests.
 JOBS ?= $(shell nproc)
 
-.PHONY: all prereqs build run test test-fast soak bench fuzz-vorel fuzz-keys fuzz-ansi fuzz-load fuzz-pcb fuzz-pipe fuzz-ctrla fuzz-xb fuzz-bin fuzz-tdf install clean
+.PHONY: all prereqs build run test test-fast soak bench fuzz-vorel fuzz-keys fuzz-ansi fuzz-load fuzz-pcb fuzz-pipe fuzz-ctrla fuzz-xb fuzz-bin fuzz-tdf fuzz-check install clean
 
 all: build
 
@@ -54,7 +54,7 @@ bench: build
 # A fuzz target for FUZZ_SECONDS (clang's libFuzzer, under the sanitizers);
 # what it finds new goes to build-fuzz/corpus/, the seeds are in fuzz/corpus/.
 FUZZ_SECONDS ?= 60
-fuzz-vorel fuzz-keys fuzz-ansi fuzz-load fuzz-pcb fuzz-pipe fuzz-ctrla fuzz-xb fuzz-bin fuzz-tdf: fuzz-%:
+fuzz-vorel fuzz-keys fuzz-ansi fuzz-load fuzz-pcb fuzz-pipe fuzz-ctrla fuzz-xb fuzz-bin fuzz-tdf fuzz-check: fuzz-%:
 	@cmake -S . -B build-fuzz -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo -DFUZZ=ON >/dev/null
 	@cmake --build build-fuzz --target fuzz_$* -j $(JOBS)
 	@mkdir -p build-fuzz/corpus/$*

@@ -5,6 +5,7 @@
 #include "editor/undo.h"
 #include "commands/export.h"
 #include "commands/load.h"
+#include "commands/recorddialog.h"
 #include "commands/save.h"
 #include "screen/console.h"
 #include "commands/block.h"
@@ -68,8 +69,8 @@ static void cyclecolor(int code)
 }
 
 // Alt-Backspace and Alt-R: the bell when there is nothing to take back or
-// to do again. A load taken back or done again may switch iCE: the colours
-// and the status line follow.
+// to do again. A load or the SAUCE dialog taken back or done again may
+// switch iCE: the colours and the status line follow.
 static void undoredo(bool (*step)())
 {
     if (!step()) return term_bell();
@@ -222,6 +223,7 @@ static void runcommand(const KeyEvent &k)
     case scan::AltN: toggleice(); break;
     case scan::AltD: choosetool(); break;
     case scan::AltT: lettering(); break;
+    case scan::AltQ: recorddialog(); break;
     }
 }
 

@@ -8,6 +8,7 @@
 #include "editor/editor.h"
 #include "editor/prompts.h"
 #include "commands/dialog.h"
+#include "formats/boardcheck.h"
 #include "formats/formats.h"
 #include "formats/hostfs.h"
 #include "commands/save.h"
@@ -45,15 +46,27 @@ static bool ask_sauce(Sauce &s, const Format &format, const Picture &pic)
     ask_field("Title", SAUCE_TITLE, s.title);
     ask_field("Author", SAUCE_AUTHOR, s.author);
     ask_field("Group", SAUCE_GROUP, s.group);
-    s.date = sauce_today();
+    // The day of the export, unless a date was given in Alt-Q.
+    if (!(kept && E.sauce_dated)) s.date = sauce_today();
     return needed || !(s.title.empty() && s.author.empty() && s.group.empty());
 }
 
-static void tell_replaced(int n)
+// What the export says when it is done, held until a key: how many glyphs
+// became look-alikes, and the kinds of problem a board would have with the
+// file (vconv --check says more of them).
+static void tell_written(int replaced, const std::vector<Found> &problems)
 {
+    if (!replaced && problems.empty()) return;
     clearbottom();
-    dialogcolours(Magenta);
-    cprintf("%d control glyph%s written as look-alike%s", n, n == 1 ? "" : "s", n == 1 ? "" : "s");
+    if (replaced) {
+        dialogcolours(Magenta);
+        cprintf("%d control glyph%s written as look-alike%s", replaced, replaced == 1 ? "" : "s", replaced == 1 ? "" : "s");
+        cursorto(1, bottom_row());
+    }
+    std::string kinds;
+    for (const Found &f : problems) kinds += (kinds.empty() ? "" : ", ") + std::string(problem_kind(f.kind).name);
+    dialogcolours(LightRed);
+    if (!kinds.empty()) cprintf("%.79s", ("A board would show otherwise: " + kinds + " (vconv --check says why)").c_str());
     waitkey();
 }
 
@@ -81,9 +94,12 @@ static void exportdialog()
     pic.ice = E.ice;
     Sauce s;
     bool sauce = format.has_sauce && ask_sauce(s, format, pic);
+    // ANSI art is checked as it is about to be written, for what a board
+    // would get wrong.
+    std::vector<Found> problems = format.name == "ans" ? export_problems(pic, sauce ? &s : nullptr) : std::vector<Found>{};
     int replaced = 0;
     if (!write_picture(name.c_str(), format, pic, sauce ? &s : nullptr, &replaced).ok()) report_failure();
-    else if (replaced) tell_replaced(replaced);
+    else tell_written(replaced, problems);
 }
 
 void exportdrawing()

@@ -69,6 +69,8 @@ inline constexpr HelpPage HELP_ROWS_2 = {
      "8999198888888FFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFF8888888888888"},
     {" ALT-N     : iCE Colors: Bright Backgrounds On/Off         ",
      "8999198888888FFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFF888888888"},
+    {" ALT-Q     : SAUCE Record: Title, Author, Comments, Flags  ",
+     "8999198888888FFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFF88"},
     {" ALT-BKSP  : Undo                 ALT-R   : Redo           ",
      "8999199998888FFFF888888888888888889991988888FFFF88888888888"},
     {" ALT-H     : New Height (24-10,000 Rows)                   ",
@@ -83,8 +85,6 @@ inline constexpr HelpPage HELP_ROWS_2 = {
      "8999198888888FFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFF8888888"},
     {" PGUP/PGDN : First Page / Drawing Tools                    ",
      "8999919999888FFFFFFFFFFFFFFFFFFFFFFFFFF88888888888888888888"},
-    {"                                                           ",
-     "88888888888888888888888888888888888888888888888888888888888"},
     {"                Press Any Key to Continue                  ",
      "8888888888888888FFFFFFFFFFFFFFFFFFFFFFFFF888888888888888888"},
 };

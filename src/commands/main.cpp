@@ -30,6 +30,8 @@ static const char USAGE[] =
     "  Alt-N          iCE colours: the blink bit shows as a bright background\n"
     "  Alt-D          drawing tools: pen, colour, half-block, shade, line,\n"
     "                 rectangle, box, ellipse, fill (the mouse draws too)\n"
+    "  Alt-Q          the drawing's SAUCE record: title, author, group, date, flags,\n"
+    "                 font and comments, written with the next export\n"
     "  Alt-T          lettering in a TheDraw font (.tdf) from beside FILE,\n"
     "                 ~/.local/share/vsketch/fonts or $VSKETCH_FONTS\n"
     "  Alt-Backspace  undo the last change to the drawing, a load too (up to 1,000)\n"

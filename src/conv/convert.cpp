@@ -7,16 +7,14 @@
 #include "formats/losses.h"
 #include "screen/stopsignal.h"
 
-namespace {
-
-// Whether two names are one regular file (a terminal may be both the
-// input and the output).
 bool same_file(const char *a, const char *b)
 {
     struct stat sa, sb;
     return stat(a, &sa) == 0 && stat(b, &sb) == 0 && S_ISREG(sa.st_mode) && sa.st_dev == sb.st_dev &&
            sa.st_ino == sb.st_ino;
 }
+
+namespace {
 
 // What the named file is when it is neither a regular file nor a
 // directory ("a FIFO"), or "".
@@ -33,21 +31,9 @@ bool read_input(const Conversion &c, const char *in, Picture &pic, std::string &
     if (std::string kind = c.regular_only ? special_kind(in) : ""; !kind.empty())
         return failed(said, std::string("cannot read ") + in + ": " + kind + ", not a regular file");
     FileStream file;
-    file.wrap = c.wrap;
-    file.width = c.width;
     if (Status s = open_stream(in, file, c.regular_only); !s.ok())
         return failed(said, std::string("cannot read ") + in + ": " + s.why);
-    // Said before its name's extension, which may be the kind's own (.xb).
-    if (Status s = readable(file, c.from); !s.ok()) return failed(said, std::string(in) + ": " + s.why);
-    const Format &from = c.from ? *c.from : format_for_load(in, file.piece, file.sauce ? &*file.sauce : nullptr);
-    if (c.width && from.name != "bin") return failed(said, "--width is for a .bin input only");
-    ReadEnd end = read_stream(file, from, pic);
-    if (end == ReadEnd::Stopped) return false;
-    if (!file.refused.empty()) return failed(said, std::string("cannot read ") + in + ": " + file.refused);
-    if (!file.note.empty()) say(said, std::string(in) + ": " + file.note);
-    if (end == ReadEnd::Cut) say(said, cut_note(in));
-    if (pic.approximated) say(said, approximated_note(in));
-    return true;
+    return read_opened(c, file, pic, said) != nullptr;
 }
 
 // What the output cannot hold of the picture, a line a kind: "OUT loses
@@ -62,6 +48,28 @@ void say_losses(const Format &to, const Picture &pic, const Conversion &c, bool 
 }
 
 }  // namespace
+
+const Format *read_opened(const Conversion &c, FileStream &file, Picture &pic, std::string &said)
+{
+    std::string in = file.name;
+    auto refuse = [&](const std::string &why) -> const Format * {
+        failed(said, why);
+        return nullptr;
+    };
+    file.wrap = c.wrap;
+    file.width = c.width;
+    // Said before its name's extension, which may be the kind's own (.xb).
+    if (Status s = readable(file, c.from); !s.ok()) return refuse(in + ": " + s.why);
+    const Format &from = c.from ? *c.from : format_for_load(in, file.piece, file.sauce ? &*file.sauce : nullptr);
+    if (c.width && from.name != "bin") return refuse("--width is for a .bin input only");
+    ReadEnd end = read_stream(file, from, pic);
+    if (end == ReadEnd::Stopped) return nullptr;
+    if (!file.refused.empty()) return refuse("cannot read " + in + ": " + file.refused);
+    if (!file.note.empty()) say(said, in + ": " + file.note);
+    if (end == ReadEnd::Cut) say(said, cut_note(in));
+    if (pic.approximated) say(said, approximated_note(in));
+    return &from;
+}
 
 void say(std::string &said, const std::string &line) { said += "vconv: " + line + "\n"; }
 

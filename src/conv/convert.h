@@ -21,6 +21,15 @@ struct Conversion {
                                    // editor (a FIFO would hold a worker for ever)
 };
 
+// Whether two names are one regular file, through links too (a terminal
+// may be both the input and the output).
+bool same_file(const char *a, const char *b);
+
+// Reads the open file as c asks (its format, layout, width) into pic: the
+// format it was read as, or nullptr when it could not be read. What to say
+// is added to said as convert_file adds it.
+const Format *read_opened(const Conversion &c, FileStream &file, Picture &pic, std::string &said);
+
 // Reads in and writes out as c asks. Every line to say (what went wrong,
 // and notes such as a cut or approximated colours) is added to said, each
 // behind "vconv: " and ended; false when out was not written. Once the

@@ -2,6 +2,8 @@
 //
 //   vconv [OPTIONS] IN OUT
 //   vconv --to FMT -o DIR [-j N] [OPTIONS] FILE...
+//   vconv --check FILE...
+//   vconv --fix IN OUT
 //   vconv --font FILE.tdf[:N] [--outline S] [--fg C] [--bg C] --text TEXT OUT
 //   vconv --font FILE.tdf --list
 //
@@ -25,6 +27,7 @@
 #include <sys/stat.h>
 
 #include "conv/batch.h"
+#include "conv/check.h"
 #include "conv/convert.h"
 #include "conv/text.h"
 #include "formats/formats.h"
@@ -51,13 +54,17 @@ struct Options {
     Conversion c;                     // what each file asks
     std::string dir;                  // -o: a batch into this directory
     int jobs = 0;                     // -j: its workers; 0 one a core
+    bool check = false;               // --check: the files' problems on a board
+    bool fix = false;                 // --fix: IN's copy with them mended
     FontCall font;                    // --font and what goes with it: text drawn, not a file converted
 };
 
 constexpr const char USAGE[] =
     "usage: vconv [--from NAME] [--to NAME] [--title T] [--author A] [--group G]\n"
     "             [--no-sauce] [--wrap dos|late] [--ice on|off] [--cell 8|9] [--width N] IN OUT\n"
-    "       vconv --to NAME -o DIR [-j N] [OPTIONS] FILE...\n";
+    "       vconv --to NAME -o DIR [-j N] [OPTIONS] FILE...\n"
+    "       vconv --check [--from NAME] [--wrap dos|late] [--width N] FILE...\n"
+    "       vconv --fix [--from NAME] [--wrap dos|late] [--ice on|off] IN OUT\n";
 
 constexpr const char HELP[] =
     "Converts drawings from one kind of file to another. A file is read as what\n"
@@ -81,6 +88,12 @@ constexpr const char HELP[] =
     "                   convert every FILE into DIR, under its own name with\n"
     "                   the extension of --to\n"
     "  -j N, --jobs N   convert N files at once (default: one a core)\n"
+    "  --check          say what a BBS terminal would show otherwise than the art\n"
+    "                   means, a line for each kind of problem (NAME: KIND: what,\n"
+    "                   where, how to mend it), and each file's bytes and their\n"
+    "                   time at 2400 and 9600 bps\n"
+    "  --fix            write OUT as IN with what can be mended mended, and say\n"
+    "                   what was and what was not\n"
     "  --help           this text\n"
     "  --version        the version\n"
     "\n"
@@ -102,7 +115,12 @@ constexpr const char HELP[] =
     "  --list           each font of the file: number, name, type, spacing and\n"
     "                   the letters it has\n"
     "\n"
-    "Exit status: 0, 1 when a file could not be converted, 2 for a wrong call.\n";
+    "The kinds of problem that --check and --fix know (mended by --fix, mostly\n"
+    "mended, or only said):\n"
+    "%s"
+    "\n"
+    "Exit status: 0, 1 when a file could not be converted (with --check: has a\n"
+    "problem; with --fix: has one left), 2 for a wrong call.\n";
 
 // Interrupted, vconv says nothing and dies of the signal.
 [[noreturn]] void fail(const std::string &msg)
@@ -203,7 +221,7 @@ int colour_option(const char *flag, std::string_view v, int most)
 void print_help()
 {
     std::fputs(USAGE, stdout);
-    std::printf(HELP, format_names(true).c_str(), format_names(false).c_str());
+    std::printf(HELP, format_names(true).c_str(), format_names(false).c_str(), problem_list().c_str());
     std::exit(0);
 }
 
@@ -252,6 +270,8 @@ const Option OPTIONS[] = {
          o.jobs = whole_number(v, 1024);
          if (!o.jobs) wrong_call("-j wants a number of workers (1-1024), not " + std::string(v));
      }},
+    {"--check", "", false, [](Options &o, std::string_view) { o.check = true; }},
+    {"--fix", "", false, [](Options &o, std::string_view) { o.fix = true; }},
     {"--font", "", true, [](Options &o, std::string_view v) { font_option(o.font, v); }},
     {"--text", "", true,
      [](Options &o, std::string_view v) {
@@ -294,6 +314,19 @@ bool take_option(Options &o, int argc, char **argv, int &i)
     return false;
 }
 
+// --check and --fix read files as a conversion does, and take only the
+// options that say how (and --fix the iCE flag it writes).
+void check_call(const Options &o, bool lettering)
+{
+    if (o.check && o.fix) wrong_call("--check and --fix go one at a time");
+    if (lettering) wrong_call("--font draws text: --check and --fix do not go with it");
+    bool texts = o.c.texts.title || o.c.texts.author || o.c.texts.group;
+    if (o.c.to || !o.dir.empty() || o.jobs || texts || o.c.no_sauce || o.c.cell || (o.check && o.c.ice >= 0))
+        wrong_call(std::string(o.check ? "--check" : "--fix") + " takes --from, --wrap, --width" + (o.fix ? " and --ice" : "") + " only");
+    if (o.check && o.files.empty()) wrong_call("--check needs at least one file");
+    if (o.fix && o.files.size() != 2) wrong_call("--fix needs IN and OUT");
+}
+
 // A call with --font: the text and one OUT, or --list and no file; none of
 // what reads an input.
 void check_font_call(const Options &o)
@@ -317,6 +350,10 @@ Options parse(int argc, char **argv)
     }
     const FontCall &f = o.font;
     bool lettering = !f.file.empty() || f.text || f.list || f.style >= 0 || f.fg >= 0 || f.bg >= 0;
+    if (o.check || o.fix) {
+        check_call(o, lettering);
+        return o;
+    }
     if (lettering) check_font_call(o);
     bool texts = o.c.texts.title || o.c.texts.author || o.c.texts.group;
     if (texts && o.c.no_sauce) fail("--no-sauce leaves out the record that the texts are for");
@@ -352,9 +389,13 @@ int main(int argc, char **argv)
     std::signal(SIGXFSZ, SIG_IGN);
     Options o = parse(argc, argv);
     if (!o.dir.empty()) return batch(o);
-    // "-" is standard input, and as the output standard output.
+    // "-" is standard input, and as the output standard output (--check
+    // reads every file it is given).
     for (size_t i = 0; i < o.files.size(); i++)
-        if (std::string_view(o.files[i]) == "-") o.files[i] = i + 1 == o.files.size() ? "/dev/stdout" : "/dev/stdin";
+        if (std::string_view(o.files[i]) == "-")
+            o.files[i] = i + 1 == o.files.size() && !o.check ? "/dev/stdout" : "/dev/stdin";
+    if (o.check) return check_files(o.c, o.files);
+    if (o.fix) return fix_file(o.c, o.files[0], o.files[1]);
     std::string said;
     bool ok = false;
     if (o.font.list) {

@@ -91,6 +91,7 @@ void recolour(uint8_t from, uint8_t to)
 void replace_picture(Picture pic, int top)
 {
     history_replaced(std::exchange(E.pic, std::move(pic)));
+    E.sauce_dated = false;
     E.view_top = top;
     mark_rows(1, E.pic.height(), 1, SCREEN_W);
 }

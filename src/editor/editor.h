@@ -84,6 +84,7 @@ struct EditorState {
     int overwrite_flag = 1;       // 1 overwrite, 0 insert
     int current_set = 0;          // index 0-14 of the character set on F1-F10
     bool ice = false;             // attribute bit 7 shows as a bright background, not blink
+    bool sauce_dated = false;     // the record's date was given in Alt-Q: exports write it, not today's
     std::string current_file;     // last loaded or named on the command line
     bool file_cut = false;        // ... but not read whole: no save offers to write over it
     History history;              // undo and redo (undo.h)

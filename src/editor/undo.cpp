@@ -124,13 +124,15 @@ void swap_file_side(FileSide &f)
     std::swap(E.current_file, f.name);
     std::swap(E.file_cut, f.cut);
     std::swap(E.ice, f.ice);
+    std::swap(E.sauce_dated, f.dated);
 }
 
 // Whether the editor's file side is f's still (a load of the same file).
 bool unchanged(const FileSide &f)
 {
     std::vector<PictureRow> rows = std::move(E.pic.rows);  // leaves them empty
-    bool same = E.pic == f.meta && E.current_file == f.name && E.file_cut == f.cut && E.ice == f.ice;
+    bool same = E.pic == f.meta && E.current_file == f.name && E.file_cut == f.cut && E.ice == f.ice &&
+                E.sauce_dated == f.dated;
     E.pic.rows = std::move(rows);
     return same;
 }
@@ -327,7 +329,15 @@ void history_replaced(Picture old)
     History &hs = h();
     if (hs.file) return;  // replaced twice in a key: the first one's is what was
     old.rows = {};
-    hs.file = std::make_unique<FileSide>(FileSide{std::move(old), E.current_file, E.file_cut, E.ice});
+    hs.file = std::make_unique<FileSide>(FileSide{std::move(old), E.current_file, E.file_cut, E.ice, E.sauce_dated});
+}
+
+void history_file_changes()
+{
+    if (h().file) return;
+    std::vector<PictureRow> rows = std::move(E.pic.rows);  // the file side alone is copied
+    history_replaced(E.pic);
+    E.pic.rows = std::move(rows);
 }
 
 size_t history_bytes(const HistoryStep &s)

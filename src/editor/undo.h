@@ -15,7 +15,8 @@
 // operation, and the copy makes the same move, so that only the Cells that
 // differ afterwards are spans. A picture replaced whole (a load, a clear)
 // also keeps what the editor held of its file (name, SAUCE record, iCE,
-// font, whether it was read whole), swapped in the same way.
+// font, whether it was read whole), swapped in the same way; so does the
+// SAUCE dialog, which changes the record and iCE alone.
 //
 // Bounds: the last 1,000 steps, and HISTORY_BYTES of them; the oldest goes
 // first. Memory follows the changes, never the picture's height: a step
@@ -91,6 +92,7 @@ struct FileSide {
     std::string name;  // the editor's current file
     bool cut = false;  // ... not read whole
     bool ice = false;  // the editor's iCE switch
+    bool dated = false;  // the record's date is the user's (an export writes it, not the day's)
     bool operator==(const FileSide &) const = default;
 };
 
@@ -137,6 +139,11 @@ void history_recolour(uint8_t from, uint8_t to);
 // keeps the file name, the iCE switch and whether the file was read whole
 // as they stand, so that a command changes those after this.
 void history_replaced(Picture old);
+
+// Said before the file side changes with the picture kept (the SAUCE
+// dialog: the record, its date's owner, the iCE switch): the history keeps
+// it as it was before the key.
+void history_file_changes();
 
 // Forgets every step; the picture and cursor as they are now are where the
 // history starts.

@@ -51,8 +51,9 @@ void set_attr(std::string &out, uint8_t &from, uint8_t to)
 }  // namespace
 
 // Glyphs that viewers would take as controls (NUL is skipped, 7 rings, 8
-// backs up, 9 tabs, 10 and 13 end lines, 26 ends the file, 27 starts a
-// sequence) and what stands for each: the nearest glyph of the set.
+// backs up, 9 tabs, 10 and 13 end lines, 11 and 12 feed lines or clear the
+// screen, 26 ends the file, 27 starts a sequence) and what stands for each:
+// the nearest glyph of the set.
 uint8_t ansi_glyph(uint8_t ch)
 {
     switch (ch) {
@@ -61,11 +62,21 @@ uint8_t ansi_glyph(uint8_t ch)
     case 8: return 219;   // inverse bullet: full block
     case 9: return 'o';   // white circle
     case 10: return 219;  // inverse white circle: full block
+    case 11: return 229;  // male sign: sigma, a circle with a stroke up to the right
+    case 12: return 135;  // female sign: c cedilla, a circle with a mark below
     case 13: return 14;   // eighth note: the double note
     case 26: return 16;   // right arrow: right-pointing triangle
     case 27: return 17;   // left arrow: left-pointing triangle
     default: return ch;
     }
+}
+
+std::string sgr_from_reset(uint8_t attr)
+{
+    std::string out;
+    uint8_t from = RESET_ATTR;
+    set_attr(out, from, attr);
+    return out;
 }
 
 AnsiText ansitext(const Picture &pic, const Sauce *sauce)
@@ -222,8 +233,8 @@ int nearest_vga(uint32_t c)
 
 // The colours as SGR sets them, in bits: the foreground and background as
 // PC colour numbers 0-15, and the four modes.
-constexpr uint16_t FG = 0x000F, BG = 0x00F0, BOLD = 0x0100, BLINK = 0x0200, REVERSE = 0x0400, CONCEAL = 0x0800;
-constexpr uint16_t RESET_COLOURS = 0x0007;  // light grey on black
+using namespace sgr;
+constexpr uint16_t RESET_COLOURS = sgr::RESET;
 
 // The attribute that colours draw in, and with what, for every value of
 // them: looked up at each colour change of art.
@@ -271,6 +282,18 @@ constexpr std::array<SgrCode, 108> SGR_CODES = [] {
     return t;
 }();
 
+
+}  // namespace
+
+uint16_t sgr_code(uint16_t colours, int code)
+{
+    if (code < 0 || code >= static_cast<int>(SGR_CODES.size())) return colours;
+    return static_cast<uint16_t>((colours & SGR_CODES[code].keep) | SGR_CODES[code].set);
+}
+
+uint8_t sgr_attr(uint16_t colours) { return PENS[colours & 0x0FFF].attr; }
+
+namespace {
 
 // ----------------------------------------------------- runs of glyphs ---
 

@@ -15,6 +15,27 @@
 #include "formats/picture.h"
 #include "formats/sauce.h"
 
+// ------------------------------------------------------------- colours ---
+
+// The colours as SGR codes set them, in bits: the foreground and background
+// as PC colour numbers 0-15, and the four modes. The reader keeps its pen
+// so, and the checks of art (boardcheck.h) the colours a file leaves set.
+namespace sgr {
+constexpr uint16_t FG = 0x000F, BG = 0x00F0, BOLD = 0x0100, BLINK = 0x0200, REVERSE = 0x0400, CONCEAL = 0x0800;
+constexpr uint16_t RESET = 0x0007;  // light grey on black
+}  // namespace sgr
+
+// What one SGR code does to the colours; 38 and 48, which take more
+// parameters, and codes above 107 leave them.
+uint16_t sgr_code(uint16_t colours, int code);
+
+// The attribute that the colours draw in.
+uint8_t sgr_attr(uint16_t colours);
+
+// The codes the writer takes light grey on black to attr with, as a
+// sequence ("" for attr 0x07).
+std::string sgr_from_reset(uint8_t attr);
+
 // ------------------------------------------------------------- writing ---
 
 struct AnsiText {

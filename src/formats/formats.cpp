@@ -309,6 +309,7 @@ FileStream::~FileStream()
 // The next piece into f.piece; false at the end, on a read error or a stop.
 static bool fill(FileStream &f)
 {
+    if (f.fd < 0) return false;  // bytes held whole: there is no more
     if (!f.buffer) f.buffer = std::make_unique_for_overwrite<char[]>(PIECE);
     ssize_t n = read_piece(f.fd, f.buffer.get(), PIECE);
     f.stopped = n < 0 && errno == EINTR;
@@ -340,6 +341,16 @@ Status open_stream(const char *name, FileStream &f, bool regular_only)
     // better than a missing one.
     if (!fill(f) && errno != 0 && !f.stopped) return system_error(errno);
     return {};
+}
+
+void hold_bytes(FileStream &f, const char *name, std::string_view bytes)
+{
+    f.name = name;
+    f.piece = bytes;
+    f.first = true;
+    f.sauce = readsauce(bytes);
+    f.data = sauce_data(bytes).size();
+    f.stream = false;
 }
 
 bool next_piece(void *stream, std::string_view &piece)

@@ -135,6 +135,11 @@ struct FileStream {
 // but a regular file (refused before a byte is read) give the reason.
 Status open_stream(const char *name, FileStream &f, bool regular_only = false);
 
+// Makes f the stream of bytes already read whole (the checks of a file read
+// its bytes first), as a regular file of them named name would be: its
+// record read, its one piece the bytes, which must outlive it.
+void hold_bytes(FileStream &f, const char *name, std::string_view bytes);
+
 // The stream's next piece (a PieceSource's next); false at the end, on a
 // read error, or once the program is told to stop (f.stopped).
 bool next_piece(void *stream, std::string_view &piece);

@@ -11,12 +11,7 @@ enum SauceAt : size_t {
     TITLE_AT = 7, AUTHOR_AT = 42, GROUP_AT = 62, DATE_AT = 82, SIZE_AT = 90, DATATYPE_AT = 94, FILETYPE_AT = 95,
     TINFO1_AT = 96, TINFO2_AT = 98, TINFO3_AT = 100, TINFO4_AT = 102, COMMENTS_AT = 104, FLAGS_AT = 105, FONT_AT = 106,
 };
-constexpr size_t FONT_BYTES = 22;
 constexpr size_t MOST_COMMENTS = 255;
-// TFlags' letter spacing: 8 pixels is binary 01 in bits 1-2, 9 pixels 10;
-// the legacy aspect is 01 in bits 3-4.
-constexpr uint8_t FLAGS_SPACING = 0x06, FLAG_EIGHT = 0x02, FLAG_NINE = 0x04;
-constexpr uint8_t FLAGS_ASPECT = 0x18, FLAG_LEGACY = 0x08;
 constexpr std::string_view COMMENT_ID = "COMNT";
 
 void put_le(std::string &rec, size_t at, uint32_t v, int bytes)
@@ -67,13 +62,13 @@ bool says_the_look(const Sauce &s) { return s.data_type == CHARACTER_DATA && s.f
 
 }  // namespace
 
-int sauce_cell(const Sauce &s) { return says_the_look(s) && (s.flags & FLAGS_SPACING) == FLAG_NINE ? 9 : 8; }
+int sauce_cell(const Sauce &s) { return says_the_look(s) && (s.flags & SAUCE_SPACING) == SAUCE_SPACING_9 ? 9 : 8; }
 
-bool sauce_stretched(const Sauce &s) { return says_the_look(s) && (s.flags & FLAGS_ASPECT) == FLAG_LEGACY; }
+bool sauce_stretched(const Sauce &s) { return says_the_look(s) && (s.flags & SAUCE_ASPECT) == SAUCE_ASPECT_LEGACY; }
 
 void set_sauce_cell(Sauce &s, int cell)
 {
-    s.flags = static_cast<uint8_t>((s.flags & ~FLAGS_SPACING) | (cell == 9 ? FLAG_NINE : FLAG_EIGHT));
+    s.flags = static_cast<uint8_t>((s.flags & ~SAUCE_SPACING) | (cell == 9 ? SAUCE_SPACING_9 : SAUCE_SPACING_8));
 }
 
 std::string sauce_today()
@@ -86,6 +81,16 @@ std::string sauce_today()
     return buf;
 }
 
+bool sauce_date(std::string_view d)
+{
+    if (d.size() != 8 || !std::all_of(d.begin(), d.end(), [](char c) { return c >= '0' && c <= '9'; })) return false;
+    auto number = [&](size_t at, size_t n) { return std::stoi(std::string(d.substr(at, n))); };
+    int year = number(0, 4), month = number(4, 2), day = number(6, 2);
+    constexpr int DAYS[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+    return year >= 1900 && month >= 1 && month <= 12 && day >= 1 && day <= DAYS[month - 1] + (month == 2 && leap);
+}
+
 std::optional<Sauce> readsauce(std::string_view bytes)
 {
     std::string_view rec = record_of(bytes);
@@ -94,7 +99,7 @@ std::optional<Sauce> readsauce(std::string_view bytes)
     s.title = get_text(rec, TITLE_AT, SAUCE_TITLE);
     s.author = get_text(rec, AUTHOR_AT, SAUCE_AUTHOR);
     s.group = get_text(rec, GROUP_AT, SAUCE_GROUP);
-    s.date = get_text(rec, DATE_AT, 8);
+    s.date = get_text(rec, DATE_AT, SAUCE_DATE);
     s.data_type = static_cast<uint8_t>(rec[DATATYPE_AT]);
     s.file_type = static_cast<uint8_t>(rec[FILETYPE_AT]);
     s.width = get_le(rec, TINFO1_AT, 2);
@@ -103,10 +108,9 @@ std::optional<Sauce> readsauce(std::string_view bytes)
     s.tinfo4 = get_le(rec, TINFO4_AT, 2);
     s.flags = static_cast<uint8_t>(rec[FLAGS_AT]);
     s.ice = (s.data_type == CHARACTER_DATA || s.data_type == BINARY_TEXT) && (s.flags & SAUCE_FLAG_ICE);
-    s.font = get_text(rec, FONT_AT, FONT_BYTES);
+    s.font = get_text(rec, FONT_AT, SAUCE_FONT);
     std::string_view block = comment_block(bytes, rec);
-    for (size_t at = COMMENT_ID.size(); at < block.size(); at += SAUCE_COMMENT)
-        s.comments.push_back(get_text(block, at, SAUCE_COMMENT));
+    s.comments = sauce_comments(block, static_cast<int>(block.size() / SAUCE_COMMENT));
     return s;
 }
 
@@ -136,7 +140,7 @@ std::string saucerecord(const Sauce &s, size_t datasize, uint8_t data_type, uint
     put_text(rec, TITLE_AT, SAUCE_TITLE, s.title);
     put_text(rec, AUTHOR_AT, SAUCE_AUTHOR, s.author);
     put_text(rec, GROUP_AT, SAUCE_GROUP, s.group);
-    put_text(rec, DATE_AT, 8, s.date);
+    put_text(rec, DATE_AT, SAUCE_DATE, s.date);
     put_le(rec, SIZE_AT, static_cast<uint32_t>(datasize), 4);
     rec[DATATYPE_AT] = static_cast<char>(data_type);
     // The width is in TInfo1 for binary text too, where readers (ansilove
@@ -146,6 +150,34 @@ std::string saucerecord(const Sauce &s, size_t datasize, uint8_t data_type, uint
     put_le(rec, TINFO2_AT, static_cast<uint32_t>(s.rows), 2);
     rec[COMMENTS_AT] = static_cast<char>(comments);
     rec[FLAGS_AT] = static_cast<char>((s.flags & ~SAUCE_FLAG_ICE) | (s.ice ? SAUCE_FLAG_ICE : 0));
-    rec.replace(FONT_AT, std::min(s.font.size(), FONT_BYTES), s.font.substr(0, FONT_BYTES));
+    rec.replace(FONT_AT, std::min(s.font.size(), SAUCE_FONT), s.font.substr(0, SAUCE_FONT));
     return block + rec;
+}
+
+std::vector<std::string> sauce_comments(std::string_view block, int lines)
+{
+    std::vector<std::string> out;
+    for (int i = 0; i < lines; i++) out.push_back(get_text(block, COMMENT_ID.size() + SAUCE_COMMENT * i, SAUCE_COMMENT));
+    return out;
+}
+
+SauceLayout sauce_layout(std::string_view bytes)
+{
+    SauceLayout l;
+    l.data = sauce_data(bytes).size();
+    std::string_view rec = record_of(bytes);
+    if (rec.empty()) return l;
+    l.record = bytes.size() - SAUCE_BYTES;
+    l.counted = static_cast<uint8_t>(rec[COMMENTS_AT]);
+    l.size = static_cast<uint32_t>(get_le(rec, SIZE_AT, 4));
+    auto block_of = [&](int lines) {
+        size_t block = COMMENT_ID.size() + SAUCE_COMMENT * static_cast<size_t>(lines);
+        return block <= l.record && bytes.substr(l.record - block, COMMENT_ID.size()) == COMMENT_ID ? l.record - block
+                                                                                                    : SIZE_MAX;
+    };
+    // The counted block first; else the shortest that is there.
+    if (l.counted && (l.block = block_of(l.counted)) != SIZE_MAX) l.found = l.counted;
+    for (int n = 1; n <= static_cast<int>(MOST_COMMENTS) && l.found == 0; n++)
+        if ((l.block = block_of(n)) != SIZE_MAX) l.found = n;
+    return l;
 }

@@ -155,7 +155,7 @@ void putglyphs(const uint8_t *s, size_t n);
 // -------------------------------------------------------------- keys ---
 // Scan codes of the extended keys the programs act on (0 comes first).
 namespace scan {
-constexpr int AltBackspace = 14, AltE = 18, AltR = 19, AltT = 20;
+constexpr int AltBackspace = 14, AltQ = 16, AltE = 18, AltR = 19, AltT = 20;
 constexpr int AltY = 21, AltU = 22, AltI = 23, AltA = 30, AltS = 31, AltD = 32, AltF = 33,
               AltG = 34, AltH = 35, AltL = 38, AltZ = 44, AltX = 45, AltC = 46, AltB = 48, AltN = 49;
 constexpr int F1 = 59, F10 = 68;

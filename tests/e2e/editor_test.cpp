@@ -424,3 +424,31 @@ TEST_F(EditorE2E, IceColoursDrawnOnTheTerminal)
     e.expect(12, 1, "Color", 0x1F);
     e.expect(26, 1, "    ");
 }
+
+// Alt-Q in a real terminal: the dialog, a title typed, Esc; the export
+// offers the title and writes it, and names what a board would show
+// otherwise (iCE said, nothing bright) in the line it holds.
+TEST_F(EditorE2E, TheRecordDialogAndTheExportsLine)
+{
+    Editor e;
+    e.start();
+    e.t.keys("M-q");
+    ASSERT_TRUE(e.t.wait_for("SAUCE Record"));
+    e.t.keys("Enter");
+    e.t.type("Menu");
+    e.t.keys("Enter Down Down Down Down Enter");
+    ASSERT_TRUE(e.t.wait_for("iCE Colors       On"));
+    e.t.keys("Escape");
+    ASSERT_TRUE(e.t.wait_for("iCE"));
+    e.t.type("Hi");
+    e.t.keys("M-e");
+    ASSERT_TRUE(e.t.wait_for("Filename:"));
+    e.t.type("out.ans");
+    e.t.keys("Enter");
+    ASSERT_TRUE(e.t.wait_for("Menu"));
+    e.t.keys("Enter Enter Enter");
+    ASSERT_TRUE(e.t.wait_for("A board would show otherwise: ice-unused"));
+    EXPECT_NE(e.t.file("out.ans").find("SAUCE00Menu"), std::string::npos);
+    e.t.keys("Space");
+    e.leave();
+}

@@ -245,7 +245,9 @@ TEST(VconvE2E, StandardOutputAndInput)
 const std::string USAGE =
     "usage: vconv [--from NAME] [--to NAME] [--title T] [--author A] [--group G]\n"
     "             [--no-sauce] [--wrap dos|late] [--ice on|off] [--cell 8|9] [--width N] IN OUT\n"
-    "       vconv --to NAME -o DIR [-j N] [OPTIONS] FILE...\n=2\n";
+    "       vconv --to NAME -o DIR [-j N] [OPTIONS] FILE...\n"
+    "       vconv --check [--from NAME] [--wrap dos|late] [--width N] FILE...\n"
+    "       vconv --fix [--from NAME] [--wrap dos|late] [--ice on|off] IN OUT\n=2\n";
 
 // --help and --version answer on standard output with status 0; a call that
 // makes no sense gets the usage on standard error and status 2.
@@ -541,6 +543,56 @@ TEST(VconvE2E, AnInterruptEndsTheBatchAndItsWorkers)
     EXPECT_EQ(read_file(d.path + "/err"), "vconv: stopped: 1 converted, 1 not\n");
     EXPECT_EQ(shell("ls -A " + d.path + "/out"), "a.ans\nslow.ans\n");
     EXPECT_EQ(shell("pgrep -f '[v]conv --to ans -o out -j 2 a.vor slow.vor' || echo none"), "none\n");
+}
+
+// --check says a line for each kind of problem, then each file's bytes and
+// their time on the line; status 0 for none, 1 for any (or a file not
+// read), 2 for a wrong call. --fix writes the mended copy and says what it
+// did; a second --fix changes nothing.
+TEST(VconvE2E, CheckAndFix)
+{
+    TempDir d;
+    d.put("clean.ans", "\x1b[0;1mHi\x1b[0m\r\n");
+    d.put("bell.ans", "A\x07" "B\x1b[44m");
+    d.put("modern.ans", "\x1b[38;5;9mX\x1b[0m");
+    const std::string bell =
+        "bell.ans: control: a bell (byte 7), which a terminal rings and the reference renderer draws as a glyph, at "
+        "row 1, column 2 (offset 1), %s: written as the look-alike glyph 249\n"
+        "bell.ans: no-reset: colours left set at the end of the art, which run on into what the board shows next, at "
+        "row 1, column 4 (offset 8), %s: a reset (ESC[0m) written at the end\n";
+    auto with = [](std::string text, const std::string &mend) {
+        for (size_t at; (at = text.find("%s")) != std::string::npos;) text.replace(at, 2, mend);
+        return text;
+    };
+    EXPECT_EQ(vconv(d, "--check clean.ans"), "clean.ans: 14 bytes, 0.1 s at 2400 bps and 0.0 s at 9600 bps; no problems\n=0\n");
+    EXPECT_EQ(vconv(d, "--check clean.ans bell.ans"),
+              "clean.ans: 14 bytes, 0.1 s at 2400 bps and 0.0 s at 9600 bps; no problems\n" + with(bell, "--fix mends it") +
+                  "bell.ans: 8 bytes, 0.0 s at 2400 bps and 0.0 s at 9600 bps; 2 problems, 2 of them mended by --fix\n"
+                  "2 files: 1 with problems, 0 not read\n=1\n");
+    EXPECT_EQ(vconv(d, "--check none.ans"), "vconv: cannot read none.ans: No such file or directory\n=1\n");
+    // From a pipe, read as --from says.
+    EXPECT_NE(shell("cd " + d.path + " && " + VCONV + " --check --from ans /dev/stdin < bell.ans").find("no-reset"), std::string::npos);
+    EXPECT_EQ(vconv(d, "--fix bell.ans fixed.ans"), with(bell, "mended") + "fixed.ans: 12 bytes written; 2 problems mended, 0 left\n=0\n");
+    EXPECT_EQ(read_file(d.path + "/fixed.ans"), "A\xf9" "B\x1b[44m\x1b[0m");
+    EXPECT_EQ(vconv(d, "--fix fixed.ans again.ans"), "again.ans: 12 bytes written; 0 problems mended, 0 left\n=0\n");
+    EXPECT_EQ(read_file(d.path + "/again.ans"), read_file(d.path + "/fixed.ans"));
+    std::string modern = vconv(d, "--fix modern.ans m.ans");
+    EXPECT_TRUE(modern.ends_with("m.ans: 14 bytes written; 0 problems mended, 1 left\n=1\n")) << modern;
+    EXPECT_NE(modern.find("modern.ans: modern: a colour by number (SGR 38;5 or 48;5), which older terminals do not read, at "
+                          "row 1, column 1 (offset 0), not mended: vconv IN OUT writes"), std::string::npos) << modern;
+    d.put("menu.pcb", "@X0FHi");
+    EXPECT_EQ(vconv(d, "--check menu.pcb"),
+              "menu.pcb: 6 bytes, 0.0 s at 2400 bps and 0.0 s at 9600 bps; no problems in its SAUCE record (read as pcb, "
+              "not as ANSI art)\n=0\n");
+    // To standard output ("-"), the mended art alone; what is said goes to
+    // standard error.
+    EXPECT_EQ(shell("cd " + d.path + " && " + VCONV + " --fix bell.ans - 2>said | od -An -c; grep -c mended said"),
+              "   A 371   B 033   [   4   4   m 033   [   0   m\n3\n");
+    EXPECT_EQ(vconv(d, "--fix menu.pcb m.pcb"), "vconv: menu.pcb: --fix mends ANSI art, and this file is read as pcb\n=1\n");
+    EXPECT_EQ(vconv(d, "--fix bell.ans bell.ans"), "vconv: bell.ans is the input file\n=1\n");
+    for (const char *wrong : {"--check", "--fix bell.ans", "--check --fix bell.ans x.ans", "--check --to ans bell.ans",
+                              "--check --ice on bell.ans", "--fix --title T bell.ans x.ans"})
+        EXPECT_TRUE(vconv(d, wrong).ends_with("=2\n")) << wrong;
 }
 
 // Art of 1000 x 1000 Cells as a BIN's bytes: an image of it takes seconds.

@@ -382,7 +382,9 @@ TEST(BinaryFormats, OptionsWithBadValues)
     const std::string usage =
         "usage: vconv [--from NAME] [--to NAME] [--title T] [--author A] [--group G]\n"
         "             [--no-sauce] [--wrap dos|late] [--ice on|off] [--cell 8|9] [--width N] IN OUT\n"
-        "       vconv --to NAME -o DIR [-j N] [OPTIONS] FILE...\n=2\n";
+        "       vconv --to NAME -o DIR [-j N] [OPTIONS] FILE...\n"
+        "       vconv --check [--from NAME] [--wrap dos|late] [--width N] FILE...\n"
+        "       vconv --fix [--from NAME] [--wrap dos|late] [--ice on|off] IN OUT\n=2\n";
     const std::pair<const char *, std::string> cases[] = {
         {"--ice yes a.ans a.png", "vconv: --ice takes on or off, not \"yes\"\n" + usage},
         {"--cell=10 a.ans a.png", "vconv: --cell takes 8 or 9, not \"10\"\n" + usage},

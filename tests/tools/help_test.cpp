@@ -166,6 +166,7 @@ TEST(HelpImage, TheSecondPageNamesTheNewerKeys)
                              "ALT-N     : iCE Colors: Bright Backgrounds On/Off", "ALT-BKSP  : Undo                 ALT-R   : Redo",
                              "ALT-H     : New Height (24-10,000 Rows)", "PGUP/PGDN : A Screen Up/Down at the View's Edge",
                              "CTRL-HOME : First Row        CTRL-END: Last Row", "MOUSE     : Click Places Cursor, Wheel Scrolls",
+                             "ALT-Q     : SAUCE Record: Title, Author, Comments, Flags",
                              "ALT-T     : Lettering in TheDraw Fonts (.tdf Files)"}) {
         bool found = false;
         for (int row = 1; row < HELP_H - 1; row++) found = found || page_2_row(row).find(line) != std::string::npos;
