@@ -31,7 +31,7 @@ TEST_F(RecordDialog, EveryFieldEdited)
     EXPECT_TRUE(E.sauce_dated);
     EXPECT_TRUE(E.ice);
     EXPECT_TRUE(con.ice);
-    EXPECT_EQ(row_bytes(1, 27, 29), "iCE");
+    EXPECT_EQ(row_bytes(1, 26, 28), "iCE");
     EXPECT_NE(s.flags & SAUCE_SPACING, Sauce{}.flags & SAUCE_SPACING);
     EXPECT_NE(s.flags & SAUCE_ASPECT, Sauce{}.flags & SAUCE_ASPECT);
     EXPECT_EQ(s.font, "IBM VGA50");
